@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a set of needs requires, and nothing when they are all there.
+# Usage: tools/install-deps.sh build|test
+set -euo pipefail
+
+build_packages=(
+  cmake ninja-build g++ pkg-config
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  nlohmann-json3-dev zlib1g-dev
+  wine wine64
+)
+test_packages=(
+  "${build_packages[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  xvfb xauth python3-pefile
+)
+
+case "${1:-}" in
+  build) wanted=("${build_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

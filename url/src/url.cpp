@@ -1,0 +1,2 @@
+// placeholder until the parser lands
+#include "url/url.h"
