@@ -7,8 +7,8 @@ tools/install-deps.sh build
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 mkdir -p out/windows
-if [ -f build/windows/src/Larkomir.exe ]; then
-  cp build/windows/src/Larkomir.exe out/windows/Larkomir.exe
+if [ -f build/windows/bin/Larkomir.exe ]; then
+  cp build/windows/bin/Larkomir.exe out/windows/Larkomir.exe
   echo "Built out/windows/Larkomir.exe"
 fi
 if [ "${1:-}" = "--run" ]; then

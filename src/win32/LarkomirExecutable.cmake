@@ -1,0 +1,21 @@
+# Link settings shared by Larkomir.exe and its test-only variants, so that every variant the
+# Wine tests run has the shipped program's header.
+set(larkomir_post_link_tool ${CMAKE_CURRENT_LIST_DIR}/clear-line-numbers-flag.sh)
+
+function(larkomir_windows_executable target)
+  set_target_properties(${target} PROPERTIES
+    WIN32_EXECUTABLE ON
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  target_link_options(${target} PRIVATE
+    -municode
+    # Windows Vista (6.0) as minimum operating-system and subsystem version.
+    LINKER:--subsystem,windows:6.0
+    LINKER:--major-os-version,6 LINKER:--minor-os-version,0
+    # DllCharacteristics 0x8160: high-entropy ASLR, dynamic base, NX, terminal-server aware.
+    LINKER:--high-entropy-va LINKER:--dynamicbase LINKER:--nxcompat LINKER:--tsaware
+    # Main thread: 1 MiB reserved, 4 KiB committed.
+    "SHELL:-Xlinker --stack -Xlinker 1048576,4096")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND sh ${larkomir_post_link_tool} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
