@@ -22,11 +22,12 @@ enum class HostKind : std::uint8_t { none, domain, ipv4, ipv6, opaque, empty };
 
 // Why the basic URL parser returned failure.
 enum class ParseError : std::uint8_t {
-  missing_scheme_non_relative_url,
-  invalid_host,
-  invalid_port,
-  invalid_credentials,
-  invalid_base,
+  missing_scheme_non_relative_url,  // no scheme, and no base URL it could be relative to
+  invalid_host,                     // the host parser failed (IPv4, IPv6, domain, opaque host)
+  invalid_port,                     // a port that is not a number or exceeds 65535
+  invalid_credentials,              // credentials followed by no host ("https://user@/")
+  host_missing,                     // a special URL with an empty host ("https:///", "http://:80")
+  input_too_long,                   // the offsets are 32-bit: input or result over 1 GiB
 };
 
 [[nodiscard]] std::string_view describe(ParseError error) noexcept;
@@ -64,14 +65,18 @@ class Url {
 
  private:
   friend class Parser;
+  static constexpr std::uint32_t npos = UINT32_MAX;
+
+  // Without a host, username_end_ == host_start_ == host_end_ == scheme_end_ + 1; a path that
+  // would read as an authority is preceded by "/." in the buffer, outside [path_start_, …).
   std::string buffer_;
   std::uint32_t scheme_end_ = 0;  // index of the ':' after the scheme
   std::uint32_t username_end_ = 0;
-  std::uint32_t host_start_ = 0;
-  std::uint32_t host_end_ = 0;
+  std::uint32_t host_start_ = 0;  // after "//" and any "user:pass@"
+  std::uint32_t host_end_ = 0;    // ":port" follows when port_ is set
   std::uint32_t path_start_ = 0;
-  std::uint32_t query_start_ = 0;     // index of '?', or npos-like sentinel when null
-  std::uint32_t fragment_start_ = 0;  // index of '#', or sentinel when null
+  std::uint32_t query_start_ = npos;     // index of '?', npos when the query is null
+  std::uint32_t fragment_start_ = npos;  // index of '#', npos when the fragment is null
   std::optional<std::uint16_t> port_;
   HostKind host_kind_ = HostKind::none;
   bool opaque_path_ = false;
