@@ -1,0 +1,45 @@
+// The page-to-host bridge: a script object in every page, and the host's answers to what it sends
+// over the engine's web-message channel (chrome.webview.postMessage / WebMessageReceived, and
+// PostWebMessageAsString back).
+//
+// Wire format, one JSON text per message, UTF-8:
+//   page → host, a host operation:        {"id": 7, "module": "window", "operation": "set_title",
+//                                           "args": {…}}
+//   page → host, an application command:  {"id": 8, "command": "greet", "args": {…}}
+//   host → page, success:                 {"id": 7, "ok": true, "value": …}
+//   host → page, rejection:               {"id": 7, "ok": false, "error": "…"}
+// "id" is an integer from 0 to 2^53 − 1 that the page chose; "args" is optional and, when given,
+// an object. A host operation's full name, the key of the permission table, is
+// "<module>:<operation>".
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/permissions.h"
+
+namespace host {
+
+// Longer messages are dropped unread: their id cannot be trusted without reading them.
+inline constexpr std::size_t max_bridge_message_bytes = 64 * 1024;
+
+// Added to every page before its own scripts run (AddScriptToExecuteOnDocumentCreated). It
+// defines window.__LARKOMIR__ with
+//   invoke(module, operation, args) → Promise   a host operation
+//   command(name, args) → Promise                an application command
+// Each promise settles with the host's answer: resolved with its value or rejected with its error
+// text.
+extern const std::string_view bridge_script;
+
+// The answer to post back to the page (PostWebMessageAsString), or nullopt to drop the message.
+// A host operation is looked up in `permissions` and, this host carrying none out, answered
+// "Command <operation> not allowed by ACL" when not allowed; an application command is answered
+// "Command <name> not found" (the program registers none). A malformed message with a usable id
+// gets an error answer; without one it is dropped. Never throws.
+[[nodiscard]] std::optional<std::string> answer_bridge_message(
+    std::string_view message, const PermissionTable& permissions,
+    const RequestSource& source) noexcept;
+
+}  // namespace host
