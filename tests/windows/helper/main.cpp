@@ -1,0 +1,45 @@
+// larkomir-test-helper.exe: what the Wine tests need to do from inside Windows: find windows by
+// title, read them and act on them the way the user or the system would, and hold named
+// objects. Every command prints one JSON object on one line. See tests/windows/README.md.
+
+#include <windows.h>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "hold_command.h"
+#include "message_box_command.h"
+#include "window_commands.h"
+
+namespace {
+
+using Command = int (*)(std::span<const std::wstring_view>);
+
+struct Entry {
+  std::wstring_view name;
+  Command run;
+};
+
+constexpr Entry kCommands[] = {
+    {L"wait-window", larkomir::test_helper::wait_window},
+    {L"wait-no-window", larkomir::test_helper::wait_no_window},
+    {L"window-info", larkomir::test_helper::window_info},
+    {L"resize", larkomir::test_helper::resize_window},
+    {L"minimise", larkomir::test_helper::minimise_window},
+    {L"close", larkomir::test_helper::close_window},
+    {L"end-session", larkomir::test_helper::end_session},
+    {L"message-box", larkomir::test_helper::read_and_confirm_message_box},
+    {L"hold", larkomir::test_helper::hold},
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::vector<std::wstring_view> args(argv + 2, argv + argc);
+  for (const Entry& command : kCommands) {
+    if (command.name == argv[1]) return command.run(args);
+  }
+  return 2;
+}

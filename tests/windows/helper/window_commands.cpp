@@ -1,0 +1,165 @@
+#include "window_commands.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "deadline.h"
+#include "json_writer.h"
+
+namespace larkomir::test_helper {
+namespace {
+
+constexpr DWORD kMessageTimeoutMs = 30'000;
+
+DWORD parse_number(std::wstring_view text) {
+  return static_cast<DWORD>(std::stoul(std::wstring(text)));
+}
+
+HWND find_window(std::wstring_view title) {
+  const std::wstring name(title);
+  return FindWindowW(nullptr, name.c_str());
+}
+
+std::wstring window_title(HWND window) {
+  std::wstring title(512, L'\0');
+  DWORD_PTR length = 0;
+  // A message with a timeout, so that a hung window cannot hang the helper.
+  SendMessageTimeoutW(window, WM_GETTEXT, title.size(), reinterpret_cast<LPARAM>(title.data()),
+                      SMTO_ABORTIFHUNG, kMessageTimeoutMs, &length);
+  title.resize(length);
+  return title;
+}
+
+LRESULT query(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                      &result);
+  return static_cast<LRESULT>(result);
+}
+
+int missing(std::wstring_view title) {
+  JsonWriter{}.flag("found", false).text("title", title).print();
+  return 1;
+}
+
+}  // namespace
+
+int wait_window(std::span<const std::wstring_view> args) {
+  if (args.size() != 2) return 2;
+  HWND found = nullptr;
+  const bool appeared = wait_until(parse_number(args[1]), [&] {
+    found = find_window(args[0]);
+    return found != nullptr && IsWindowVisible(found);
+  });
+  if (!appeared) return missing(args[0]);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(found, &pid);
+  JsonWriter{}.flag("found", true).number("pid", pid).print();
+  return 0;
+}
+
+int wait_no_window(std::span<const std::wstring_view> args) {
+  if (args.size() != 2) return 2;
+  const bool gone =
+      wait_until(parse_number(args[1]), [&] { return find_window(args[0]) == nullptr; });
+  JsonWriter{}.flag("gone", gone).print();
+  return gone ? 0 : 1;
+}
+
+int window_info(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT centre{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &centre);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+
+  // The screen's pixel at the client area's centre: what the user sees there.
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, centre.x, centre.y);
+  ReleaseDC(nullptr, screen);
+
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  JsonWriter{}
+      .flag("found", true)
+      .number("pid", pid)
+      .text("title", window_title(window))
+      .number("client_width", client.right)
+      .number("client_height", client.bottom)
+      .number("left", outer.left)
+      .number("top", outer.top)
+      .number("right", outer.right)
+      .number("bottom", outer.bottom)
+      .number("work_left", monitor.rcWork.left)
+      .number("work_top", monitor.rcWork.top)
+      .number("work_right", monitor.rcWork.right)
+      .number("work_bottom", monitor.rcWork.bottom)
+      .flag("visible", IsWindowVisible(window) != FALSE)
+      .flag("iconic", IsIconic(window) != FALSE)
+      .flag("zoomed", IsZoomed(window) != FALSE)
+      .flag("foreground", GetForegroundWindow() == window)
+      .flag("overlapped_window", (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW)
+      .flag("small_icon", query(window, WM_GETICON, ICON_SMALL, 0) != 0)
+      .flag("big_icon", query(window, WM_GETICON, ICON_BIG, 0) != 0)
+      .flag("class_icon", GetClassLongPtrW(window, GCLP_HICON) != 0)
+      .flag("class_small_icon", GetClassLongPtrW(window, GCLP_HICONSM) != 0)
+      .number("colour", colour == CLR_INVALID ? -1 : static_cast<long long>(colour))
+      .print();
+  return 0;
+}
+
+int resize_window(std::span<const std::wstring_view> args) {
+  if (args.size() != 3) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  SetWindowPos(window, nullptr, 0, 0, static_cast<int>(parse_number(args[1])),
+               static_cast<int>(parse_number(args[2])), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  GetClientRect(window, &client);
+  JsonWriter{}.number("client_width", client.right).number("client_height", client.bottom).print();
+  return 0;
+}
+
+int minimise_window(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  ShowWindow(window, SW_MINIMIZE);
+  const bool iconic = wait_until(kMessageTimeoutMs, [&] { return IsIconic(window) != FALSE; });
+  JsonWriter{}.flag("iconic", iconic).print();
+  return iconic ? 0 : 1;
+}
+
+int close_window(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  JsonWriter{}.flag("posted", PostMessageW(window, WM_CLOSE, 0, 0) != FALSE).print();
+  return 0;
+}
+
+// What Windows sends at log-off: the query, then the end of the session. The program may end
+// while it handles the second message, so neither send waits without a timeout.
+int end_session(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  const LRESULT may_end = query(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                      kMessageTimeoutMs, &ignored);
+  JsonWriter{}.flag("query_answer", may_end != 0).print();
+  return 0;
+}
+
+}  // namespace larkomir::test_helper
