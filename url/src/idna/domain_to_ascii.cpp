@@ -1,17 +1,210 @@
-// Temporary ASCII-only form until the UTS #46 tables land: lower-cases ASCII and refuses the rest.
+// "domain to ASCII" (WHATWG URL Standard) over UTS #46 ToASCII.
+#include <algorithm>
+#include <vector>
+
+#include "label_rules.h"
+#include "nfc.h"
+#include "punycode.h"
+#include "unicode_tables.h"
 #include "url/idna.h"
+#include "utf8_decode.h"
 
 namespace url {
+namespace {
 
-std::expected<std::string, IdnaError> domain_to_ascii(std::string_view domain, bool) {
-  std::string out;
-  for (char c : domain) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return std::unexpected(IdnaError::disallowed_code_point);
-    out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+using idna::IdnaStatus;
+
+constexpr std::u32string_view kAcePrefix32 = U"xn--";
+constexpr std::size_t kMaxDomainLength = 253;
+constexpr std::size_t kMaxLabelLength = 63;
+
+bool is_ascii(std::u32string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
+}
+
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool starts_with_ace_prefix(std::string_view label) {
+  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
+         label[2] == '-' && label[3] == '-';
+}
+
+// The URL Standard notes that for an ASCII domain none of whose labels starts with "xn--",
+// non-strict ToASCII is ASCII lower-casing; the generator checks the table agrees.
+bool takes_ascii_fast_path(std::string_view domain) {
+  std::size_t label_start = 0;
+  for (std::size_t i = 0; i <= domain.size(); ++i) {
+    if (i < domain.size() && static_cast<unsigned char>(domain[i]) >= 0x80) return false;
+    if (i == domain.size() || domain[i] == '.') {
+      if (starts_with_ace_prefix(domain.substr(label_start, i - label_start))) return false;
+      label_start = i + 1;
+    }
   }
-  if (out.empty()) return std::unexpected(IdnaError::empty_result);
-  return out;
+  return true;
+}
+
+struct Label {
+  std::u32string text;
+  bool from_punycode = false;
+};
+
+// Whether the domain is a Bidi domain name, and whether a right-to-left label (one with a code
+// point of Bidi_Class R, AL or AN) comes before the label being validated.
+struct BidiContext {
+  bool domain = false;
+  bool after_rtl_label = false;
+};
+
+bool is_ldh(std::u32string_view label) {
+  return std::all_of(label.begin(), label.end(), [](char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
+  });
+}
+
+bool is_rtl_label(std::u32string_view label) {
+  return std::any_of(label.begin(), label.end(), idna::is_rtl_code_point);
+}
+
+struct Options {
+  bool check_hyphens;
+  bool use_std3_ascii_rules;
+};
+
+// UTS #46 section 4.1, Validity Criteria, for a non-empty label under Nontransitional
+// Processing with CheckJoiners=true and CheckBidi=true.
+std::expected<void, IdnaError> validate(const Label& label, const BidiContext& bidi,
+                                        const Options& options) {
+  const std::u32string_view text = label.text;
+  // 1. NFC. Labels that were not Punycode come out of the Normalize step in NFC already.
+  if (label.from_punycode && !idna::is_nfc(text)) return std::unexpected(IdnaError::invalid_label);
+  // 2. No "-" in both the third and fourth positions. 3. No "-" at the start or the end.
+  if (options.check_hyphens && ((text.size() >= 4 && text[2] == U'-' && text[3] == U'-') ||
+                                text.front() == U'-' || text.back() == U'-'))
+    return std::unexpected(IdnaError::invalid_label);
+  // NOTE: 4., "If not CheckHyphens, the label must not begin with 'xn--'", is not applied: the
+  // URL Standard and the Web Platform Tests leave it out until whatwg/url#803 is settled (a
+  // Punycode label such as "xn--xn--a--gua" decodes to one that begins with "xn--").
+  // 5. No U+002E FULL STOP (only a Punycode label can still hold one).
+  if (text.find(U'.') != std::u32string_view::npos)
+    return std::unexpected(IdnaError::invalid_label);
+  // 6. Must not begin with a combining mark (General_Category=Mark).
+  if (idna::is_mark(text.front())) return std::unexpected(IdnaError::invalid_label);
+  // 7. Each code point is valid or deviation; with UseSTD3ASCIIRules, ASCII is only a-z, 0-9
+  // and "-".
+  for (char32_t cp : text) {
+    const IdnaStatus status = idna::idna_status(cp);
+    if (status != IdnaStatus::valid && status != IdnaStatus::deviation)
+      return std::unexpected(IdnaError::disallowed_code_point);
+    if (options.use_std3_ascii_rules && cp < 0x80 && !(cp >= U'a' && cp <= U'z') &&
+        !(cp >= U'0' && cp <= U'9') && cp != U'-')
+      return std::unexpected(IdnaError::disallowed_code_point);
+  }
+  // 8. CheckJoiners: the CONTEXTJ rules of RFC 5892 Appendix A.
+  if (!idna::satisfies_context_j(text)) return std::unexpected(IdnaError::joiner_context);
+  // 9. CheckBidi: in a Bidi domain name, every label satisfies the Bidi Rule of RFC 5893.
+  // NOTE: RFC 5893 section 2 also lets a Bidi domain name hold LDH labels that break the rule,
+  // "as long as a label that starts with an ASCII digit does not come after a right-to-left
+  // label"; the Web Platform Tests expect that ("1.\u064A" is valid, "\u064A.1" is not; see
+  // whatwg/url#543).
+  if (bidi.domain && !idna::satisfies_bidi_rule(text) &&
+      !(is_ldh(text) && !(bidi.after_rtl_label && text.front() >= U'0' && text.front() <= U'9')))
+    return std::unexpected(IdnaError::bidi_rule);
+  return {};
+}
+
+// UTS #46 section 4, Processing, steps 1-4, giving the labels.
+std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
+                                                     const Options& options) {
+  // 1. Map (Nontransitional: deviations stay; disallowed code points stay and fail in 4).
+  std::u32string mapped;
+  mapped.reserve(domain.size());
+  for (char32_t cp : idna::utf8_decode(domain)) idna::append_idna_mapping(cp, mapped);
+  // 2. Normalize.
+  const std::u32string normalized = idna::to_nfc(mapped);
+  // 3. Break into labels at U+002E FULL STOP.
+  std::vector<Label> labels;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(normalized.find(U'.', start), normalized.size());
+    labels.push_back({normalized.substr(start, end - start)});
+    if (end == normalized.size()) break;
+    start = end + 1;
+  }
+  // 4. Convert: decode the Punycode of "xn--" labels (IgnoreInvalidPunycode=false).
+  BidiContext bidi;
+  for (Label& label : labels) {
+    if (label.text.starts_with(kAcePrefix32)) {
+      if (!is_ascii(label.text)) return std::unexpected(IdnaError::punycode_failure);
+      std::string ace;
+      for (char32_t c : std::u32string_view(label.text).substr(kAcePrefix32.size()))
+        ace.push_back(static_cast<char>(c));
+      auto decoded = idna::punycode_decode(ace);
+      if (!decoded || decoded->empty() || is_ascii(*decoded))
+        return std::unexpected(IdnaError::punycode_failure);
+      label = {std::move(*decoded), true};
+    }
+    bidi.domain = bidi.domain || is_rtl_label(label.text);
+  }
+  // 4. Validate. Whether the domain is a Bidi domain name depends on every label, so this
+  // waits for all of them to be decoded.
+  for (const Label& label : labels) {
+    if (label.text.empty()) continue;
+    if (auto valid = validate(label, bidi, options); !valid) return std::unexpected(valid.error());
+    bidi.after_rtl_label = bidi.after_rtl_label || is_rtl_label(label.text);
+  }
+  return labels;
+}
+
+// UTS #46 section 4.2, ToASCII step 3: "The length of the domain name, excluding the root label
+// and its dot, is from 1 to 253. The length of each label is from 1 to 63."
+bool fits_dns(std::string_view domain) {
+  if (domain.ends_with('.')) domain.remove_suffix(1);
+  if (domain.empty() || domain.size() > kMaxDomainLength) return false;
+  std::size_t label_start = 0;
+  for (std::size_t i = 0; i <= domain.size(); ++i) {
+    if (i == domain.size() || domain[i] == '.') {
+      const std::size_t length = i - label_start;
+      if (length == 0 || length > kMaxLabelLength) return false;
+      label_start = i + 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// https://url.spec.whatwg.org/#concept-domain-to-ascii
+std::expected<std::string, IdnaError> domain_to_ascii(std::string_view domain, bool be_strict) {
+  std::string result;
+  if (!be_strict && takes_ascii_fast_path(domain)) {
+    result.resize(domain.size());
+    std::transform(domain.begin(), domain.end(), result.begin(), ascii_lower);
+  } else {
+    // 1. Unicode ToASCII with CheckHyphens and UseSTD3ASCIIRules set to beStrict.
+    const Options options{.check_hyphens = be_strict, .use_std3_ascii_rules = be_strict};
+    auto labels = process(domain, options);
+    if (!labels) return std::unexpected(labels.error());
+    // ToASCII step 2: labels with non-ASCII code points become "xn--" + Punycode.
+    result.reserve(domain.size());
+    for (std::size_t i = 0; i < labels->size(); ++i) {
+      if (i > 0) result.push_back('.');
+      const std::u32string& text = (*labels)[i].text;
+      if (is_ascii(text)) {
+        for (char32_t c : text) result.push_back(static_cast<char>(c));
+        continue;
+      }
+      auto encoded = idna::punycode_encode(text);
+      if (!encoded) return std::unexpected(IdnaError::punycode_failure);
+      result.append("xn--").append(*encoded);
+    }
+    // ToASCII step 3: VerifyDnsLength.
+    if (be_strict && !fits_dns(result)) return std::unexpected(IdnaError::dns_length);
+  }
+  // 2. An empty result is a failure.
+  if (result.empty()) return std::unexpected(IdnaError::empty_result);
+  return result;
 }
 
 }  // namespace url
