@@ -1,5 +1,8 @@
 #include "host_parser.h"
 
+#include <array>
+#include <cstdint>
+
 #include "code_points.h"
 #include "ipv4.h"
 #include "ipv6.h"
@@ -23,15 +26,35 @@ std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::st
   return input.empty() ? HostKind::empty : HostKind::opaque;
 }
 
-// Whether "domain to ASCII" of `input` is just its ASCII lower-casing: ASCII, nothing to
-// percent-decode, and no label that could be Punycode ("xn--" in any case) to check.
-bool is_plain_ascii_domain(std::string_view input) noexcept {
+// Appends "domain to ASCII" of `input` when that is just its ASCII lower-casing: ASCII, nothing
+// to percent-decode, and no label that could be Punycode ("xn--" in any case) to check. Returns
+// false, with `out` as it was, for any other input.
+// Also returns false if the domain holds a forbidden domain code point, which fails either way.
+bool append_plain_ascii_domain(std::string& out, std::string_view input) {
+  static constexpr std::uint8_t kUpper = 1, kOther = 2;  // kOther: not simply copied
+  static constexpr auto kClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t b = 0; b < classes.size(); ++b) {
+      const char c = static_cast<char>(b);
+      if (b >= 0x80 || c == '-' || is_forbidden_domain_code_point(c)) classes[b] = kOther;
+      if (c >= 'A' && c <= 'Z') classes[b] = kUpper;
+    }
+    return classes;
+  }();
+  const std::size_t start = out.size();
+  out.append(input);
+  char* const domain = out.data() + start;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    const char c = input[i];
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '%') return false;
-    if ((c == 'x' || c == 'X') && i + 3 < input.size() &&
-        (input[i + 1] == 'n' || input[i + 1] == 'N') && input[i + 2] == '-' &&
-        input[i + 3] == '-') {
+    const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(domain[i])];
+    if (byte_class == 0) continue;
+    if (byte_class == kUpper) {
+      domain[i] = to_ascii_lower(domain[i]);
+      continue;
+    }
+    const bool xn_dash_dash = domain[i] == '-' && i >= 3 && domain[i - 1] == '-' &&
+                              domain[i - 2] == 'n' && domain[i - 3] == 'x';
+    if (domain[i] != '-' || xn_dash_dash) {
+      out.resize(start);
       return false;
     }
   }
@@ -60,12 +83,10 @@ std::expected<HostKind, ParseError> append_host(std::string& out, std::string_vi
   // 3. Assert: input is not the empty string.
   if (input.empty()) return std::unexpected(ParseError::host_missing);
   const std::size_t start = out.size();
-  if (is_plain_ascii_domain(input)) {
-    // NOTE: Steps 4 to 6 for the common case: UTS #46 maps ASCII to its lower case and, with
-    // UseSTD3ASCIIRules=false, keeps every other ASCII code point, so the domain is written
-    // straight into the buffer without the temporary strings of the general path.
-    for (const char c : input) out.push_back(to_ascii_lower(c));
-  } else {
+  // NOTE: Steps 4 to 6 in short for the common case: UTS #46 maps ASCII to its lower case and,
+  // with UseSTD3ASCIIRules=false, keeps every other ASCII code point, so the domain is written
+  // straight into the buffer without the temporary strings of the general path.
+  if (!append_plain_ascii_domain(out, input)) {
     // 4. Let domain be the result of running UTF-8 decode without BOM on the percent-decoding
     //    of input. NOTE: domain_to_ascii decodes ill-formed UTF-8 to U+FFFD itself.
     const std::string domain = percent_decode(input);
@@ -73,14 +94,14 @@ std::expected<HostKind, ParseError> append_host(std::string& out, std::string_vi
     // 6. If asciiDomain is failure, then return failure.
     const auto ascii_domain = domain_to_ascii(domain, false);
     if (!ascii_domain) return std::unexpected(ParseError::invalid_host);
+    // (Domain to ASCII, last step) If result contains a forbidden domain code point, domain-
+    // invalid-code-point validation error, return failure. (The plain ASCII path has none.)
+    for (const char c : *ascii_domain) {
+      if (is_forbidden_domain_code_point(c)) return std::unexpected(ParseError::invalid_host);
+    }
     out.append(*ascii_domain);
   }
   const std::string_view ascii_domain = std::string_view(out).substr(start);
-  // (Domain to ASCII, last step) If result contains a forbidden domain code point, domain-
-  // invalid-code-point validation error, return failure.
-  for (const char c : ascii_domain) {
-    if (is_forbidden_domain_code_point(c)) return std::unexpected(ParseError::invalid_host);
-  }
   // 7. If asciiDomain ends in a number, then return the result of IPv4 parsing asciiDomain.
   if (ends_in_a_number(ascii_domain)) {
     const auto address = parse_ipv4(ascii_domain);

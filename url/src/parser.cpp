@@ -12,11 +12,13 @@
 // point, which the states treat alike, and percent-encoding a code point as UTF-8 is
 // percent-encoding each of its bytes.
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 
 #include "code_points.h"
 #include "host_parser.h"
+#include "input_scan.h"
 #include "percent_encoding.h"
 #include "url/url.h"
 #include "utf8_decode.h"
@@ -62,6 +64,9 @@ class Parser {
     return static_cast<std::uint32_t>(url_.buffer_.size());
   }
   [[nodiscard]] bool is_file() const noexcept { return url_.scheme() == "file"; }
+  [[nodiscard]] static constexpr bool is_scheme_code_point(int c) noexcept {
+    return detail::is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.';
+  }
   // The characters that end the authority: EOF, /, ?, #, and \ in special URLs.
   [[nodiscard]] bool ends_authority(int c) const noexcept {
     return c == kEof || c == '/' || c == '?' || c == '#' || (special_ && c == '\\');
@@ -79,6 +84,7 @@ class Parser {
   void start_fragment();
   void shorten_path();
   void end_path_segment(int c);
+  std::size_t append_path_segment_run(std::size_t from);
   void finish();
 
   std::string_view input_;
@@ -128,8 +134,15 @@ std::expected<Url, ParseError> Parser::run() {
       case State::scheme:
         // 1. If c is an ASCII alphanumeric, U+002B (+), U+002D (-), or U+002E (.), append c,
         //    lowercased, to buffer.
-        if (detail::is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
-          out.push_back(detail::to_ascii_lower(static_cast<char>(c)));
+        if (is_scheme_code_point(c)) {
+          // NOTE: The whole run of scheme code points is taken at once.
+          auto end = pointer;
+          while (end < length && is_scheme_code_point(at(end))) ++end;
+          const std::size_t first = out.size();
+          out.append(input_, static_cast<std::size_t>(pointer),
+                     static_cast<std::size_t>(end - pointer));
+          for (std::size_t i = first; i < out.size(); ++i) out[i] = detail::to_ascii_lower(out[i]);
+          pointer = end - 1;
         } else if (c == ':') {
           // 2. Otherwise, if c is U+003A (:), then: set url's scheme to buffer.
           url_.scheme_end_ = size();
@@ -463,17 +476,8 @@ std::expected<Url, ParseError> Parser::run() {
           }
           // NOTE: The run of code points up to the next one that ends the segment is taken at
           // once; the result is the same as taking them one by one.
-          auto end = pointer;
-          while (end < length) {
-            const int next = at(end);
-            if (next == '/' || next == '?' || next == '#' || (special_ && next == '\\')) break;
-            ++end;
-          }
-          detail::append_percent_encoded(out,
-                                         input_.substr(static_cast<std::size_t>(pointer),
-                                                       static_cast<std::size_t>(end - pointer)),
-                                         detail::EncodeSet::path);
-          pointer = end - 1;
+          const auto end = append_path_segment_run(static_cast<std::size_t>(pointer));
+          pointer = static_cast<std::ptrdiff_t>(end) - 1;
         }
         break;
 
@@ -554,7 +558,25 @@ std::expected<void, ParseError> Parser::parse_authority(std::ptrdiff_t& pointer)
   const std::uint32_t username_start = size();
   const auto start = static_cast<std::size_t>(pointer);
   std::size_t end = start;
-  while (!ends_authority(at(static_cast<std::ptrdiff_t>(end)))) ++end;
+  std::size_t at_sign = std::string_view::npos;
+  {
+    // One table look-up a byte: whether it ends the authority (\\ only in special URLs) or is @.
+    static constexpr std::uint8_t kEnds = 1, kEndsIfSpecial = 2, kAtSign = 4;
+    static constexpr auto kClasses = [] {
+      std::array<std::uint8_t, 256> classes{};
+      classes['/'] = classes['?'] = classes['#'] = kEnds;
+      classes['\\'] = kEndsIfSpecial;
+      classes['@'] = kAtSign;
+      return classes;
+    }();
+    const std::uint8_t ends = special_ ? (kEnds | kEndsIfSpecial) : kEnds;
+    for (; end < input_.size(); ++end) {
+      const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(input_[end])];
+      if (byte_class == 0) continue;
+      if ((byte_class & ends) != 0) break;
+      if (byte_class == kAtSign) at_sign = end - start;
+    }
+  }
   const std::string_view authority = input_.substr(start, end - start);
 
   // https://url.spec.whatwg.org/#authority-state
@@ -567,7 +589,6 @@ std::expected<void, ParseError> Parser::parse_authority(std::ptrdiff_t& pointer)
   // NOTE: Taken together, that is: everything up to the last @ is the credentials, split at the
   // first ':' into username and password, each userinfo-percent-encoded (which turns an inner
   // @ into %40).
-  const std::size_t at_sign = authority.rfind('@');
   std::string_view host_and_port = authority;
   if (at_sign != std::string_view::npos) {
     const std::string_view credentials = authority.substr(0, at_sign);
@@ -762,6 +783,43 @@ void Parser::shorten_path() {
   if (last != std::string_view::npos) out.resize(url_.path_start_ + last);
 }
 
+// The path state's step 2 for every code point from `from` up to the next one that ends the
+// segment (or the end of input), whose index it returns: each is UTF-8 percent-encoded using the
+// path percent-encode set and appended.
+std::size_t Parser::append_path_segment_run(std::size_t from) {
+  std::string& out = url_.buffer_;
+  std::size_t run = from;
+  std::size_t i = from;
+  // One table look-up a byte: whether it ends the segment (\\ only in special URLs) or is
+  // percent-encoded.
+  static constexpr std::uint8_t kEncode = 1, kEnds = 2, kEndsIfSpecial = 4;
+  static constexpr auto kClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t b = 0; b < classes.size(); ++b) {
+      if (detail::in_encode_set(static_cast<unsigned char>(b), detail::EncodeSet::path)) {
+        classes[b] = kEncode;
+      }
+    }
+    classes['/'] = classes['?'] = classes['#'] = kEnds;
+    classes['\\'] = kEndsIfSpecial;
+    return classes;
+  }();
+  const std::uint8_t ends = special_ ? (kEnds | kEndsIfSpecial) : kEnds;
+  for (; i < input_.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(input_[i]);
+    const std::uint8_t byte_class = kClasses[byte];
+    if (byte_class == 0) continue;
+    if ((byte_class & ends) != 0) break;
+    if (byte_class == kEncode) {
+      out.append(input_, run, i - run);
+      detail::append_percent_encoded_byte(out, byte);
+      run = i + 1;
+    }
+  }
+  out.append(input_, run, i - run);
+  return i;
+}
+
 // The path state at a code point that ends a segment (steps 1.1 to 1.5).
 void Parser::end_path_segment(int c) {
   std::string& out = url_.buffer_;
@@ -825,9 +883,8 @@ std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
   // The input is a scalar value string: ill-formed UTF-8 becomes U+FFFD first, so that a
   // tab or newline between the bytes of a broken sequence does not glue them together.
   std::string storage;
-  const bool ascii = std::all_of(input.begin(), input.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii && !detail::is_well_formed_utf8(input)) {
+  const detail::InputTraits traits = detail::scan_input(input);
+  if (traits.has_non_ascii && !detail::is_well_formed_utf8(input)) {
     storage = detail::replace_ill_formed_utf8(input);
     input = storage;
   }
@@ -842,7 +899,7 @@ std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
   }
   // 2. If input contains any ASCII tab or newline, invalid-URL-unit validation error.
   // 3. Remove all ASCII tab or newline from input.
-  if (std::any_of(input.begin(), input.end(), detail::is_ascii_tab_or_newline)) {
+  if (traits.has_tab_or_newline) {
     std::string without;
     without.reserve(input.size());
     for (const char c : input) {

@@ -1,0 +1,129 @@
+// Benchmarks of url::parse: a generated corpus of varied URLs (tools/url-corpus/generate.py) and
+// one typical https URL. Every operator new of the process is counted, so each benchmark also
+// reports the heap allocations per parse.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "url/url.h"
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+struct CorpusCase {
+  std::string input;
+  const url::Url* base = nullptr;
+};
+
+struct Corpus {
+  std::vector<CorpusCase> cases;
+  std::vector<url::Url> bases;  // reserved up front: cases point into it
+  std::size_t bytes = 0;
+};
+
+const Corpus& corpus() {
+  static const Corpus loaded = [] {
+    Corpus result;
+    std::ifstream file(LARKOMIR_URL_CORPUS, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "cannot open %s\n", LARKOMIR_URL_CORPUS);
+      std::exit(1);
+    }
+    std::vector<std::string> lines;
+    std::vector<std::string> base_texts;
+    for (std::string line; std::getline(file, line);) {
+      if (line.starts_with("# Generated")) continue;
+      lines.push_back(line);
+      const std::size_t tab = line.find('\t');
+      if (tab != std::string::npos) base_texts.push_back(line.substr(tab + 1));
+    }
+    result.bases.reserve(base_texts.size());
+    std::vector<std::string> base_keys;
+    for (const std::string& line : lines) {
+      CorpusCase entry;
+      const std::size_t tab = line.find('\t');
+      entry.input = line.substr(0, tab);
+      if (tab != std::string::npos) {
+        const std::string base_text = line.substr(tab + 1);
+        std::size_t i = 0;
+        while (i < base_keys.size() && base_keys[i] != base_text) ++i;
+        if (i == base_keys.size()) {
+          base_keys.push_back(base_text);
+          result.bases.push_back(*url::parse(base_text));
+        }
+        entry.base = &result.bases[i];
+      }
+      result.bytes += entry.input.size();
+      result.cases.push_back(std::move(entry));
+    }
+    return result;
+  }();
+  return loaded;
+}
+
+void BM_ParseCorpus(benchmark::State& state) {
+  const Corpus& urls = corpus();
+  std::size_t failures = 0;
+  const std::size_t allocations_before = allocations.load();
+  for (auto _ : state) {
+    for (const CorpusCase& entry : urls.cases) {
+      auto parsed = url::parse(entry.input, entry.base);
+      if (!parsed) ++failures;
+      benchmark::DoNotOptimize(parsed);
+    }
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  const auto count = static_cast<double>(urls.cases.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(urls.cases.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(urls.bytes));
+  state.counters["urls"] = count;
+  // Seconds per URL, shown with an SI prefix ("523n" is 523 ns).
+  state.counters["time_per_url"] = benchmark::Counter(
+      count * iterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_url"] =
+      static_cast<double>(allocations.load() - allocations_before) / (count * iterations);
+  state.counters["failures_per_pass"] = static_cast<double>(failures) / iterations;
+}
+BENCHMARK(BM_ParseCorpus)->Unit(benchmark::kMillisecond);
+
+// A typical ~80-byte https URL with an ASCII host.
+constexpr std::string_view kTypicalUrl =
+    "https://www.example.com/products/catalogue/item-12345?colour=blue&size=large#reviews";
+
+void BM_ParseTypicalHttpsUrl(benchmark::State& state) {
+  const std::size_t allocations_before = allocations.load();
+  for (auto _ : state) {
+    auto parsed = url::parse(kTypicalUrl);
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kTypicalUrl.size()));
+  state.counters["bytes"] = static_cast<double>(kTypicalUrl.size());
+  state.counters["allocs_per_url"] = static_cast<double>(allocations.load() - allocations_before) /
+                                     static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ParseTypicalHttpsUrl)->Repetitions(15)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+// Counting replacements of the global allocation functions.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+BENCHMARK_MAIN();

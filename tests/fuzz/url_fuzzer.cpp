@@ -1,0 +1,65 @@
+// libFuzzer target for url::parse. Every input must parse or fail cleanly (the sanitizers catch
+// the rest), and every URL that parses must be idempotent, as the WHATWG URL Standard requires:
+// parsing its href again gives the same href and the same components.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "url/url.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view href, std::string_view again) {
+  std::fprintf(stderr, "idempotence broken (%s):\n  first:  %.*s\n  second: %.*s\n", what,
+               static_cast<int>(href.size()), href.data(), static_cast<int>(again.size()),
+               again.data());
+  std::abort();
+}
+
+void check_idempotent(const url::Url& url) {
+  const auto again = url::parse(url.href());
+  if (!again) fail("the href does not parse", url.href(), url::describe(again.error()));
+  const auto same = [&](const char* what, auto first, auto second) {
+    if (first != second) fail(what, url.href(), again->href());
+  };
+  same("href", url.href(), again->href());
+  same("protocol", url.protocol(), again->protocol());
+  same("username", url.username(), again->username());
+  same("password", url.password(), again->password());
+  same("host", url.host(), again->host());
+  same("hostname", url.hostname(), again->hostname());
+  same("port", url.port_text(), again->port_text());
+  same("pathname", url.pathname(), again->pathname());
+  same("query", url.query(), again->query());
+  same("fragment", url.fragment(), again->fragment());
+  same("host kind", url.host_kind(), again->host_kind());
+  same("opaque path", url.has_opaque_path(), again->has_opaque_path());
+  same("origin", url.origin(), again->origin());
+}
+
+// Bases of every shape the relative states branch on.
+const url::Url* base(std::size_t i) {
+  static const url::Url bases[] = {
+      *url::parse("https://user:pass@example.com:8080/a/b/c?q=1#f"),
+      *url::parse("file:///C:/dir/file.txt?q"),
+      *url::parse("file://server/share/x"),
+      *url::parse("sc://host/p1/p2"),
+      *url::parse("sc:/.//p"),
+      *url::parse("sc:opaque?q#f"),
+  };
+  return i < std::size(bases) ? &bases[i] : nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first byte picks the base (or none); the rest is the input.
+  if (size == 0) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  const auto parsed = url::parse(input, base(data[0] % 8));
+  if (parsed) check_idempotent(*parsed);
+  return 0;
+}

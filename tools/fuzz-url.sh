@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the URL parser's libFuzzer target (preset linux-fuzz: clang-16, ASan + UBSan) and runs it.
+# Usage: tools/fuzz-url.sh [seconds=60] [build-dir=build/linux-fuzz] [more libFuzzer options…]
+# Findings land in <build-dir>/fuzz-artifacts/; keep each as a case in tests/url/regression_test.cpp.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build_dir="${2:-build/linux-fuzz}"
+shift $(($# < 2 ? $# : 2))
+
+# libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
+# fuzz build uses LLVM's own libc++ 16, which has std::expected. Debian's libFuzzer runtime is
+# itself built against libstdc++, which is linked as well (the two do not share symbols).
+packages=(clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset linux-fuzz -B "$build_dir" -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state" >/dev/null
+cmake --build "$build_dir" -j2 --target url_fuzzer
+
+# Seeds: every input of the conformance data, without a base and against the first base.
+corpus="$build_dir/fuzz-corpus"
+mkdir -p "$corpus" "$build_dir/fuzz-artifacts"
+/usr/bin/python3 - "$corpus" <<'PY'
+import hashlib, json, pathlib, sys
+corpus = pathlib.Path(sys.argv[1])
+for case in json.load(open("tests/data/wpt-url/urltestdata.json", encoding="utf-8")):
+    if isinstance(case, dict):
+        for selector in (b"\x07", b"\x00"):
+            data = selector + case["input"].encode("utf-8", "surrogatepass")
+            (corpus / hashlib.sha1(data).hexdigest()).write_bytes(data)
+PY
+
+exec "$build_dir/tests/fuzz/url_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  -artifact_prefix="$build_dir/fuzz-artifacts/" "$@" "$corpus"
