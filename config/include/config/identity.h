@@ -1,6 +1,7 @@
 // The program's identity and the one origin it shows, compiled in.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "larkomir/product.h"
@@ -22,7 +23,7 @@ inline constexpr std::string_view authors = "";
 // https://<service_host>:443.
 inline constexpr std::string_view service_host = LARKOMIR_SERVICE_HOST;
 inline constexpr std::string_view service_scheme = "https";
-inline constexpr unsigned service_port = 443;
+inline constexpr std::uint16_t service_port = 443;
 inline constexpr std::string_view start_url = "https://" LARKOMIR_SERVICE_HOST "/";
 
 }  // namespace config

@@ -9,7 +9,8 @@
 
 namespace host {
 
-// Where a grant applies. An empty list matches nothing: a grant must name what it covers.
+// Where a grant applies: a request is covered when its window or its web view is named, and its
+// origin too (a remote origin listed, or the local origin allowed). Empty lists name nothing.
 struct Grant {
   std::vector<std::string> windows;         // window labels
   std::vector<std::string> webviews;        // web view labels

@@ -1,0 +1,14 @@
+#include "host/browser_executable_folder.h"
+
+namespace host {
+
+std::optional<std::filesystem::path> browser_executable_folder(
+    const WebviewInstallMode& mode, const std::optional<std::filesystem::path>& executable) {
+  const auto* fixed = std::get_if<FixedRuntime>(&mode);
+  if (fixed == nullptr || !executable) return std::nullopt;
+  const auto directory = executable->parent_path();
+  if (directory.empty()) return std::nullopt;
+  return directory / fixed->path;  // an absolute path replaces the directory
+}
+
+}  // namespace host

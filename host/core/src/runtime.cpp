@@ -1,0 +1,184 @@
+#include "runtime.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/logging.h"
+#include "webview_events.h"
+
+namespace host {
+
+struct Runtime::Window {
+  WindowId id = 0;
+  std::string label;
+  DragDropListeners drag_drop_listeners;
+  std::unique_ptr<WebViewEvents> events;
+  std::unique_ptr<NativeWindow> native;
+  std::unique_ptr<WebView> webview;
+
+  // The web view goes before the window that holds it, and its event sink after both.
+  void release() noexcept {
+    webview.reset();
+    native.reset();
+    events.reset();
+  }
+};
+
+Runtime::Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop,
+                 bool runtime_found)
+    : config_(std::move(config)),
+      platform_(platform),
+      loop_(std::move(loop)),
+      runtime_found_(runtime_found) {}
+
+Runtime::~Runtime() {
+  release_windows();
+}
+
+void Runtime::release_windows() noexcept {
+  for (auto& window : windows_) window->release();
+  windows_.clear();
+  for (auto& window : retired_) window->release();
+  retired_.clear();
+}
+
+int Runtime::run(StartupHook hook) {
+  loop_->post([this, hook = std::move(hook)] { run_startup(hook); });
+  return loop_->run();
+}
+
+void Runtime::run_startup(const StartupHook& hook) {
+  App app(*this);
+  std::expected<void, Error> result;
+  for (const auto& configured : config_.host.startup_windows) {
+    auto address = url::parse(configured.external_url);
+    if (!address) {
+      result = std::unexpected(Error(ErrorKind::url, std::string(url::describe(address.error()))));
+      break;
+    }
+    auto builder = WebviewWindowBuilder(app, configured.label, ExternalUrl{std::move(*address)})
+                       .title(configured.title)
+                       .inner_size(configured.inner_size.width, configured.inner_size.height);
+    if (configured.center) builder = std::move(builder).center();
+    if (auto built = std::move(builder).build(); !built) {
+      result = std::unexpected(built.error());
+      break;
+    }
+  }
+  if (result && hook) result = hook(app);
+  if (!result) {
+    // Nobody is left to hand the error to: the entry point gave its control to the host. A host
+    // without its windows has no purpose, so the process ends at once, with a failure code.
+    log::error("host", {"the start-up hook failed: ", result.error().describe()});
+    platform_.windows.exit_process(startup_hook_failure_exit_code);
+  }
+}
+
+std::expected<WebviewWindow, Error> Runtime::create_window(WindowSpec window, WebViewSpec webview) {
+  const auto same_label = [&](const auto& existing) { return existing->label == window.label; };
+  if (std::any_of(windows_.begin(), windows_.end(), same_label)) {
+    return std::unexpected(
+        Error(ErrorKind::window, "a window labelled \"" + window.label + "\" already exists"));
+  }
+  if (!window.icon) window.icon = config_.default_window_icon;
+
+  std::optional<CenteredPlacement> placement;
+  if (window.center) {
+    const auto monitor = platform_.windows.primary_monitor();
+    placement = center_on_work_area({.inner_size = window.inner_size,
+                                     .min_inner_size = window.min_inner_size,
+                                     .max_inner_size = window.max_inner_size,
+                                     .scale_factor = monitor.scale_factor,
+                                     .frame = platform_.windows.overlapped_window_frame(),
+                                     .work_area = monitor.work_area});
+  }
+
+  auto created = std::make_unique<Window>();
+  created->id = next_id_++;
+  created->label = window.label;
+  auto native = platform_.windows.create_window(created->id, window, placement, *this);
+  if (!native) return std::unexpected(native.error());
+  created->native = std::move(*native);
+
+  auto web_view = create_web_view(*created, webview);
+  if (!web_view) {
+    // The window was never registered, so its WM_DESTROY report finds nothing to do.
+    created->release();
+    return std::unexpected(web_view.error());
+  }
+  created->webview = std::move(*web_view);
+  windows_.push_back(std::move(created));
+  return WebviewWindow(window.label);
+}
+
+std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& window,
+                                                                        const WebViewSpec& spec) {
+  if (!runtime_found_) {
+    platform_.engine.show_missing_runtime_notice();
+    return std::unexpected(Error(ErrorKind::webview, "the WebView2 Runtime is not installed"));
+  }
+  auto& windows = platform_.windows;
+  auto data_folder = prepare_web_data_folder(windows.local_app_data(), config_.identity.identifier,
+                                             windows.file_system());
+  if (!data_folder) return std::unexpected(data_folder.error());
+  const LocaleNameFunction locale_name = [&windows](std::uint32_t lcid, std::uint32_t flags) {
+    return windows.locale_name(lcid, flags);
+  };
+  auto values = engine_start_values(
+      std::move(*data_folder), ui_language_name(windows.user_default_ui_language(), locale_name),
+      spec.zoom_hotkeys);
+  window.events = std::make_unique<WebViewEvents>(*loop_, config_.permissions, component_rules_,
+                                                  window.label, spec, window.drag_drop_listeners);
+  return platform_.engine.create_web_view(*window.native, spec, values, *window.events);
+}
+
+std::unique_ptr<Runtime::Window> Runtime::take(WindowId id) {
+  const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                  [id](const auto& window) { return window->id == id; });
+  if (found == windows_.end()) return nullptr;
+  auto window = std::move(*found);
+  windows_.erase(found);
+  return window;
+}
+
+// A window reported destroyed is inside its own window procedure: its objects are released
+// later, on the loop, not under its feet.
+void Runtime::retire(std::unique_ptr<Window> window) {
+  retired_.push_back(std::move(window));
+  loop_->post([this] {
+    for (auto& retired : retired_) retired->release();
+    retired_.clear();
+  });
+}
+
+void Runtime::close_requested(WindowId id) {
+  auto window = take(id);
+  if (!window) return;
+  // Nothing may veto the close: no close handler is ever registered, and pages cannot listen.
+  window->webview.reset();
+  window->native->destroy();
+  retire(std::move(window));
+  exit_when_no_window_is_left();
+}
+
+void Runtime::destroyed(WindowId id) {
+  auto window = take(id);
+  if (!window) return;
+  window->webview.reset();
+  retire(std::move(window));
+  exit_when_no_window_is_left();
+}
+
+void Runtime::exit_when_no_window_is_left() {
+  if (!windows_.empty() || exit_requested_) return;
+  // An exit request without a code; no handler can prevent it, so the loop stops with 0.
+  exit_requested_ = true;
+  loop_->quit(0);
+}
+
+void Runtime::session_ending() {
+  // Windows ends the session: the loop is not left, the windows are not closed first.
+  platform_.windows.exit_process(0);
+}
+
+}  // namespace host

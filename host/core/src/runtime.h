@@ -1,0 +1,57 @@
+// The running host: its event loop, its windows and their web views. Internal to the core.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/app.h"
+#include "host/config.h"
+#include "host/platform.h"
+#include "host/start.h"
+
+namespace host {
+
+class WebViewEvents;
+
+class Runtime final : public WindowEventSink {
+ public:
+  Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop, bool runtime_found);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  // Runs the loop; once it runs, creates the configured start-up windows and calls `hook`.
+  // Returns the loop's exit code.
+  [[nodiscard]] int run(StartupHook hook);
+  // Web views first, then their windows.
+  void release_windows() noexcept;
+
+  [[nodiscard]] std::expected<WebviewWindow, Error> create_window(WindowSpec window,
+                                                                  WebViewSpec webview);
+
+  void close_requested(WindowId id) override;
+  void destroyed(WindowId id) override;
+  void session_ending() override;
+
+ private:
+  struct Window;
+
+  void run_startup(const StartupHook& hook);
+  std::unique_ptr<Window> take(WindowId id);
+  void retire(std::unique_ptr<Window> window);
+  void exit_when_no_window_is_left();
+  [[nodiscard]] std::expected<std::unique_ptr<WebView>, Error> create_web_view(
+      Window& window, const WebViewSpec& spec);
+
+  Config config_;
+  Platform platform_;
+  std::unique_ptr<EventLoop> loop_;
+  bool runtime_found_;
+  std::vector<NavigationRule> component_rules_;  // the host's components add none
+  std::vector<std::unique_ptr<Window>> windows_;
+  std::vector<std::unique_ptr<Window>> retired_;
+  WindowId next_id_ = 1;
+  bool exit_requested_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#include "host/start.h"
+
+#include <cstdlib>
+
+#include "host/browser_executable_folder.h"
+#include "host/dpi_awareness.h"
+#include "runtime.h"
+
+namespace host {
+
+Builder Builder::setup(StartupHook hook) && {
+  setup_ = std::move(hook);
+  return std::move(*this);
+}
+
+Error start(Builder builder, Config config, Platform platform) {
+  const auto& mode = config.packaging.webview_install_mode;
+  if (std::holds_alternative<FixedRuntime>(mode)) {
+    if (auto folder = browser_executable_folder(mode, platform.windows.current_executable())) {
+      platform.windows.set_environment_variable(browser_executable_folder_variable, *folder);
+    }
+  }
+
+  // Before any window exists; the configuration (and its icon) was made DPI-unaware before this.
+  make_process_dpi_aware(platform.windows.dpi_awareness_functions());
+  auto loop = platform.windows.create_event_loop();
+  if (!loop) return loop.error();
+  // A missing runtime does not stop the start: the first web view reports it.
+  const bool runtime_found = platform.engine.find_runtime();
+
+  Runtime runtime(std::move(config), platform, std::move(*loop), runtime_found);
+  const int exit_code = runtime.run(std::move(builder.setup_));
+  // The loop has ended: the host's state goes, web views before their windows.
+  runtime.release_windows();
+  platform.windows.exit_process(exit_code);
+  std::abort();  // exit_process does not return
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#include "webview_events.h"
+
+#include "host/bridge.h"
+#include "url/url.h"
+
+namespace host {
+
+WebViewEvents::WebViewEvents(EventLoop& loop, const PermissionTable& permissions,
+                             std::span<const NavigationRule> component_rules,
+                             std::string window_label, const WebViewSpec& spec,
+                             DragDropListeners& drag_drop_listeners)
+    : loop_(loop),
+      permissions_(permissions),
+      component_rules_(component_rules),
+      window_label_(std::move(window_label)),
+      webview_label_(spec.label),
+      navigation_predicate_(spec.navigation_predicate),
+      new_window_hook_(spec.new_window_hook),
+      drag_drop_listeners_(drag_drop_listeners) {}
+
+bool WebViewEvents::navigation_starting(std::string_view uri) {
+  try {
+    return should_cancel_navigation(uri, navigation_predicate_, component_rules_);
+  } catch (...) {
+    return true;  // undecidable (out of memory): the navigation does not start
+  }
+}
+
+void WebViewEvents::new_window_requested(std::string uri, WindowFeatures features,
+                                         std::unique_ptr<NewWindowRequest> request) {
+  request_new_window(loop_, new_window_hook_, std::move(uri), std::move(features),
+                     std::move(request));
+}
+
+DownloadDecision WebViewEvents::download_starting(std::string_view uri, std::string proposed_path) {
+  return decide_download(uri, std::move(proposed_path));
+}
+
+std::optional<std::string> WebViewEvents::web_message_received(std::string_view message,
+                                                               std::string_view source_uri) {
+  try {
+    std::string origin = "null";
+    if (const auto source = url::parse(source_uri)) origin = source->origin();
+    // This host has no local origin of its own: every page is a remote one.
+    const RequestSource source{.window_label = window_label_,
+                               .webview_label = webview_label_,
+                               .origin = origin,
+                               .local_origin = false};
+    return answer_bridge_message(message, permissions_, source);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+void WebViewEvents::close_requested() {
+  // Ignored on purpose. Destroying only the web view would leave the user an empty frame with no
+  // way back but to close it; a browser, too, keeps a window open that script did not open. The
+  // page stays and keeps working.
+}
+
+void WebViewEvents::drag_drop(const DragDropEvent& event) {
+  drag_drop_listeners_.emit(event);
+}
+
+}  // namespace host
