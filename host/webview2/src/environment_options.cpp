@@ -1,0 +1,94 @@
+#include "webview2/environment_options.h"
+
+#include <objbase.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace larkomir::webview2 {
+namespace {
+
+// Strings handed to the runtime are CoTaskMemAlloc copies: the runtime frees them with
+// CoTaskMemFree.
+HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
+  if (out == nullptr) return E_POINTER;
+  *out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+  if (*out == nullptr) return E_OUTOFMEMORY;
+  std::memcpy(*out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  return S_OK;
+}
+
+class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+ public:
+  EnvironmentOptions(std::wstring additional_browser_arguments, std::wstring language)
+      : additional_browser_arguments_(std::move(additional_browser_arguments)),
+        language_(std::move(language)) {}
+  virtual ~EnvironmentOptions() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == __uuidof(ICoreWebView2EnvironmentOptions)) {
+      *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
+    return copy_out(additional_browser_arguments_, value);
+  }
+  HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override {
+    additional_browser_arguments_ = value != nullptr ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override {
+    return copy_out(language_, value);
+  }
+  HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override {
+    language_ = value != nullptr ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
+    return copy_out(target_compatible_browser_version_, value);
+  }
+  HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
+    target_compatible_browser_version_ = value != nullptr ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override {
+    if (allow == nullptr) return E_POINTER;
+    *allow = allow_single_sign_on_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) override {
+    allow_single_sign_on_ = allow;
+    return S_OK;
+  }
+
+ private:
+  std::wstring additional_browser_arguments_;
+  std::wstring language_;
+  std::wstring target_compatible_browser_version_ = target_compatible_browser_version;
+  BOOL allow_single_sign_on_ = FALSE;
+  std::atomic<ULONG> references_{1};
+};
+
+}  // namespace
+
+Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(
+    std::wstring additional_browser_arguments, std::wstring language) {
+  Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> options;
+  options.Attach(
+      new EnvironmentOptions(std::move(additional_browser_arguments), std::move(language)));
+  return options;
+}
+
+}  // namespace larkomir::webview2

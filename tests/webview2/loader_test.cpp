@@ -1,0 +1,519 @@
+// The loader and the runtime double together, under Wine: the loader finds the double (through
+// the documented overrides or an EdgeUpdate registration), starts it through its entry point,
+// and environment, controller options, controller, web view and settings answer through our
+// declarations. The double's call log shows what reached the "runtime", in order.
+//
+// Usage: webview2_loader_test <case>. The environment names the double's runtime folder
+// (LARKOMIR_TEST_RUNTIME_DOUBLE) and a scratch folder (LARKOMIR_TEST_WORK), as Windows paths.
+#include "webview2/loader.h"
+
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "webview2/com_callback.h"
+#include "webview2/environment_options.h"
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+namespace wv = larkomir::webview2;
+
+constexpr wchar_t browser_arguments[] =
+    L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+    L"--autoplay-policy=no-user-gesture-required";
+constexpr char browser_arguments_utf8[] =
+    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+    "--autoplay-policy=no-user-gesture-required";
+
+int failures = 0;
+
+void expect(bool condition, const std::string& what) {
+  if (!condition) {
+    ++failures;
+    std::printf("FAILED: %s\n", what.c_str());
+  }
+}
+
+std::string hex(HRESULT result) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
+
+std::wstring environment(const wchar_t* name) {
+  wchar_t value[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring{value, length} : std::wstring{};
+}
+
+std::string narrow(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+const std::wstring double_folder = environment(L"LARKOMIR_TEST_RUNTIME_DOUBLE");
+const std::wstring work = environment(L"LARKOMIR_TEST_WORK");
+
+// Per-case log and script of the double.
+struct DoubleSession {
+  std::wstring log_path;
+
+  DoubleSession(const std::wstring& name, const std::string& script) {
+    CreateDirectoryW(work.c_str(), nullptr);
+    log_path = work + L"\\" + name + L".log";
+    const std::wstring script_path = work + L"\\" + name + L".script";
+    DeleteFileW(log_path.c_str());
+    std::ofstream{script_path.c_str()} << script;
+    SetEnvironmentVariableW(L"LARKOMIR_WEBVIEW2_DOUBLE_LOG", log_path.c_str());
+    SetEnvironmentVariableW(L"LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT", script_path.c_str());
+  }
+
+  [[nodiscard]] std::vector<std::string> lines() const {
+    std::ifstream file{log_path.c_str()};
+    std::vector<std::string> result;
+    for (std::string line; std::getline(file, line);) result.push_back(line);
+    return result;
+  }
+};
+
+void expect_log(const DoubleSession& session, const std::vector<std::string>& expected) {
+  const auto actual = session.lines();
+  const bool same = actual == expected;
+  expect(same, "the double's call log");
+  if (!same) {
+    std::printf("--- expected\n");
+    for (const auto& line : expected) std::printf("%s\n", line.c_str());
+    std::printf("--- actual\n");
+    for (const auto& line : actual) std::printf("%s\n", line.c_str());
+  }
+}
+
+// Pumps messages until done() holds; false after 30 s (a loaded machine), so that nothing hangs.
+bool pump_until(const std::function<bool()>& done) {
+  const ULONGLONG deadline = GetTickCount64() + 30'000;
+  while (!done()) {
+    if (GetTickCount64() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+void pump_for(DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  pump_until([end] { return GetTickCount64() > end; });
+}
+
+struct EnvironmentResult {
+  bool arrived = false;
+  HRESULT result = E_PENDING;
+  ComPtr<ICoreWebView2Environment> environment;
+};
+
+// Starts environment creation; returns the loader's own result and fills `out` when the handler
+// runs.
+HRESULT start_environment(PCWSTR browser_folder, PCWSTR user_data_folder,
+                          ICoreWebView2EnvironmentOptions* options, EnvironmentResult& out) {
+  auto handler = wv::make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+      [&out](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
+        out.arrived = true;
+        out.result = result;
+        out.environment = environment;
+        return S_OK;
+      });
+  return wv::CreateCoreWebView2EnvironmentWithOptions(browser_folder, user_data_folder, options,
+                                                      handler.Get());
+}
+
+HWND make_window() {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"LarkomirLoaderTest";
+  RegisterClassW(&window_class);
+  return CreateWindowExW(0, window_class.lpszClassName, L"loader test", WS_OVERLAPPEDWINDOW, 0, 0,
+                         800, 600, nullptr, nullptr, window_class.hInstance, nullptr);
+}
+
+struct ControllerResult {
+  bool arrived = false;
+  HRESULT result = E_PENDING;
+  ComPtr<ICoreWebView2Controller> controller;
+};
+
+HRESULT start_controller(ICoreWebView2Environment* environment, HWND window,
+                         ControllerResult& out) {
+  ComPtr<ICoreWebView2Environment10> environment10;
+  if (HRESULT r = environment->QueryInterface(IID_PPV_ARGS(&environment10)); FAILED(r)) return r;
+  ComPtr<ICoreWebView2ControllerOptions> options;
+  if (HRESULT r = environment10->CreateCoreWebView2ControllerOptions(&options); FAILED(r)) return r;
+  if (HRESULT r = options->put_IsInPrivateModeEnabled(FALSE); FAILED(r)) return r;
+  auto handler = wv::make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+      [&out](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
+        out.arrived = true;
+        out.result = result;
+        out.controller = controller;
+        return S_OK;
+      });
+  return environment10->CreateCoreWebView2ControllerWithOptions(window, options.Get(),
+                                                                handler.Get());
+}
+
+// The settings a host applies, each through the newest interface that holds it, skipping the
+// interfaces the runtime does not offer.
+void apply_settings(ICoreWebView2Settings* settings) {
+  settings->put_IsStatusBarEnabled(FALSE);
+  settings->put_AreDefaultContextMenusEnabled(TRUE);
+  settings->put_IsZoomControlEnabled(TRUE);
+  settings->put_AreDevToolsEnabled(FALSE);
+  settings->put_IsScriptEnabled(TRUE);
+  ComPtr<ICoreWebView2Settings4> settings4;
+  if (SUCCEEDED(settings->QueryInterface(IID_PPV_ARGS(&settings4)))) {
+    settings4->put_IsGeneralAutofillEnabled(TRUE);
+  }
+  ComPtr<ICoreWebView2Settings5> settings5;
+  if (SUCCEEDED(settings->QueryInterface(IID_PPV_ARGS(&settings5)))) {
+    settings5->put_IsPinchZoomEnabled(TRUE);
+  }
+  ComPtr<ICoreWebView2Settings6> settings6;
+  if (SUCCEEDED(settings->QueryInterface(IID_PPV_ARGS(&settings6)))) {
+    settings6->put_IsSwipeNavigationEnabled(FALSE);
+  }
+  ComPtr<ICoreWebView2Settings9> settings9;
+  if (SUCCEEDED(settings->QueryInterface(IID_PPV_ARGS(&settings9)))) {
+    settings9->put_IsNonClientRegionSupportEnabled(TRUE);
+  }
+}
+
+std::vector<std::string> environment_lines(const std::wstring& user_data_folder,
+                                           const std::string& arguments = browser_arguments_utf8,
+                                           int runtime_type = 1) {
+  return {
+      "CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance 1 runtimeType " +
+          std::to_string(runtime_type) + " userDataFolder " + narrow(user_data_folder),
+      "ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments -> " + arguments,
+      "ICoreWebView2EnvironmentOptions::get_Language -> ru-RU",
+      "ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion -> 130.0.2849.39",
+      "ICoreWebView2EnvironmentOptions::get_AllowSingleSignOnUsingOSPrimaryAccount -> 0",
+  };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cases
+
+// Environment with options, controller with options on a window, settings, colour, bounds, an
+// event handler and navigation: every call reaches the double with its arguments, in order.
+void whole_start() {
+  DoubleSession session{L"whole_start",
+                        "after ICoreWebView2::Navigate raise NavigationStarting "
+                        "https://elsewhere.example/ 1\n"};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  const std::wstring user_data = work + L"\\user data";
+  auto options = wv::make_environment_options(browser_arguments, L"ru-RU");
+  EnvironmentResult created;
+  expect(start_environment(nullptr, user_data.c_str(), options.Get(), created) == S_OK,
+         "environment creation starts");
+  expect(!created.arrived, "the environment arrives later, from the message loop");
+  expect(pump_until([&] { return created.arrived; }), "the environment arrives");
+  expect(created.result == S_OK && created.environment, "environment created");
+  if (!created.environment) return;
+
+  const HWND window = make_window();
+  ControllerResult controller;
+  expect(start_controller(created.environment.Get(), window, controller) == S_OK,
+         "controller creation starts");
+  expect(pump_until([&] { return controller.arrived; }), "the controller arrives");
+  expect(controller.result == S_OK && controller.controller, "controller created");
+  if (!controller.controller) return;
+
+  ComPtr<ICoreWebView2> web_view;
+  expect(SUCCEEDED(controller.controller->get_CoreWebView2(&web_view)), "web view");
+  ComPtr<ICoreWebView2Settings> settings;
+  expect(SUCCEEDED(web_view->get_Settings(&settings)), "settings");
+  apply_settings(settings.Get());
+  BOOL dev_tools = TRUE;
+  settings->get_AreDevToolsEnabled(&dev_tools);
+  expect(dev_tools == FALSE, "a setting reads back as set");
+
+  ComPtr<ICoreWebView2Controller2> controller2;
+  expect(SUCCEEDED(controller.controller.As(&controller2)), "ICoreWebView2Controller2");
+  controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{255, 243, 245, 248});
+  ComPtr<ICoreWebView2Controller4> controller4;
+  expect(SUCCEEDED(controller.controller.As(&controller4)), "ICoreWebView2Controller4");
+  controller4->put_AllowExternalDrop(FALSE);
+  RECT client{};
+  GetClientRect(window, &client);
+  controller.controller->put_Bounds(client);
+  controller.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+
+  // The double's web view is a child window filling the bounds, as the runtime's is.
+  const HWND view = GetWindow(window, GW_CHILD);
+  RECT view_rect{};
+  GetClientRect(view, &view_rect);
+  expect(view != nullptr && view_rect.right == client.right && view_rect.bottom == client.bottom,
+         "the double's child window fills the client area");
+
+  int navigations = 0;
+  auto on_navigation = wv::make_callback<ICoreWebView2NavigationStartingEventHandler>(
+      [&navigations](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        LPWSTR uri = nullptr;
+        args->get_Uri(&uri);
+        ++navigations;
+        const bool elsewhere = uri != nullptr && std::wstring{uri}.starts_with(L"https://else");
+        CoTaskMemFree(uri);
+        return args->put_Cancel(elsewhere ? TRUE : FALSE);
+      });
+  EventRegistrationToken token{};
+  web_view->add_NavigationStarting(on_navigation.Get(), &token);
+  web_view->Navigate(L"https://app.larkomir.ru/");
+  expect(pump_until([&] { return navigations == 1; }), "the scripted event is raised");
+
+  const std::string client_size =
+      std::to_string(client.right) + "x" + std::to_string(client.bottom);
+  auto expected = environment_lines(user_data);
+  const std::vector<std::string> rest{
+      "environment creation completes",
+      "ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
+      "ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled 0",
+      "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions parent client " +
+          client_size + " private 0 profile \"\"",
+      "controller creation completes",
+      "ICoreWebView2Controller::get_CoreWebView2",
+      "ICoreWebView2::get_Settings",
+      "ICoreWebView2Settings::put_IsStatusBarEnabled 0",
+      "ICoreWebView2Settings::put_AreDefaultContextMenusEnabled 1",
+      "ICoreWebView2Settings::put_IsZoomControlEnabled 1",
+      "ICoreWebView2Settings::put_AreDevToolsEnabled 0",
+      "ICoreWebView2Settings::put_IsScriptEnabled 1",
+      "ICoreWebView2Settings4::put_IsGeneralAutofillEnabled 1",
+      "ICoreWebView2Settings5::put_IsPinchZoomEnabled 1",
+      "ICoreWebView2Settings6::put_IsSwipeNavigationEnabled 0",
+      "ICoreWebView2Settings9::put_IsNonClientRegionSupportEnabled 1",
+      "ICoreWebView2Settings::get_AreDevToolsEnabled",
+      "ICoreWebView2Controller2::put_DefaultBackgroundColor A 255 R 243 G 245 B 248",
+      "ICoreWebView2Controller4::put_AllowExternalDrop 0",
+      "ICoreWebView2Controller::put_Bounds 0 0 " + std::to_string(client.right) + " " +
+          std::to_string(client.bottom),
+      "ICoreWebView2Controller::MoveFocus 0",
+      "ICoreWebView2::add_NavigationStarting",
+      "ICoreWebView2::Navigate https://app.larkomir.ru/",
+      "raise NavigationStarting",
+      "ICoreWebView2NavigationStartingEventArgs::get_Uri",
+      "ICoreWebView2NavigationStartingEventArgs::put_Cancel 1",
+      "NavigationStarting cancelled 1",
+  };
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  expect_log(session, expected);
+  DestroyWindow(window);
+}
+
+// A runtime whose settings stop at ICoreWebView2Settings4: the newer settings are skipped, the
+// older ones still applied.
+void older_settings() {
+  DoubleSession session{L"older_settings", "settings-version 4\n"};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  EnvironmentResult created;
+  start_environment(nullptr, nullptr, nullptr, created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  if (!created.environment) return;
+  const HWND window = make_window();
+  ControllerResult controller;
+  start_controller(created.environment.Get(), window, controller);
+  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
+  if (!controller.controller) return;
+  ComPtr<ICoreWebView2> web_view;
+  controller.controller->get_CoreWebView2(&web_view);
+  ComPtr<ICoreWebView2Settings> settings;
+  web_view->get_Settings(&settings);
+  ComPtr<ICoreWebView2Settings5> settings5;
+  expect(settings->QueryInterface(IID_PPV_ARGS(&settings5)) == E_NOINTERFACE && !settings5,
+         "ICoreWebView2Settings5 is not offered");
+  apply_settings(settings.Get());
+  std::vector<std::string> tail;
+  const auto lines = session.lines();
+  for (const auto& line : lines) {
+    if (line.starts_with("ICoreWebView2Settings")) tail.push_back(line);
+  }
+  expect(
+      tail == std::vector<std::string>{"ICoreWebView2Settings::put_IsStatusBarEnabled 0",
+                                       "ICoreWebView2Settings::put_AreDefaultContextMenusEnabled 1",
+                                       "ICoreWebView2Settings::put_IsZoomControlEnabled 1",
+                                       "ICoreWebView2Settings::put_AreDevToolsEnabled 0",
+                                       "ICoreWebView2Settings::put_IsScriptEnabled 1",
+                                       "ICoreWebView2Settings4::put_IsGeneralAutofillEnabled 1"},
+      "settings up to ICoreWebView2Settings4 applied, the newer ones skipped");
+  DestroyWindow(window);
+}
+
+// Scripted failures reach the handlers as failures, without hanging.
+void environment_creation_fails() {
+  DoubleSession session{L"environment_creation_fails", "fail-environment 0x80004005\n"};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  EnvironmentResult created;
+  expect(start_environment(nullptr, nullptr, nullptr, created) == S_OK, "creation starts");
+  expect(pump_until([&] { return created.arrived; }), "the failure arrives");
+  expect(created.result == E_FAIL && !created.environment, "E_FAIL and no environment");
+}
+
+void controller_creation_fails() {
+  DoubleSession session{L"controller_creation_fails", "fail-controller 0x80070005\n"};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  EnvironmentResult created;
+  start_environment(nullptr, nullptr, nullptr, created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  if (!created.environment) return;
+  const HWND window = make_window();
+  ControllerResult controller;
+  expect(start_controller(created.environment.Get(), window, controller) == S_OK, "starts");
+  expect(pump_until([&] { return controller.arrived; }), "the failure arrives");
+  expect(controller.result == E_ACCESSDENIED && !controller.controller,
+         "E_ACCESSDENIED and no controller");
+  DestroyWindow(window);
+}
+
+// No runtime anywhere: the loader answers HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) at once and
+// never calls the handler.
+void no_runtime() {
+  DoubleSession session{L"no_runtime", ""};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
+  const auto found = wv::find_webview2_runtime();
+  expect(!found && found.error() == wv::no_runtime_found,
+         "no runtime registered in a fresh prefix: " +
+             (found ? std::string{"found"} : hex(found.error())));
+  EnvironmentResult created;
+  expect(start_environment(nullptr, nullptr, nullptr, created) == wv::no_runtime_found,
+         "creation answers no runtime");
+  // A folder without the client DLL is no runtime either, through argument or override.
+  const std::wstring empty = work + L"\\empty runtime";
+  CreateDirectoryW(work.c_str(), nullptr);
+  CreateDirectoryW(empty.c_str(), nullptr);
+  expect(start_environment(empty.c_str(), nullptr, nullptr, created) == wv::no_runtime_found,
+         "an empty folder argument is no runtime");
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", empty.c_str());
+  expect(
+      start_environment(double_folder.c_str(), nullptr, nullptr, created) == wv::no_runtime_found,
+      "the override replaces the folder argument");
+  pump_for(300);
+  expect(!created.arrived, "no handler call after a refusal");
+  expect(session.lines().empty(), "the double was never called");
+}
+
+// The documented overrides: the user data folder is replaced and the browser arguments are
+// appended; an Edge browser folder is refused.
+void overrides() {
+  DoubleSession session{L"overrides", ""};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  const std::wstring override_data = work + L"\\override data";
+  SetEnvironmentVariableW(L"WEBVIEW2_USER_DATA_FOLDER", override_data.c_str());
+  SetEnvironmentVariableW(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
+                          L"--remote-debugging-port=9222");
+  auto options = wv::make_environment_options(browser_arguments, L"ru-RU");
+  EnvironmentResult created;
+  start_environment(nullptr, L"C:\\ignored", options.Get(), created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  auto expected = environment_lines(
+      override_data, std::string{browser_arguments_utf8} + " --remote-debugging-port=9222");
+  expected.push_back("environment creation completes");
+  expect_log(session, expected);
+
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
+                          L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application");
+  expect(start_environment(nullptr, nullptr, nullptr, created) ==
+             HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED),
+         "the stable Edge browser is refused");
+}
+
+// Registry: a per-user EdgeUpdate registration of an installed runtime (the double copied into a
+// version folder), and a policy naming a fixed runtime folder for this executable.
+void registry() {
+  DoubleSession session{L"registry", ""};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
+  const std::wstring installed = work + L"\\EdgeWebView\\Application\\130.0.2849.39";
+  for (const auto& folder :
+       {work + L"\\EdgeWebView", work + L"\\EdgeWebView\\Application", installed,
+        installed + L"\\EBWebView", installed + L"\\EBWebView\\x64"}) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+  }
+  const std::wstring dll = L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+  expect(CopyFileW((double_folder + dll).c_str(), (installed + dll).c_str(), FALSE) != 0,
+         "runtime copied");
+
+  const auto write = [](const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+    HKEY handle = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
+                    nullptr, &handle, nullptr);
+    RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+  };
+  const std::wstring client_state =
+      L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+  const std::wstring clients =
+      L"Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+  write(client_state, L"EBWebView", installed);
+  write(clients, L"pv", L"130.0.2849.39");
+  auto found = wv::find_webview2_runtime();
+  expect(found && found->folder == installed && found->type == wv::loader::RuntimeType::evergreen,
+         "the registered runtime is found");
+
+  EnvironmentResult created;
+  start_environment(nullptr, nullptr, nullptr, created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment,
+         "environment from the installed runtime");
+  expect(!session.lines().empty() &&
+             session.lines().front().find("runtimeType 0") != std::string::npos,
+         "an installed runtime is started as Evergreen");
+
+  write(clients, L"pv", L"0.0.0.0");
+  found = wv::find_webview2_runtime();
+  expect(!found && found.error() == wv::no_runtime_found, "an uninstalled runtime is no runtime");
+
+  // A policy for this executable points at the double's folder: a fixed runtime again.
+  write(L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder",
+        L"webview2_loader_test.exe", double_folder);
+  found = wv::find_webview2_runtime();
+  expect(found && found->type == wv::loader::RuntimeType::fixed_version &&
+             found->folder == double_folder,
+         "the policy names the runtime folder");
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Policies\\Microsoft\\Edge");
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\EdgeUpdate");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) != S_OK) return 2;
+  const std::map<std::wstring, void (*)()> cases{
+      {L"whole_start", whole_start},
+      {L"older_settings", older_settings},
+      {L"environment_creation_fails", environment_creation_fails},
+      {L"controller_creation_fails", controller_creation_fails},
+      {L"no_runtime", no_runtime},
+      {L"overrides", overrides},
+      {L"registry", registry},
+  };
+  const auto selected = argc == 2 ? cases.find(argv[1]) : cases.end();
+  if (selected == cases.end() || double_folder.empty() || work.empty()) {
+    std::printf(
+        "usage: webview2_loader_test <case>, with LARKOMIR_TEST_RUNTIME_DOUBLE and "
+        "LARKOMIR_TEST_WORK set\n");
+    return 2;
+  }
+  selected->second();
+  std::printf("%s\n", failures == 0 ? "passed" : "failed");
+  return failures == 0 ? 0 : 1;
+}

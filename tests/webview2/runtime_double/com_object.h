@@ -1,0 +1,42 @@
+// Reference counting and QueryInterface for the double's objects.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+
+namespace larkomir::webview2::runtime_double {
+
+template <class Stub>
+class ComObject : public Stub {
+ public:
+  virtual ~ComObject() = default;
+
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  // Answers the IIDs the object implements (all in one vtable chain) and IUnknown.
+  HRESULT answer(REFIID iid, void** object, std::initializer_list<IID> implemented) {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (iid == IID_IUnknown) {
+      *object = static_cast<Stub*>(this);
+    }
+    for (const auto& candidate : implemented) {
+      if (iid == candidate) *object = static_cast<Stub*>(this);
+    }
+    if (*object == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+
+ private:
+  ULONG references_ = 1;  // single-threaded, as the real runtime's objects
+};
+
+}  // namespace larkomir::webview2::runtime_double

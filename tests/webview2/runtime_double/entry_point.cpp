@@ -1,0 +1,71 @@
+// The client DLL's entry point, as the loader calls it (see webview2/loader.h).
+#include <windows.h>
+#include <wrl/client.h>
+
+#include "call_log.h"
+#include "message_loop.h"
+#include "objects.h"
+#include "script.h"
+
+namespace {
+
+using namespace larkomir::webview2::runtime_double;
+
+// Reads one string option the way the runtime does, freeing it with CoTaskMemFree.
+template <class Getter>
+void log_option(const char* name, Getter getter) {
+  LPWSTR value = nullptr;
+  const HRESULT result = getter(&value);
+  log_call(std::string{"ICoreWebView2EnvironmentOptions::"} + name + " -> " +
+           (SUCCEEDED(result) ? utf8(value) : hresult_text(result)));
+  CoTaskMemFree(value);
+}
+
+void log_options(IUnknown* unknown) {
+  if (unknown == nullptr) {
+    log_call("environment options: none");
+    return;
+  }
+  Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> options;
+  if (FAILED(unknown->QueryInterface(IID_PPV_ARGS(&options)))) {
+    log_call("environment options: no ICoreWebView2EnvironmentOptions");
+    return;
+  }
+  log_option("get_AdditionalBrowserArguments",
+             [&](LPWSTR* v) { return options->get_AdditionalBrowserArguments(v); });
+  log_option("get_Language", [&](LPWSTR* v) { return options->get_Language(v); });
+  log_option("get_TargetCompatibleBrowserVersion",
+             [&](LPWSTR* v) { return options->get_TargetCompatibleBrowserVersion(v); });
+  BOOL single_sign_on = FALSE;
+  const HRESULT result = options->get_AllowSingleSignOnUsingOSPrimaryAccount(&single_sign_on);
+  log_call(std::string{"ICoreWebView2EnvironmentOptions::get_AllowSingleSignOnUsingOSPrimaryAccount"
+                       " -> "} +
+           (SUCCEEDED(result) ? (single_sign_on ? "1" : "0") : hresult_text(result)));
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
+    CreateWebViewEnvironmentWithOptionsInternal(
+        bool check_running_instance, int runtime_type, PCWSTR user_data_folder,
+        IUnknown* environment_options,
+        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  log_call(std::string{"CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance "} +
+           (check_running_instance ? "1" : "0") + " runtimeType " + std::to_string(runtime_type) +
+           " userDataFolder " + utf8(user_data_folder));
+  if (handler == nullptr) return E_POINTER;
+  log_options(environment_options);
+  Microsoft::WRL::ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep{handler};
+  const std::wstring folder = user_data_folder ? user_data_folder : L"";
+  post_to_message_loop([keep, folder] {
+    const HRESULT failure = script().environment_result;
+    if (FAILED(failure)) {
+      log_call("environment creation completes with " + hresult_text(failure));
+      keep->Invoke(failure, nullptr);
+      return;
+    }
+    log_call("environment creation completes");
+    keep->Invoke(S_OK, make_environment(folder.c_str()).Get());
+  });
+  return S_OK;
+}

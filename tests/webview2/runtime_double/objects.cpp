@@ -1,0 +1,539 @@
+#include "objects.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "com_object.h"
+#include "message_loop.h"
+#include "script.h"
+
+namespace larkomir::webview2::runtime_double {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+std::string flag(BOOL value) {
+  return value ? "1" : "0";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event arguments
+
+class NavigationStartingArgs final
+    : public ComObject<StubICoreWebView2NavigationStartingEventArgs> {
+ public:
+  NavigationStartingArgs(std::wstring uri, BOOL user_initiated)
+      : uri_(std::move(uri)), user_initiated_(user_initiated) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2NavigationStartingEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    log_call("ICoreWebView2NavigationStartingEventArgs::get_Uri");
+    *uri = co_task_copy(uri_);
+    return *uri ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override {
+    log_call("ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated");
+    *value = user_initiated_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override {
+    log_call("ICoreWebView2NavigationStartingEventArgs::get_IsRedirected");
+    *value = FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override {
+    log_call("ICoreWebView2NavigationStartingEventArgs::get_Cancel");
+    *value = cancel_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    log_call("ICoreWebView2NavigationStartingEventArgs::put_Cancel " + flag(value));
+    cancel_ = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    log_call("ICoreWebView2NavigationStartingEventArgs::get_NavigationId");
+    *id = 1;
+    return S_OK;
+  }
+
+  [[nodiscard]] BOOL cancelled() const { return cancel_; }
+
+ private:
+  std::wstring uri_;
+  BOOL user_initiated_;
+  BOOL cancel_ = FALSE;
+};
+
+class WebMessageReceivedArgs final
+    : public ComObject<StubICoreWebView2WebMessageReceivedEventArgs> {
+ public:
+  WebMessageReceivedArgs(std::wstring source, std::wstring json)
+      : source_(std::move(source)), json_(std::move(json)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2WebMessageReceivedEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) override {
+    log_call("ICoreWebView2WebMessageReceivedEventArgs::get_Source");
+    *source = co_task_copy(source_);
+    return *source ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* json) override {
+    log_call("ICoreWebView2WebMessageReceivedEventArgs::get_WebMessageAsJson");
+    *json = co_task_copy(json_);
+    return *json ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  std::wstring source_;
+  std::wstring json_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Settings: every BOOL setting of ICoreWebView2Settings..9, answered up to the scripted version.
+
+class Settings final : public ComObject<StubICoreWebView2Settings9> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    static const IID versions[] = {
+        __uuidof(ICoreWebView2Settings),  __uuidof(ICoreWebView2Settings2),
+        __uuidof(ICoreWebView2Settings3), __uuidof(ICoreWebView2Settings4),
+        __uuidof(ICoreWebView2Settings5), __uuidof(ICoreWebView2Settings6),
+        __uuidof(ICoreWebView2Settings7), __uuidof(ICoreWebView2Settings8),
+        __uuidof(ICoreWebView2Settings9)};
+    const int offered = script().settings_version;
+    for (int version = 0; version < 9; ++version) {
+      if (iid == versions[version]) {
+        if (version >= offered) break;
+        return answer(iid, object, {iid});
+      }
+    }
+    if (iid == IID_IUnknown) return answer(iid, object, {});
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+
+#define LARKOMIR_DOUBLE_BOOL_SETTING(interface_name, name, initial) \
+  HRESULT STDMETHODCALLTYPE get_##name(BOOL* value) override {      \
+    log_call(#interface_name "::get_" #name);                       \
+    *value = value_or(#name, initial);                              \
+    return S_OK;                                                    \
+  }                                                                 \
+  HRESULT STDMETHODCALLTYPE put_##name(BOOL value) override {       \
+    log_call(#interface_name "::put_" #name " " + flag(value));     \
+    values_[#name] = value;                                         \
+    return S_OK;                                                    \
+  }
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, IsScriptEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, IsWebMessageEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, AreDefaultScriptDialogsEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, IsStatusBarEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, AreDevToolsEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, AreDefaultContextMenusEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, AreHostObjectsAllowed, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, IsZoomControlEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings, IsBuiltInErrorPageEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings3, AreBrowserAcceleratorKeysEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings4, IsPasswordAutosaveEnabled, FALSE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings4, IsGeneralAutofillEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings5, IsPinchZoomEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings6, IsSwipeNavigationEnabled, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings8, IsReputationCheckingRequired, TRUE)
+  LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings9, IsNonClientRegionSupportEnabled, FALSE)
+#undef LARKOMIR_DOUBLE_BOOL_SETTING
+
+ private:
+  BOOL value_or(const char* name, BOOL initial) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? initial : it->second;
+  }
+
+  std::map<std::string, BOOL> values_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Web view
+
+template <class Handler>
+struct Subscriptions {
+  std::vector<std::pair<INT64, ComPtr<Handler>>> handlers;
+
+  HRESULT add(const char* method, Handler* handler, EventRegistrationToken* token, INT64& next) {
+    log_call(method);
+    if (handler == nullptr || token == nullptr) return E_POINTER;
+    token->value = ++next;
+    handlers.emplace_back(token->value, handler);
+    return S_OK;
+  }
+  HRESULT remove(const char* method, EventRegistrationToken token) {
+    log_call(std::string{method} + " " + std::to_string(token.value));
+    std::erase_if(handlers, [&](const auto& entry) { return entry.first == token.value; });
+    return S_OK;
+  }
+  // A copy: a handler may unsubscribe while it runs.
+  [[nodiscard]] auto snapshot() const { return handlers; }
+};
+
+class WebView final : public ComObject<StubICoreWebView2_4> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object,
+                  {__uuidof(ICoreWebView2), __uuidof(ICoreWebView2_2), __uuidof(ICoreWebView2_3),
+                   __uuidof(ICoreWebView2_4)});
+  }
+
+  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
+    log_call("ICoreWebView2::get_Settings");
+    if (settings == nullptr) return E_POINTER;
+    return settings_->QueryInterface(IID_PPV_ARGS(settings));
+  }
+  HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
+    log_call("ICoreWebView2::Navigate " + utf8(uri));
+    after("ICoreWebView2::Navigate");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
+                                                   EventRegistrationToken* token) override {
+    return navigation_starting_.add("ICoreWebView2::add_NavigationStarting", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override {
+    return navigation_starting_.remove("ICoreWebView2::remove_NavigationStarting", token);
+  }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   EventRegistrationToken* token) override {
+    return new_window_requested_.add("ICoreWebView2::add_NewWindowRequested", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override {
+    return new_window_requested_.remove("ICoreWebView2::remove_NewWindowRequested", token);
+  }
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
+      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* token) override {
+    return window_close_requested_.add("ICoreWebView2::add_WindowCloseRequested", h, token,
+                                       tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override {
+    return window_close_requested_.remove("ICoreWebView2::remove_WindowCloseRequested", token);
+  }
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                   EventRegistrationToken* token) override {
+    return web_message_received_.add("ICoreWebView2::add_WebMessageReceived", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override {
+    return web_message_received_.remove("ICoreWebView2::remove_WebMessageReceived", token);
+  }
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
+                                                 EventRegistrationToken* token) override {
+    return download_starting_.add("ICoreWebView2_4::add_DownloadStarting", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override {
+    return download_starting_.remove("ICoreWebView2_4::remove_DownloadStarting", token);
+  }
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
+    log_call("ICoreWebView2::PostWebMessageAsJson " + utf8(json));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+      LPCWSTR javascript,
+      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
+    log_call("ICoreWebView2::AddScriptToExecuteOnDocumentCreated " + utf8(javascript));
+    if (handler != nullptr) {
+      ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> keep{handler};
+      const auto id = std::to_wstring(++scripts_);
+      post_to_message_loop([keep, id] { keep->Invoke(S_OK, id.c_str()); });
+    }
+    return S_OK;
+  }
+
+ private:
+  void after(const std::string& call) {
+    for (const auto& event : script().events) {
+      if (event.after != call) continue;
+      ComPtr<WebView> self{this};
+      post_to_message_loop([self, event] { self->raise(event); });
+    }
+  }
+
+  void raise(const ScriptedEvent& event) {
+    const auto argument = [&](std::size_t index) {
+      return index < event.arguments.size() ? wide(event.arguments[index]) : std::wstring{};
+    };
+    log_call("raise " + event.event);
+    if (event.event == "NavigationStarting") {
+      ComPtr<NavigationStartingArgs> args;
+      args.Attach(new NavigationStartingArgs(argument(0), argument(1) == L"1"));
+      for (const auto& [token, handler] : navigation_starting_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      log_call("NavigationStarting cancelled " + flag(args->cancelled()));
+    } else if (event.event == "WebMessageReceived") {
+      ComPtr<WebMessageReceivedArgs> args;
+      args.Attach(new WebMessageReceivedArgs(argument(0), argument(1)));
+      for (const auto& [token, handler] : web_message_received_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+    } else if (event.event == "WindowCloseRequested") {
+      for (const auto& [token, handler] : window_close_requested_.snapshot()) {
+        handler->Invoke(this, nullptr);
+      }
+    } else {
+      log_call("script: unknown event " + event.event);
+    }
+  }
+
+  ComPtr<Settings> settings_ = [] {
+    ComPtr<Settings> settings;
+    settings.Attach(new Settings);
+    return settings;
+  }();
+  INT64 tokens_ = 0;
+  int scripts_ = 0;
+  Subscriptions<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
+  Subscriptions<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
+  Subscriptions<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested_;
+  Subscriptions<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
+  Subscriptions<ICoreWebView2DownloadStartingEventHandler> download_starting_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Controller options and controller
+
+class ControllerOptions final : public ComObject<StubICoreWebView2ControllerOptions> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2ControllerOptions)});
+  }
+  HRESULT STDMETHODCALLTYPE get_ProfileName(LPWSTR* value) override {
+    log_call("ICoreWebView2ControllerOptions::get_ProfileName");
+    *value = co_task_copy(profile_name_);
+    return *value ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE put_ProfileName(LPCWSTR value) override {
+    log_call("ICoreWebView2ControllerOptions::put_ProfileName " + utf8(value));
+    profile_name_ = value ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsInPrivateModeEnabled(BOOL* value) override {
+    log_call("ICoreWebView2ControllerOptions::get_IsInPrivateModeEnabled");
+    *value = in_private_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsInPrivateModeEnabled(BOOL value) override {
+    log_call("ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled " + flag(value));
+    in_private_ = value;
+    return S_OK;
+  }
+
+  [[nodiscard]] std::string describe() const {
+    return "private " + flag(in_private_) + " profile \"" + utf8(profile_name_.c_str()) + "\"";
+  }
+
+ private:
+  std::wstring profile_name_;
+  // The runtime's default is off; the double starts on so that a host which never sets it is
+  // seen in the log.
+  BOOL in_private_ = TRUE;
+};
+
+class Controller final : public ComObject<StubICoreWebView2Controller4> {
+ public:
+  explicit Controller(HWND parent) : parent_(parent) {
+    // The real runtime shows the page in a child window of the parent; so does the double.
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"LarkomirWebView2DoubleView";
+    RegisterClassW(&window_class);
+    view_ = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                            parent, nullptr, window_class.hInstance, nullptr);
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object,
+                  {__uuidof(ICoreWebView2Controller), __uuidof(ICoreWebView2Controller2),
+                   __uuidof(ICoreWebView2Controller3), __uuidof(ICoreWebView2Controller4)});
+  }
+  HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override {
+    log_call("ICoreWebView2Controller::get_IsVisible");
+    *visible = visible_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
+    log_call("ICoreWebView2Controller::put_IsVisible " + flag(visible));
+    visible_ = visible;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Bounds(RECT* bounds) override {
+    log_call("ICoreWebView2Controller::get_Bounds");
+    *bounds = bounds_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
+    log_call("ICoreWebView2Controller::put_Bounds " + std::to_string(bounds.left) + " " +
+             std::to_string(bounds.top) + " " + std::to_string(bounds.right) + " " +
+             std::to_string(bounds.bottom));
+    bounds_ = bounds;
+    if (view_ != nullptr) {
+      MoveWindow(view_, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, TRUE);
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
+    log_call("ICoreWebView2Controller::MoveFocus " + std::to_string(static_cast<int>(reason)));
+    if (view_ != nullptr) SetFocus(view_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* parent) override {
+    log_call("ICoreWebView2Controller::get_ParentWindow");
+    *parent = parent_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+    log_call("ICoreWebView2Controller::NotifyParentWindowPositionChanged");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Close() override {
+    log_call("ICoreWebView2Controller::Close");
+    if (view_ != nullptr) DestroyWindow(view_);
+    view_ = nullptr;
+    web_view_.Reset();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** web_view) override {
+    log_call("ICoreWebView2Controller::get_CoreWebView2");
+    if (web_view == nullptr) return E_POINTER;
+    *web_view = nullptr;
+    if (!web_view_) return E_FAIL;  // closed
+    return web_view_->QueryInterface(IID_PPV_ARGS(web_view));
+  }
+  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* color) override {
+    log_call("ICoreWebView2Controller2::get_DefaultBackgroundColor");
+    *color = background_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override {
+    log_call("ICoreWebView2Controller2::put_DefaultBackgroundColor A " + std::to_string(color.A) +
+             " R " + std::to_string(color.R) + " G " + std::to_string(color.G) + " B " +
+             std::to_string(color.B));
+    background_ = color;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override {
+    log_call("ICoreWebView2Controller4::get_AllowExternalDrop");
+    *value = allow_external_drop_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override {
+    log_call("ICoreWebView2Controller4::put_AllowExternalDrop " + flag(value));
+    allow_external_drop_ = value;
+    return S_OK;
+  }
+
+ private:
+  HWND parent_;
+  HWND view_ = nullptr;
+  RECT bounds_{};
+  BOOL visible_ = TRUE;
+  BOOL allow_external_drop_ = TRUE;
+  COREWEBVIEW2_COLOR background_{255, 255, 255, 255};
+  ComPtr<WebView> web_view_ = [] {
+    ComPtr<WebView> web_view;
+    web_view.Attach(new WebView);
+    return web_view;
+  }();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Environment
+
+class Environment final : public ComObject<StubICoreWebView2Environment10> {
+ public:
+  explicit Environment(LPCWSTR user_data_folder)
+      : user_data_folder_(user_data_folder ? user_data_folder : L"") {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object,
+                  {__uuidof(ICoreWebView2Environment), __uuidof(ICoreWebView2Environment2),
+                   __uuidof(ICoreWebView2Environment3), __uuidof(ICoreWebView2Environment4),
+                   __uuidof(ICoreWebView2Environment5), __uuidof(ICoreWebView2Environment6),
+                   __uuidof(ICoreWebView2Environment7), __uuidof(ICoreWebView2Environment8),
+                   __uuidof(ICoreWebView2Environment9), __uuidof(ICoreWebView2Environment10)});
+  }
+  HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override {
+    log_call("ICoreWebView2Environment::get_BrowserVersionString");
+    *version = co_task_copy(L"130.0.2849.39");
+    return *version ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_UserDataFolder(LPWSTR* folder) override {
+    log_call("ICoreWebView2Environment7::get_UserDataFolder");
+    *folder = co_task_copy(user_data_folder_);
+    return *folder ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    log_call("ICoreWebView2Environment::CreateCoreWebView2Controller " + describe_window(parent));
+    return create_controller(parent, handler);
+  }
+  HRESULT STDMETHODCALLTYPE
+  CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** options) override {
+    log_call("ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions");
+    if (options == nullptr) return E_POINTER;
+    *options = new ControllerOptions;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2ControllerWithOptions(
+      HWND parent, ICoreWebView2ControllerOptions* options,
+      ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    // Only options this environment created are valid, as with the real runtime.
+    const auto* ours = dynamic_cast<ControllerOptions*>(options);
+    log_call("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions " +
+             describe_window(parent) + " " + (ours ? ours->describe() : "foreign options"));
+    if (ours == nullptr) return E_INVALIDARG;
+    return create_controller(parent, handler);
+  }
+
+ private:
+  static std::string describe_window(HWND window) {
+    if (!IsWindow(window)) return "parent not a window";
+    RECT client{};
+    GetClientRect(window, &client);
+    return "parent client " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
+  }
+
+  static HRESULT create_controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+    if (handler == nullptr) return E_POINTER;
+    if (!IsWindow(parent)) return E_INVALIDARG;
+    ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> keep{handler};
+    post_to_message_loop([keep, parent] {
+      const HRESULT failure = script().controller_result;
+      if (FAILED(failure)) {
+        log_call("controller creation completes with " + hresult_text(failure));
+        keep->Invoke(failure, nullptr);
+        return;
+      }
+      ComPtr<Controller> controller;
+      controller.Attach(new Controller(parent));
+      log_call("controller creation completes");
+      keep->Invoke(S_OK, controller.Get());
+    });
+    return S_OK;
+  }
+
+  std::wstring user_data_folder_;
+};
+
+}  // namespace
+
+ComPtr<ICoreWebView2Environment> make_environment(LPCWSTR user_data_folder) {
+  ComPtr<ICoreWebView2Environment> environment;
+  environment.Attach(new Environment(user_data_folder));
+  return environment;
+}
+
+}  // namespace larkomir::webview2::runtime_double

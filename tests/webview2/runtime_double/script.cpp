@@ -1,0 +1,51 @@
+#include "script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "call_log.h"
+
+namespace larkomir::webview2::runtime_double {
+namespace {
+
+Script read_script() {
+  Script script;
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return script;
+  std::ifstream file{path};
+  std::string line;
+  while (std::getline(file, line)) {
+    if (const auto comment = line.find('#'); comment != std::string::npos) line.resize(comment);
+    std::istringstream words{line};
+    std::string instruction;
+    if (!(words >> instruction)) continue;
+    if (instruction == "fail-environment" || instruction == "fail-controller") {
+      std::string code;
+      words >> code;
+      const auto result = static_cast<HRESULT>(std::stoul(code, nullptr, 0));
+      (instruction == "fail-environment" ? script.environment_result : script.controller_result) =
+          result;
+    } else if (instruction == "settings-version") {
+      words >> script.settings_version;
+    } else if (instruction == "after") {
+      ScriptedEvent event;
+      std::string raise;
+      words >> event.after >> raise >> event.event;
+      for (std::string argument; words >> argument;) event.arguments.push_back(argument);
+      script.events.push_back(std::move(event));
+    } else {
+      log_call("script: unknown instruction " + instruction);
+    }
+  }
+  return script;
+}
+
+}  // namespace
+
+const Script& script() {
+  static const Script loaded = read_script();
+  return loaded;
+}
+
+}  // namespace larkomir::webview2::runtime_double

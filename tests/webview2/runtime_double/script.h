@@ -1,0 +1,38 @@
+// What the test asks of the runtime double: a text file named by LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT,
+// one instruction per line, "#" starts a comment:
+//
+//   fail-environment <HRESULT>     environment creation completes with this failure
+//   fail-controller <HRESULT>      controller creation completes with this failure
+//   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
+//   after <Interface::method> raise <event> [arguments...]
+//                                  once that call has returned, raise the event (from the message
+//                                  loop); events and their arguments:
+//                                    NavigationStarting <uri> <user-initiated 0|1>
+//                                    WebMessageReceived <source uri> <JSON>
+//                                    WindowCloseRequested
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace larkomir::webview2::runtime_double {
+
+struct ScriptedEvent {
+  std::string after;  // "ICoreWebView2::Navigate"
+  std::string event;
+  std::vector<std::string> arguments;
+};
+
+struct Script {
+  HRESULT environment_result = S_OK;
+  HRESULT controller_result = S_OK;
+  int settings_version = 9;
+  std::vector<ScriptedEvent> events;
+};
+
+// Read once, on first use; an unreadable or absent script is the empty script.
+[[nodiscard]] const Script& script();
+
+}  // namespace larkomir::webview2::runtime_double
