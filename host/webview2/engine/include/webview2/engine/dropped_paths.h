@@ -1,0 +1,17 @@
+// The file paths carried by a drag-and-drop data object.
+#pragma once
+
+#include <objidl.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace larkomir::webview2 {
+
+// The file-system paths of the dragged items: from the shell item array when the data object
+// offers one (CFSTR_SHELLIDLIST, read with SHCreateShellItemArrayFromDataObject; items without a
+// file-system path are left out), otherwise from CF_HDROP with DragQueryFileW. Empty for text,
+// links and anything else without files, and for a null data object.
+[[nodiscard]] std::vector<std::filesystem::path> dropped_file_paths(IDataObject* data);
+
+}  // namespace larkomir::webview2

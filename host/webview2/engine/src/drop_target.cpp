@@ -1,0 +1,124 @@
+#include "drop_target.h"
+
+#include <atomic>
+
+#include "failure.h"
+#include "host/logging.h"
+#include "webview2/engine/dropped_paths.h"
+
+namespace larkomir::webview2 {
+namespace {
+
+constexpr std::string_view log_target = "webview2::drop_target";
+
+// COM objects end through Release, never through a pointer to the interface: mingw-w64's
+// interfaces have a public non-virtual destructor that g++ would warn about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class DropTarget final : public IDropTarget {
+ public:
+  DropTarget(HWND client_window, host::WebViewEventSink& events)
+      : client_window_(client_window), events_(&events) {}
+  DropTarget(const DropTarget&) = delete;
+  DropTarget& operator=(const DropTarget&) = delete;
+  virtual ~DropTarget() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDropTarget) {
+      *object = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // OLE calls these from DoDragDrop's modal loop on this thread.
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL point,
+                                      DWORD* effect) override {
+    return report(host::DragDropKind::enter, data, point, effect);
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL point, DWORD* effect) override {
+    return report(host::DragDropKind::over, nullptr, point, effect);
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override {
+    return report(host::DragDropKind::leave, nullptr, POINTL{}, nullptr);
+  }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) override {
+    return report(host::DragDropKind::drop, data, point, effect);
+  }
+
+ private:
+  HRESULT report(host::DragDropKind kind, IDataObject* data, POINTL screen, DWORD* effect) {
+    if (effect != nullptr) *effect = DROPEFFECT_NONE;
+    try {
+      host::DragDropEvent event;
+      event.kind = kind;
+      if (data != nullptr) event.paths = dropped_file_paths(data);
+      if (kind != host::DragDropKind::leave) {
+        POINT point{screen.x, screen.y};
+        ScreenToClient(client_window_, &point);
+        event.position = host::PhysicalPoint{point.x, point.y};
+      }
+      events_->drag_drop(event);
+    } catch (...) {
+      // Out of memory while collecting paths: the drag is still refused, only not reported.
+    }
+    return S_OK;
+  }
+
+  HWND client_window_;
+  host::WebViewEventSink* events_;
+  std::atomic<ULONG> references_{1};
+};
+#pragma GCC diagnostic pop
+
+BOOL CALLBACK collect_child(HWND window, LPARAM data) {
+  auto* windows = reinterpret_cast<std::vector<HWND>*>(data);
+  try {
+    windows->push_back(window);
+  } catch (...) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+Microsoft::WRL::ComPtr<IDropTarget> make_drop_target(HWND client_window,
+                                                     host::WebViewEventSink& events) {
+  Microsoft::WRL::ComPtr<IDropTarget> target;
+  target.Attach(new DropTarget(client_window, events));
+  return target;
+}
+
+void DropTargets::register_on_children(HWND web_view_window, HWND client_window,
+                                       host::WebViewEventSink& events) {
+  if (!target_) target_ = make_drop_target(client_window, events);
+  std::vector<HWND> children;
+  EnumChildWindows(web_view_window, &collect_child, reinterpret_cast<LPARAM>(&children));
+  for (HWND child : children) {
+    RevokeDragDrop(child);  // the engine's own target, if it registered one
+    if (const HRESULT result = RegisterDragDrop(child, target_.Get()); FAILED(result)) {
+      host::log::warn(log_target, {"RegisterDragDrop failed: ", hresult_text(result)});
+      continue;
+    }
+    registered_.push_back(child);
+  }
+}
+
+void DropTargets::revoke() noexcept {
+  for (HWND window : registered_) {
+    if (IsWindow(window) != FALSE) RevokeDragDrop(window);
+  }
+  registered_.clear();
+}
+
+}  // namespace larkomir::webview2

@@ -1,0 +1,39 @@
+#include "webview2/engine/web_engine.h"
+
+#include <utility>
+
+#include "web_view_creation.h"
+#include "webview2/loader.h"
+
+namespace larkomir::webview2 {
+namespace {
+
+class WebView2Engine final : public host::WebEngine {
+ public:
+  explicit WebView2Engine(std::function<void()> show_missing_runtime_notice)
+      : show_missing_runtime_notice_(std::move(show_missing_runtime_notice)) {}
+
+  bool find_runtime() override { return find_webview2_runtime().has_value(); }
+
+  void show_missing_runtime_notice() override {
+    if (show_missing_runtime_notice_) show_missing_runtime_notice_();
+  }
+
+  std::expected<std::unique_ptr<host::WebView>, host::Error> create_web_view(
+      host::NativeWindow& window, const host::WebViewSpec& spec,
+      const host::EngineStartValues& values, host::WebViewEventSink& events) override {
+    return WebViewCreation::create(static_cast<HWND>(window.native_handle()), spec, values, events);
+  }
+
+ private:
+  std::function<void()> show_missing_runtime_notice_;
+};
+
+}  // namespace
+
+std::unique_ptr<host::WebEngine> make_web_engine(
+    std::function<void()> show_missing_runtime_notice) {
+  return std::make_unique<WebView2Engine>(std::move(show_missing_runtime_notice));
+}
+
+}  // namespace larkomir::webview2

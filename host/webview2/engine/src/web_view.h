@@ -1,0 +1,61 @@
+// One web view of this layer: the engine's controller and web view in a child window of a host
+// window, with the host core's events subscribed and our drop target registered.
+#pragma once
+
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <memory>
+
+#include "drop_target.h"
+#include "host/platform.h"
+#include "web_view_events.h"
+#include "web_view_window.h"
+#include "webview2/abi.h"
+
+namespace larkomir::webview2 {
+
+// OleInitialize for the web view's lifetime (OLE drag and drop; it also makes the thread a
+// single-threaded apartment, which WebView2 needs).
+class OleSession {
+ public:
+  OleSession() = default;
+  OleSession(const OleSession&) = delete;
+  OleSession& operator=(const OleSession&) = delete;
+  ~OleSession() {
+    if (initialized_) OleUninitialize();
+  }
+  [[nodiscard]] HRESULT initialize() {
+    const HRESULT result = OleInitialize(nullptr);
+    initialized_ = SUCCEEDED(result);
+    return result;
+  }
+
+ private:
+  bool initialized_ = false;
+};
+
+class WebView2WebView final : public host::WebView {
+ public:
+  WebView2WebView() = default;
+  WebView2WebView(const WebView2WebView&) = delete;
+  WebView2WebView& operator=(const WebView2WebView&) = delete;
+  // No sink call after this: the events are removed first, then the controller is closed
+  // (ICoreWebView2Controller::Close, which ends the engine's windows), then our window goes.
+  ~WebView2WebView() override;
+
+  [[nodiscard]] ICoreWebView2* core() const noexcept { return web_view_.Get(); }
+
+ private:
+  friend class WebViewCreation;
+
+  OleSession ole_;
+  Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
+  std::unique_ptr<WebViewWindow> window_;
+  Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
+  Microsoft::WRL::ComPtr<ICoreWebView2> web_view_;
+  WebViewEvents events_;
+  DropTargets drop_targets_;
+};
+
+}  // namespace larkomir::webview2

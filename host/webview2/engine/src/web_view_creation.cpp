@@ -1,0 +1,235 @@
+#include "web_view_creation.h"
+
+#include <string>
+#include <utility>
+
+#include "completion.h"
+#include "engine_settings.h"
+#include "failure.h"
+#include "host/bridge.h"
+#include "host/logging.h"
+#include "message_pump.h"
+#include "webview2/com_callback.h"
+#include "webview2/environment_options.h"
+#include "webview2/loader.h"
+#include "wide_text.h"
+
+namespace larkomir::webview2 {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using Failure = std::unexpected<host::Error>;
+
+constexpr std::string_view log_target = "webview2::web_view";
+
+Failure failed(std::string_view place, HRESULT result) {
+  return Failure{webview_failure(place, result)};
+}
+
+Failure interrupted(std::string_view what) {
+  return Failure{host::Error{
+      host::ErrorKind::webview,
+      std::string{what} + " was interrupted: the window closed or the event loop ended"}};
+}
+
+// The environment: no browser folder unless the host core names one, the web data folder, our
+// options. The completion may run inside the loader's call (a failure it reports at once) or
+// later from the message loop.
+std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
+    HWND window, const host::EnvironmentOptions& values) {
+  const auto options = make_environment_options(to_wide(values.additional_browser_arguments),
+                                                to_wide(values.language));
+  const std::wstring browser_folder =
+      values.browser_executable_folder ? values.browser_executable_folder->wstring() : L"";
+  const std::wstring user_data_folder =
+      values.user_data_folder ? values.user_data_folder->wstring() : L"";
+
+  auto completion = std::make_shared<Completion<ICoreWebView2Environment>>();
+  auto handler = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+      [completion](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
+        completion->finish(result, environment);
+        return S_OK;
+      });
+  const HRESULT started = CreateCoreWebView2EnvironmentWithOptions(
+      values.browser_executable_folder ? browser_folder.c_str() : nullptr,
+      values.user_data_folder ? user_data_folder.c_str() : nullptr, options.Get(), handler.Get());
+  if (FAILED(started)) return failed("CreateCoreWebView2EnvironmentWithOptions", started);
+  if (!pump_messages_until([&] { return completion->done; }, window)) {
+    completion->abandoned = true;
+    return interrupted("CreateCoreWebView2EnvironmentWithOptions");
+  }
+  if (FAILED(completion->result)) {
+    return failed("CreateCoreWebView2EnvironmentWithOptions (completion)", completion->result);
+  }
+  if (!completion->object) {
+    return failed("CreateCoreWebView2EnvironmentWithOptions (no environment)", E_POINTER);
+  }
+  return completion->object;
+}
+
+std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_controller_options(
+    ICoreWebView2Environment10& environment, const host::ControllerOptions& values) {
+  ComPtr<ICoreWebView2ControllerOptions> options;
+  if (const HRESULT result = environment.CreateCoreWebView2ControllerOptions(&options);
+      FAILED(result) || !options) {
+    return failed("ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
+                  FAILED(result) ? result : E_POINTER);
+  }
+  if (const HRESULT result = options->put_IsInPrivateModeEnabled(values.in_private ? TRUE : FALSE);
+      FAILED(result)) {
+    return failed("ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled", result);
+  }
+  if (values.profile_name) {
+    if (const HRESULT result = options->put_ProfileName(to_wide(*values.profile_name).c_str());
+        FAILED(result)) {
+      return failed("ICoreWebView2ControllerOptions::put_ProfileName", result);
+    }
+  }
+  return options;
+}
+
+std::expected<ComPtr<ICoreWebView2Controller>, host::Error> create_controller(
+    HWND window, HWND parent, ICoreWebView2Environment10& environment,
+    ICoreWebView2ControllerOptions& options) {
+  auto completion = std::make_shared<Completion<ICoreWebView2Controller>>();
+  auto handler = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+      [completion](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
+        // A controller that arrives after we gave up would keep the engine's windows alive.
+        if (completion->abandoned && controller != nullptr) controller->Close();
+        completion->finish(result, controller);
+        return S_OK;
+      });
+  const HRESULT started =
+      environment.CreateCoreWebView2ControllerWithOptions(parent, &options, handler.Get());
+  if (FAILED(started)) {
+    return failed("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions", started);
+  }
+  if (!pump_messages_until([&] { return completion->done; }, window)) {
+    completion->abandoned = true;
+    return interrupted("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions");
+  }
+  if (FAILED(completion->result)) {
+    return failed(
+        "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
+        "(completion)",
+        completion->result);
+  }
+  if (!completion->object) {
+    return failed(
+        "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
+        "(no controller)",
+        E_POINTER);
+  }
+  return completion->object;
+}
+
+COREWEBVIEW2_COLOR engine_color(const host::Color& color) {
+  // The runtime's field order: alpha, red, green, blue.
+  return COREWEBVIEW2_COLOR{.A = color.alpha, .R = color.red, .G = color.green, .B = color.blue};
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::create(
+    HWND window, const host::WebViewSpec& spec, const host::EngineStartValues& values,
+    host::WebViewEventSink& events) {
+  // Destroyed on every early return: events removed, controller closed, our window gone.
+  auto view = std::make_unique<WebView2WebView>();
+
+  if (const HRESULT result = view->ole_.initialize(); FAILED(result)) {
+    // RPC_E_CHANGED_MODE: the thread is a multi-threaded apartment, where WebView2 cannot run.
+    return failed("OleInitialize", result);
+  }
+
+  auto environment = create_environment(window, values.environment);
+  if (!environment) return Failure{std::move(environment.error())};
+  view->environment_ = *environment;
+  ComPtr<ICoreWebView2Environment10> environment10;
+  if (const HRESULT result = view->environment_.As(&environment10); FAILED(result)) {
+    return failed("QueryInterface(ICoreWebView2Environment10)", result);
+  }
+
+  auto options = create_controller_options(*environment10.Get(), values.controller);
+  if (!options) return Failure{std::move(options.error())};
+
+  auto web_view_window = WebViewWindow::create(window, spec.background_color);
+  if (!web_view_window) return Failure{std::move(web_view_window.error())};
+  view->window_ = std::move(*web_view_window);
+
+  auto controller =
+      create_controller(window, view->window_->handle(), *environment10.Get(), *options->Get());
+  if (!controller) return Failure{std::move(controller.error())};
+  view->controller_ = *controller;
+  if (const HRESULT result = view->window_->attach(view->controller_); FAILED(result)) {
+    return failed("ICoreWebView2Controller::put_Bounds", result);
+  }
+
+  if (spec.background_color) {
+    ComPtr<ICoreWebView2Controller2> controller2;
+    if (SUCCEEDED(view->controller_.As(&controller2)) && controller2) {
+      if (const HRESULT result =
+              controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color));
+          FAILED(result)) {
+        return failed("ICoreWebView2Controller2::put_DefaultBackgroundColor", result);
+      }
+    }
+  }
+
+  if (const HRESULT result = view->controller_->get_CoreWebView2(&view->web_view_);
+      FAILED(result) || !view->web_view_) {
+    return failed("ICoreWebView2Controller::get_CoreWebView2", FAILED(result) ? result : E_POINTER);
+  }
+  ComPtr<ICoreWebView2Settings> settings;
+  if (const HRESULT result = view->web_view_->get_Settings(&settings);
+      FAILED(result) || !settings) {
+    return failed("ICoreWebView2::get_Settings", FAILED(result) ? result : E_POINTER);
+  }
+  if (auto applied = apply_engine_settings(*settings.Get(), values.settings); !applied) {
+    return Failure{std::move(applied.error())};
+  }
+
+  if (spec.drag_drop) {
+    // The engine's own external drop would hand dragged files, text and links to the page.
+    ComPtr<ICoreWebView2Controller4> controller4;
+    if (SUCCEEDED(view->controller_.As(&controller4)) && controller4) {
+      if (const HRESULT result = controller4->put_AllowExternalDrop(FALSE); FAILED(result)) {
+        return failed("ICoreWebView2Controller4::put_AllowExternalDrop", result);
+      }
+    }
+    view->drop_targets_.register_on_children(view->window_->handle(), window, events);
+  }
+
+  const std::wstring bridge = to_wide(host::bridge_script);
+  auto script_added = make_callback<
+      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+      [](HRESULT result, LPCWSTR) -> HRESULT {
+        if (FAILED(result)) {
+          host::log::warn(log_target, {"the bridge script was not added: ", hresult_text(result)});
+        }
+        return S_OK;
+      });
+  if (const HRESULT result =
+          view->web_view_->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), script_added.Get());
+      FAILED(result)) {
+    return failed("ICoreWebView2::AddScriptToExecuteOnDocumentCreated", result);
+  }
+
+  if (auto subscribed = view->events_.subscribe(view->web_view_, view->environment_, events);
+      !subscribed) {
+    return Failure{std::move(subscribed.error())};
+  }
+
+  if (const HRESULT result =
+          view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+      FAILED(result)) {
+    return failed("ICoreWebView2Controller::MoveFocus", result);
+  }
+  // The navigation's NavigationStarting reaches `events` from the message loop, possibly before
+  // the host has stored the web view we return.
+  if (const HRESULT result = view->web_view_->Navigate(to_wide(spec.url).c_str()); FAILED(result)) {
+    return failed("ICoreWebView2::Navigate", result);
+  }
+  return view;
+}
+
+}  // namespace larkomir::webview2

@@ -1,0 +1,259 @@
+#include "web_view_events.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "failure.h"
+#include "host/logging.h"
+#include "new_window_request.h"
+#include "webview2/com_callback.h"
+#include "wide_text.h"
+
+// Every handler below runs on the main thread, from the message loop, and must not let an
+// exception out: each body is wrapped and falls back to the refusing answer. The engine may raise
+// the next event of the same web view from inside a call we make on it (put_Cancel, Complete,
+// PostWebMessageAsString), so no handler keeps state across such a call.
+
+namespace larkomir::webview2 {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr std::string_view log_target = "webview2::events";
+
+void warn_on_failure(std::string_view place, HRESULT result) noexcept {
+  if (FAILED(result)) host::log::warn(log_target, {place, " failed: ", hresult_text(result)});
+}
+
+std::int32_t to_int32(UINT32 value) noexcept {
+  return static_cast<std::int32_t>(std::min<UINT32>(value, INT32_MAX));
+}
+
+// What the engine holds on behalf of a new window's requester: released together, when the host
+// core drops the features.
+struct Opener {
+  ComPtr<ICoreWebView2> web_view;
+  ComPtr<ICoreWebView2Environment> environment;
+  ComPtr<ICoreWebView2WindowFeatures> features;
+};
+
+host::WindowFeatures read_features(ComPtr<ICoreWebView2WindowFeatures> features,
+                                   ComPtr<ICoreWebView2> web_view,
+                                   ComPtr<ICoreWebView2Environment> environment) {
+  host::WindowFeatures read;
+  if (features) {
+    BOOL has = FALSE;
+    UINT32 first = 0;
+    UINT32 second = 0;
+    if (SUCCEEDED(features->get_HasPosition(&has)) && has != FALSE &&
+        SUCCEEDED(features->get_Left(&first)) && SUCCEEDED(features->get_Top(&second))) {
+      read.position = host::PhysicalPoint{to_int32(first), to_int32(second)};
+    }
+    has = FALSE;
+    if (SUCCEEDED(features->get_HasSize(&has)) && has != FALSE &&
+        SUCCEEDED(features->get_Width(&first)) && SUCCEEDED(features->get_Height(&second))) {
+      read.size = host::PhysicalSize{to_int32(first), to_int32(second)};
+    }
+  }
+  read.opener = std::make_shared<const Opener>(
+      Opener{std::move(web_view), std::move(environment), std::move(features)});
+  return read;
+}
+
+// NavigationStarting: the top-level document is about to move (redirects included).
+HRESULT on_navigation_starting(host::WebViewEventSink& events,
+                               ICoreWebView2NavigationStartingEventArgs* args) {
+  if (args == nullptr) return E_INVALIDARG;
+  try {
+    CoTaskString uri;
+    if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
+      // An address we cannot read cannot be checked: the navigation does not start.
+      warn_on_failure("ICoreWebView2NavigationStartingEventArgs::get_Uri", read);
+      return args->put_Cancel(TRUE);
+    }
+    if (events.navigation_starting(uri.utf8())) return args->put_Cancel(TRUE);
+    return S_OK;
+  } catch (...) {
+    return args->put_Cancel(TRUE);
+  }
+}
+
+// NewWindowRequested: the decision is the host core's, taken later on the event loop; the
+// deferral keeps the request pending until then.
+HRESULT on_new_window_requested(host::WebViewEventSink& events,
+                                const ComPtr<ICoreWebView2Environment>& environment,
+                                ICoreWebView2* sender,
+                                ICoreWebView2NewWindowRequestedEventArgs* raw_args) {
+  if (raw_args == nullptr) return E_INVALIDARG;
+  const ComPtr<ICoreWebView2NewWindowRequestedEventArgs> args{raw_args};
+  try {
+    CoTaskString uri;
+    if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
+      warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::get_Uri", read);
+      return args->put_Handled(TRUE);  // refused: no new web view, nothing opens
+    }
+    ComPtr<ICoreWebView2WindowFeatures> features;
+    warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures",
+                    args->get_WindowFeatures(&features));
+    ComPtr<ICoreWebView2Deferral> deferral;
+    if (const HRESULT taken = args->GetDeferral(&deferral); FAILED(taken) || !deferral) {
+      warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral",
+                      FAILED(taken) ? taken : E_POINTER);
+      return args->put_Handled(TRUE);
+    }
+    auto request = std::make_unique<PendingNewWindowRequest>(args, std::move(deferral));
+    events.new_window_requested(uri.utf8(), read_features(std::move(features), sender, environment),
+                                std::move(request));
+    return S_OK;
+  } catch (...) {
+    // A request already handed over is refused by its own destructor; this covers the rest.
+    return args->put_Handled(TRUE);
+  }
+}
+
+// DownloadStarting: the file is saved where the host core says, without the engine's download UI.
+HRESULT on_download_starting(host::WebViewEventSink& events,
+                             ICoreWebView2DownloadStartingEventArgs* args) {
+  if (args == nullptr) return E_INVALIDARG;
+  try {
+    CoTaskString uri;
+    ComPtr<ICoreWebView2DownloadOperation> download;
+    if (const HRESULT read = args->get_DownloadOperation(&download); SUCCEEDED(read) && download) {
+      warn_on_failure("ICoreWebView2DownloadOperation::get_Uri", download->get_Uri(uri.put()));
+    } else {
+      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
+                      FAILED(read) ? read : E_POINTER);
+    }
+    CoTaskString proposed;
+    if (const HRESULT read = args->get_ResultFilePath(proposed.put()); FAILED(read)) {
+      // Without the proposed path nothing sound can be written back: the engine keeps the
+      // download as it would without us.
+      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath", read);
+      return S_OK;
+    }
+    const auto decision = events.download_starting(uri.utf8(), proposed.utf8());
+    if (decision.cancel) {
+      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
+    } else {
+      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
+                      args->put_ResultFilePath(to_wide(decision.result_file_path).c_str()));
+    }
+    warn_on_failure("ICoreWebView2DownloadStartingEventArgs::put_Handled",
+                    args->put_Handled(decision.handled ? TRUE : FALSE));
+    return S_OK;
+  } catch (...) {
+    return S_OK;
+  }
+}
+
+// WebMessageReceived: a request of the page-to-host bridge. Only text messages are the bridge's;
+// anything else (chrome.webview.postMessage with an object) is not answered.
+HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* sender,
+                                ICoreWebView2WebMessageReceivedEventArgs* args) {
+  if (args == nullptr || sender == nullptr) return E_INVALIDARG;
+  try {
+    CoTaskString message;
+    if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
+    CoTaskString source;
+    warn_on_failure("ICoreWebView2WebMessageReceivedEventArgs::get_Source",
+                    args->get_Source(source.put()));
+    const auto answer = events.web_message_received(message.utf8(), source.utf8());
+    if (!answer) return S_OK;
+    warn_on_failure("ICoreWebView2::PostWebMessageAsString",
+                    sender->PostWebMessageAsString(to_wide(*answer).c_str()));
+    return S_OK;
+  } catch (...) {
+    return S_OK;
+  }
+}
+
+}  // namespace
+
+std::expected<void, host::Error> WebViewEvents::subscribe(
+    ComPtr<ICoreWebView2> web_view, ComPtr<ICoreWebView2Environment> environment,
+    host::WebViewEventSink& events) {
+  web_view_ = std::move(web_view);
+  host::WebViewEventSink* sink = &events;
+
+  auto navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
+      [sink](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        return on_navigation_starting(*sink, args);
+      });
+  if (const HRESULT result =
+          web_view_->add_NavigationStarting(navigation.Get(), &navigation_starting_);
+      FAILED(result)) {
+    return std::unexpected(webview_failure("ICoreWebView2::add_NavigationStarting", result));
+  }
+  navigation_subscribed_ = true;
+
+  auto new_window = make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [sink, environment](ICoreWebView2* sender,
+                          ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+        return on_new_window_requested(*sink, environment, sender, args);
+      });
+  if (const HRESULT result =
+          web_view_->add_NewWindowRequested(new_window.Get(), &new_window_requested_);
+      FAILED(result)) {
+    return std::unexpected(webview_failure("ICoreWebView2::add_NewWindowRequested", result));
+  }
+  new_window_subscribed_ = true;
+
+  auto web_message = make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+      [sink](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+        return on_web_message_received(*sink, sender, args);
+      });
+  if (const HRESULT result =
+          web_view_->add_WebMessageReceived(web_message.Get(), &web_message_received_);
+      FAILED(result)) {
+    return std::unexpected(webview_failure("ICoreWebView2::add_WebMessageReceived", result));
+  }
+  web_message_subscribed_ = true;
+
+  auto close = make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
+      [sink](ICoreWebView2*, IUnknown*) -> HRESULT {
+        try {
+          sink->close_requested();
+        } catch (...) {
+        }
+        return S_OK;
+      });
+  if (const HRESULT result =
+          web_view_->add_WindowCloseRequested(close.Get(), &window_close_requested_);
+      FAILED(result)) {
+    return std::unexpected(webview_failure("ICoreWebView2::add_WindowCloseRequested", result));
+  }
+  close_subscribed_ = true;
+
+  // Downloads arrived with ICoreWebView2_4; an older runtime keeps its own download handling.
+  if (SUCCEEDED(web_view_.As(&web_view_4_)) && web_view_4_) {
+    auto download = make_callback<ICoreWebView2DownloadStartingEventHandler>(
+        [sink](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
+          return on_download_starting(*sink, args);
+        });
+    if (const HRESULT result =
+            web_view_4_->add_DownloadStarting(download.Get(), &download_starting_);
+        FAILED(result)) {
+      return std::unexpected(webview_failure("ICoreWebView2_4::add_DownloadStarting", result));
+    }
+    download_subscribed_ = true;
+  }
+  return {};
+}
+
+void WebViewEvents::unsubscribe() noexcept {
+  if (!web_view_) return;
+  if (navigation_subscribed_) web_view_->remove_NavigationStarting(navigation_starting_);
+  if (new_window_subscribed_) web_view_->remove_NewWindowRequested(new_window_requested_);
+  if (web_message_subscribed_) web_view_->remove_WebMessageReceived(web_message_received_);
+  if (close_subscribed_) web_view_->remove_WindowCloseRequested(window_close_requested_);
+  if (download_subscribed_ && web_view_4_) web_view_4_->remove_DownloadStarting(download_starting_);
+  navigation_subscribed_ = new_window_subscribed_ = web_message_subscribed_ = close_subscribed_ =
+      download_subscribed_ = false;
+  web_view_4_.Reset();
+  web_view_.Reset();
+}
+
+}  // namespace larkomir::webview2

@@ -1,0 +1,150 @@
+#include "web_view_window.h"
+
+#include <commctrl.h>
+
+#include "failure.h"
+#include "host/logging.h"
+
+namespace larkomir::webview2 {
+namespace {
+
+constexpr const wchar_t* class_name = L"LarkomirWebViewWindow";
+constexpr UINT_PTR subclass_id = 0x4C57;  // any value unique among the parent's subclasses
+
+constexpr std::string_view log_target = "webview2::window";
+
+// Registered once per process; a class that already exists is ours from an earlier web view.
+bool register_class(WNDPROC procedure) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  window_class.lpszClassName = class_name;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<WebViewWindow>, host::Error> WebViewWindow::create(
+    HWND parent, std::optional<host::Color> background) {
+  if (!register_class(&WebViewWindow::child_procedure)) {
+    return std::unexpected(
+        webview_failure("RegisterClassExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
+  }
+  HBRUSH brush = nullptr;
+  if (background)
+    brush = CreateSolidBrush(RGB(background->red, background->green, background->blue));
+  std::unique_ptr<WebViewWindow> window{new WebViewWindow(parent, brush)};
+
+  RECT client{};
+  GetClientRect(parent, &client);
+  window->child_ =
+      CreateWindowExW(0, class_name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                      0, 0, client.right - client.left, client.bottom - client.top, parent, nullptr,
+                      GetModuleHandleW(nullptr), window.get());
+  if (window->child_ == nullptr) {
+    return std::unexpected(
+        webview_failure("CreateWindowExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
+  }
+  if (SetWindowSubclass(parent, &WebViewWindow::parent_procedure, subclass_id,
+                        reinterpret_cast<DWORD_PTR>(window.get())) == FALSE) {
+    return std::unexpected(webview_failure("SetWindowSubclass (main window)", E_FAIL));
+  }
+  window->subclassed_ = true;
+  return window;
+}
+
+WebViewWindow::~WebViewWindow() {
+  controller_.Reset();
+  if (subclassed_) RemoveWindowSubclass(parent_, &WebViewWindow::parent_procedure, subclass_id);
+  if (child_ != nullptr) {
+    SetWindowLongPtrW(child_, GWLP_USERDATA, 0);
+    DestroyWindow(child_);
+  }
+  if (background_ != nullptr) DeleteObject(background_);
+}
+
+HRESULT WebViewWindow::attach(Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller) {
+  controller_ = std::move(controller);
+  return fit_controller();
+}
+
+HRESULT WebViewWindow::fit_controller() const {
+  if (!controller_ || child_ == nullptr) return S_OK;
+  RECT bounds{};
+  GetClientRect(child_, &bounds);
+  return controller_->put_Bounds(bounds);
+}
+
+void WebViewWindow::fill_parent() const {
+  if (child_ == nullptr) return;
+  RECT client{};
+  GetClientRect(parent_, &client);
+  MoveWindow(child_, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+}
+
+LRESULT CALLBACK WebViewWindow::child_procedure(HWND window, UINT message, WPARAM wparam,
+                                                LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<WebViewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_SIZE:
+      // put_Bounds only resizes the engine's own windows; it raises no event of ours.
+      if (const HRESULT result = self->fit_controller(); FAILED(result)) {
+        host::log::warn(log_target,
+                        {"ICoreWebView2Controller::put_Bounds failed: ", hresult_text(result)});
+      }
+      return 0;
+    case WM_ERASEBKGND:
+      if (self->background_ == nullptr) break;
+      {
+        RECT area{};
+        GetClientRect(window, &area);
+        FillRect(reinterpret_cast<HDC>(wparam), &area, self->background_);
+      }
+      return 1;
+    case WM_NCDESTROY:
+      self->child_ = nullptr;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK WebViewWindow::parent_procedure(HWND window, UINT message, WPARAM wparam,
+                                                 LPARAM lparam, UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<WebViewWindow*>(data);
+  switch (message) {
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED) self->fill_parent();
+      break;
+    case WM_MOVE:
+      // Lets the engine place its pop-ups (select lists, tooltips) next to the moved window.
+      if (self->controller_) self->controller_->NotifyParentWindowPositionChanged();
+      break;
+    case WM_SETFOCUS:
+      // The main window itself has nothing to type into: the keyboard goes to the page. MoveFocus
+      // may raise the controller's focus events, none of which we subscribe.
+      if (self->controller_) {
+        self->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, &WebViewWindow::parent_procedure, id);
+      self->subclassed_ = false;
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace larkomir::webview2

@@ -1,0 +1,37 @@
+#include "wide_text.h"
+
+#include <climits>
+#include <cstring>
+
+namespace larkomir::webview2 {
+
+std::wstring to_wide(std::string_view utf8) {
+  if (utf8.empty() || utf8.size() > INT_MAX) return {};
+  const int length = static_cast<int>(utf8.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), size);
+  return wide;
+}
+
+std::string to_utf8(std::wstring_view utf16) {
+  if (utf16.empty() || utf16.size() > INT_MAX) return {};
+  const int length = static_cast<int>(utf16.size());
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+LPWSTR co_task_copy(std::wstring_view text) noexcept {
+  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size() * sizeof(wchar_t));
+  copy[text.size()] = L'\0';
+  return copy;
+}
+
+}  // namespace larkomir::webview2
