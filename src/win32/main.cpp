@@ -1,7 +1,17 @@
-// The Windows entry point of Larkomir.exe.
+// The Windows entry point of Larkomir.exe. It reads no command line and no environment
+// variable: everything the program needs is compiled in.
 
 #include <windows.h>
 
+#include "entry_point.h"
+#include "frame_only_engine.h"
+#include "host/win32/window_system.h"
+#include "win32_startup_platform.h"
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return 0;
+  host::win32::Win32WindowSystem windows;
+  larkomir::win32::FrameOnlyEngine engine;
+  larkomir::win32::Win32StartupPlatform platform(windows, engine);
+  // While the host runs, run_program does not return: the host ends the process itself.
+  ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
 }

@@ -25,6 +25,7 @@ constexpr Entry kCommands[] = {
     {L"wait-window", larkomir::test_helper::wait_window},
     {L"wait-no-window", larkomir::test_helper::wait_no_window},
     {L"window-info", larkomir::test_helper::window_info},
+    {L"caption-icon", larkomir::test_helper::caption_icon},
     {L"resize", larkomir::test_helper::resize_window},
     {L"minimise", larkomir::test_helper::minimise_window},
     {L"close", larkomir::test_helper::close_window},

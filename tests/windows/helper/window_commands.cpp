@@ -109,12 +109,38 @@ int window_info(std::span<const std::wstring_view> args) {
       .flag("zoomed", IsZoomed(window) != FALSE)
       .flag("foreground", GetForegroundWindow() == window)
       .flag("overlapped_window", (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW)
-      .flag("small_icon", query(window, WM_GETICON, ICON_SMALL, 0) != 0)
-      .flag("big_icon", query(window, WM_GETICON, ICON_BIG, 0) != 0)
       .flag("class_icon", GetClassLongPtrW(window, GCLP_HICON) != 0)
       .flag("class_small_icon", GetClassLongPtrW(window, GCLP_HICONSM) != 0)
       .number("colour", colour == CLR_INVALID ? -1 : static_cast<long long>(colour))
       .print();
+  return 0;
+}
+
+// Wine answers WM_GETICON only inside the window's own process, so the caption icon is read off
+// the screen: the pixels of the caption's left end that have the icon's two exact colours.
+int caption_icon(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  POINT client_origin{0, 0};
+  ClientToScreen(window, &client_origin);
+
+  constexpr COLORREF kSquare = RGB(0x18, 0x32, 0x59);
+  constexpr COLORREF kLightBar = RGB(0xB6, 0xD2, 0xFB);
+  long long square = 0;
+  long long light_bar = 0;
+  HDC screen = GetDC(nullptr);
+  for (LONG y = outer.top; y < client_origin.y; ++y) {
+    for (LONG x = outer.left; x < outer.left + 48; ++x) {
+      const COLORREF pixel = GetPixel(screen, x, y);
+      square += pixel == kSquare ? 1 : 0;
+      light_bar += pixel == kLightBar ? 1 : 0;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  JsonWriter{}.number("square_pixels", square).number("light_bar_pixels", light_bar).print();
   return 0;
 }
 

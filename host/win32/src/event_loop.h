@@ -1,0 +1,42 @@
+// The main thread's Win32 message loop, with a message-only window that runs posted tasks.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <expected>
+#include <functional>
+#include <memory>
+
+#include "host/error.h"
+#include "host/platform.h"
+
+namespace host::win32 {
+
+class Win32EventLoop final : public EventLoop {
+ public:
+  // Registers the task window's class and creates the window; a runtime error when Windows
+  // refuses either.
+  [[nodiscard]] static std::expected<std::unique_ptr<Win32EventLoop>, Error> create(
+      HINSTANCE instance);
+  Win32EventLoop(const Win32EventLoop&) = delete;
+  Win32EventLoop& operator=(const Win32EventLoop&) = delete;
+  ~Win32EventLoop() override;
+
+  void post(std::function<void()> task) override;
+  [[nodiscard]] int run() override;
+  void quit(int exit_code) override;
+
+ private:
+  Win32EventLoop() = default;
+  static LRESULT CALLBACK task_window_procedure(HWND window, UINT message, WPARAM wparam,
+                                                LPARAM lparam);
+  void run_next_task();
+
+  HWND task_window_ = nullptr;
+  // Tasks live here, not in the messages that announce them, so that none leaks when the loop
+  // ends with tasks still queued.
+  std::deque<std::function<void()>> tasks_;
+};
+
+}  // namespace host::win32

@@ -1,0 +1,115 @@
+#include "host/win32/window_system.h"
+
+// The shell headers need windows.h before them.
+// clang-format off
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <string>
+
+#include "dpi.h"
+#include "event_loop.h"
+#include "host/utf16.h"
+#include "host/win32/system_error.h"
+#include "main_window.h"
+
+namespace host::win32 {
+namespace {
+
+HINSTANCE this_module() {
+  return GetModuleHandleW(nullptr);
+}
+
+}  // namespace
+
+DpiAwarenessFunctions Win32WindowSystem::dpi_awareness_functions() {
+  return find_dpi_awareness_functions();
+}
+
+std::expected<std::unique_ptr<EventLoop>, Error> Win32WindowSystem::create_event_loop() {
+  if (!MainWindow::register_class(this_module())) {
+    return std::unexpected(Error(ErrorKind::runtime, "cannot register the window class: " +
+                                                         describe_system_error(GetLastError())));
+  }
+  auto loop = Win32EventLoop::create(this_module());
+  if (!loop) return std::unexpected(std::move(loop.error()));
+  return std::unique_ptr<EventLoop>(std::move(*loop));
+}
+
+MonitorInfo Win32WindowSystem::primary_monitor() {
+  const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  MonitorInfo result;
+  if (GetMonitorInfoW(monitor, &info)) {
+    result.work_area = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  }
+  result.scale_factor = static_cast<double>(monitor_dpi(monitor)) / kDefaultDpi;
+  return result;
+}
+
+std::optional<Rect> Win32WindowSystem::overlapped_window_frame() {
+  RECT frame{};
+  if (!AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE)) return std::nullopt;
+  return Rect{frame.left, frame.top, frame.right, frame.bottom};
+}
+
+std::expected<std::unique_ptr<NativeWindow>, Error> Win32WindowSystem::create_window(
+    WindowId id, const WindowSpec& spec, const std::optional<CenteredPlacement>& placement,
+    WindowEventSink& events) {
+  auto window = MainWindow::create(this_module(), id, spec, placement, events);
+  if (!window) return std::unexpected(std::move(window.error()));
+  return std::unique_ptr<NativeWindow>(std::move(*window));
+}
+
+std::optional<std::filesystem::path> Win32WindowSystem::current_executable() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return std::filesystem::path(path);
+    }
+    // Cut short: try again with a larger buffer, up to the longest path Windows knows.
+    if (path.size() >= 32'768) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
+}
+
+void Win32WindowSystem::set_environment_variable(std::string_view name,
+                                                 const std::filesystem::path& value) {
+  const std::u16string wide_name = to_utf16(name);
+  SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wide_name.c_str()), value.c_str());
+}
+
+std::expected<std::filesystem::path, std::string> Win32WindowSystem::local_app_data() {
+  PWSTR folder = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder);
+  // The buffer is freed whether or not the call succeeded.
+  std::expected<std::filesystem::path, std::string> path =
+      SUCCEEDED(result) && folder != nullptr
+          ? std::expected<std::filesystem::path, std::string>(std::filesystem::path(folder))
+          : std::unexpected(describe_system_error(static_cast<std::uint32_t>(result)));
+  CoTaskMemFree(folder);
+  return path;
+}
+
+std::uint16_t Win32WindowSystem::user_default_ui_language() {
+  return GetUserDefaultUILanguage();
+}
+
+std::optional<std::string> Win32WindowSystem::locale_name(std::uint32_t lcid, std::uint32_t flags) {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const int length = LCIDToLocaleName(lcid, name, LOCALE_NAME_MAX_LENGTH, flags);
+  if (length <= 1) return std::nullopt;
+  return to_utf8(name, static_cast<std::size_t>(length - 1));
+}
+
+void Win32WindowSystem::exit_process(int exit_code) {
+  ExitProcess(static_cast<UINT>(exit_code));
+}
+
+}  // namespace host::win32

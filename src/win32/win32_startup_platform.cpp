@@ -1,0 +1,62 @@
+#include "win32_startup_platform.h"
+
+#include <windows.h>
+
+#include "default_window_icon.h"
+
+namespace larkomir::win32 {
+namespace {
+
+const wchar_t* wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+HWND window_of(WindowRef window) {
+  return static_cast<HWND>(window.handle);
+}
+
+}  // namespace
+
+GuardResult Win32StartupPlatform::create_guard(const std::u16string& name) {
+  // No security attributes, not owned. The handle is deliberately never waited on, released or
+  // closed: the mutex exists for as long as this process does, and Windows closes it at the end.
+  const HANDLE guard = CreateMutexW(nullptr, FALSE, wide(name));
+  return GuardResult{.handle_is_null = guard == nullptr, .last_error = GetLastError()};
+}
+
+std::optional<WindowRef> Win32StartupPlatform::find_window(const std::u16string& title) {
+  HWND window = FindWindowW(nullptr, wide(title));
+  if (window == nullptr) return std::nullopt;
+  return WindowRef{window};
+}
+
+bool Win32StartupPlatform::is_iconic(WindowRef window) {
+  return IsIconic(window_of(window)) != FALSE;
+}
+
+void Win32StartupPlatform::restore(WindowRef window) {
+  ShowWindow(window_of(window), SW_RESTORE);
+}
+
+void Win32StartupPlatform::set_foreground(WindowRef window) {
+  SetForegroundWindow(window_of(window));
+}
+
+config::IconLoader Win32StartupPlatform::icon_loader() {
+  return load_default_window_icon;
+}
+
+void Win32StartupPlatform::show_error_message(const std::u16string& text,
+                                              const std::u16string& caption) {
+  MessageBoxW(nullptr, wide(text), wide(caption), MB_ICONERROR);
+}
+
+void Win32StartupPlatform::write_standard_error(std::string_view text) {
+  // A GUI program has a standard error stream only where its starter redirected one.
+  const HANDLE stream = GetStdHandle(STD_ERROR_HANDLE);
+  if (stream == nullptr || stream == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(stream, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace larkomir::win32
