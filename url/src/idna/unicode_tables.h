@@ -11,32 +11,13 @@ namespace url::idna {
 // UTS #46 section 5 status of a code point, as Nontransitional Processing sees it.
 enum class IdnaStatus : std::uint8_t { valid, mapped, deviation, disallowed, ignored };
 
-// Unicode Bidi_Class values (UAX #9).
+// Unicode Bidi_Class values (UAX #9), in the order the generator numbers them.
+// clang-format off
 enum class BidiClass : std::uint8_t {
-  L,
-  R,
-  AL,
-  EN,
-  ES,
-  ET,
-  AN,
-  CS,
-  NSM,
-  BN,
-  B,
-  S,
-  WS,
-  ON,
-  LRE,
-  LRO,
-  RLE,
-  RLO,
-  PDF,
-  LRI,
-  RLI,
-  FSI,
-  PDI,
+  L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS,
+  ON, LRE, LRO, RLE, RLO, PDF, LRI, RLI, FSI, PDI,
 };
+// clang-format on
 
 // Unicode Joining_Type values (ArabicShaping.txt): U non-joining, C join-causing, D dual,
 // R right, L left, T transparent.
