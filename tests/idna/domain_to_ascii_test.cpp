@@ -84,6 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
              "a\xE2\x80\x8D"
              "b",
              false, fails(IdnaError::joiner_context)},
+        // RFC 5892 A.1: ZWNJ between a dual-joining letter and one that joins to the right,
+        // with transparent marks allowed in between.
+        Case{"ZwnjBetweenJoiningLetters", "\xD9\x84\xE2\x80\x8C\xD9\x84", false,
+             std::string("xn--ghba319q")},
+        Case{"ZwnjAcrossTransparentMark", "\xD9\x84\xD8\x90\xE2\x80\x8C\xD9\x84", false,
+             std::string("xn--yfb7hb315x")},
+        Case{"ZwnjAfterNonJoining",
+             "\xD9\x84\xE2\x80\x8C"
+             "a",
+             false, fails(IdnaError::joiner_context)},
+        // RFC 5893: an RTL label may end in NSM; must not mix EN and AN (rule 4).
+        Case{"RtlLabelEndingInNsm", "\xD7\x90\xD6\xB7.com", false, std::string("xn--fdb3c.com")},
+        Case{"RtlLabelMixingEnAndAn",
+             "\xD7\x90"
+             "1\xD9\xA0",
+             false, fails(IdnaError::bidi_rule)},
+        // In a Bidi domain name, a non-LDH LTR label must end in L or EN (rule 6)...
+        Case{"LtrLabelEndingInOnInBidiDomain", "a!.\xD7\x90", false, fails(IdnaError::bidi_rule)},
+        Case{"LtrLabelEndingInOnWithoutBidi", "a!.com", false, std::string("a!.com")},
+        // ...while LDH labels pass unless one starting with a digit follows an RTL label, also
+        // when the RTL label arrives as Punycode.
+        Case{"LdhLabelBreakingRuleSix", "a-.\xD7\x90", false, std::string("a-.xn--4db")},
+        Case{"DigitLabelBeforeRtl", "1a.\xD7\x90", false, std::string("1a.xn--4db")},
+        Case{"DigitLabelAfterRtl", "\xD7\x90.1a", false, fails(IdnaError::bidi_rule)},
+        Case{"DigitLabelAfterPunycodeRtl", "xn--4db.1a", false, fails(IdnaError::bidi_rule)},
         // beStrict: hyphens, STD3 ASCII rules and DNS lengths.
         Case{"StrictLeadingHyphen", "-x.com", true, fails(IdnaError::invalid_label)},
         Case{"StrictHyphens34", "ab--c.com", true, fails(IdnaError::invalid_label)},
