@@ -2,6 +2,7 @@
 // against the full path, strict mode, and long inputs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "url/idna.h"
@@ -16,6 +17,11 @@ struct Case {
   bool be_strict;
   std::expected<std::string, IdnaError> expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DomainToAscii : public testing::TestWithParam<Case> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,11 @@ struct NfcCase {
   std::u32string input;
   std::u32string nfc;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const NfcCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Nfc : public testing::TestWithParam<NfcCase> {};
 

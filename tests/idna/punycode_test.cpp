@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,11 @@ struct RoundTrip {
   std::u32string decoded;
   const char* encoded;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PunycodeRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
@@ -51,6 +57,11 @@ struct Malformed {
   const char* name;
   const char* input;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Malformed& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PunycodeMalformed : public testing::TestWithParam<Malformed> {};
 
