@@ -1,0 +1,298 @@
+// The web view layer's event handlers under Wine, in process: fake engine objects raise the events,
+// the host core's own sink (with the program's navigation predicate and new-window hook) decides,
+// and the test reads what the handlers wrote back to the engine.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake_engine.h"
+#include "host/drag_drop.h"
+#include "host/permissions.h"
+#include "navigation_policy.h"
+#include "web_view_events.h"
+#include "webview_events.h"  // the host core's sink
+#include "wide_text.h"
+
+namespace {
+
+using larkomir::webview2::test::DownloadArgs;
+using larkomir::webview2::test::make;
+using larkomir::webview2::test::NavigationArgs;
+using larkomir::webview2::test::NewWindowArgs;
+using larkomir::webview2::test::references;
+using larkomir::webview2::test::WebMessageArgs;
+using Microsoft::WRL::ComPtr;
+using FakeWebView = larkomir::webview2::test::WebView;
+
+int failures = 0;
+
+void check(bool condition, const std::string& name, const char* what) {
+  if (condition) return;
+  ++failures;
+  std::printf("FAILED %s: %s\n", name.c_str(), what);
+}
+
+class TestLoop final : public host::EventLoop {
+ public:
+  void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+  int run() override { return 0; }
+  void quit(int) override {}
+  void run_posted() {
+    auto now = std::move(tasks);
+    tasks.clear();
+    for (auto& task : now) task();
+  }
+  std::vector<std::function<void()>> tasks;
+};
+
+// The main web view as the program builds it, its events subscribed on a fake web view.
+struct Fixture {
+  explicit Fixture(bool offers_downloads = true, host::NewWindowHook hook = {})
+      : web_view(make<FakeWebView>(offers_downloads)) {
+    spec.label = "main";
+    spec.navigation_predicate = &larkomir::allow_service_origin_only;
+    spec.new_window_hook = [this, hook](url::Url address, host::WindowFeatures features) {
+      ++hook_calls;
+      hook_address = address.href();
+      hook_features = features;
+      return hook ? hook(std::move(address), std::move(features))
+                  : larkomir::deny_new_window(std::move(address), std::move(features));
+    };
+    sink = std::make_unique<host::WebViewEvents>(
+        loop, permissions, std::span<const host::NavigationRule>{}, "main", spec, listeners);
+    subscribed = events.subscribe(web_view, nullptr, *sink).has_value();
+  }
+
+  TestLoop loop;
+  host::PermissionTable permissions;
+  host::DragDropListeners listeners;
+  host::WebViewSpec spec;
+  int hook_calls = 0;
+  std::string hook_address;
+  std::optional<host::WindowFeatures> hook_features;
+  std::unique_ptr<host::WebViewEvents> sink;
+  ComPtr<FakeWebView> web_view;
+  larkomir::webview2::WebViewEvents events;
+  bool subscribed = false;
+};
+
+void navigation() {
+  struct Row {
+    const char* name;  // the fault the row would catch
+    std::optional<std::wstring> uri;
+    bool cancelled;
+  };
+  const std::vector<Row> rows = {
+      {"start address refused", L"https://app.larkomir.ru/", false},
+      {"path, query or fragment taken into account",
+       L"https://app.larkomir.ru/orders/42?tab=items#total", false},
+      {"non-ASCII path mangled between UTF-16 and UTF-8", L"https://app.larkomir.ru/заказы", false},
+      {"capital letters not lower-cased first", L"HTTPS://APP.LARKOMIR.RU/", false},
+      {"explicit default port refused", L"https://app.larkomir.ru:443/", false},
+      {"other port allowed", L"https://app.larkomir.ru:8443/", true},
+      {"plain http allowed", L"http://app.larkomir.ru/", true},
+      {"subdomain allowed", L"https://www.app.larkomir.ru/", true},
+      {"suffix look-alike allowed", L"https://myapp.larkomir.ru/", true},
+      {"trailing dot allowed", L"https://app.larkomir.ru./", true},
+      {"IP address allowed", L"https://192.0.2.10/", true},
+      {"user name allowed", L"https://user@app.larkomir.ru/", true},
+      {"user name and password allowed", L"https://user:secret@app.larkomir.ru/", true},
+      {"about:blank allowed", L"about:blank", true},
+      {"data address allowed", L"data:text/html,<p>hi</p>", true},
+      {"blob of the service's own page allowed",
+       L"blob:https://app.larkomir.ru/9b1deb4d-3b7d-4bad-9bdd-2b0d7b3dcb6d", true},
+      {"redirect off the origin allowed", L"https://login.example.com/callback", true},
+      {"address the parser rejects allowed", L"https://app.larkomir.ru:99999/", true},
+      {"unreadable address allowed", std::nullopt, true},
+  };
+  Fixture fixture;
+  check(fixture.subscribed, "navigation", "subscription failed");
+  for (const auto& row : rows) {
+    const auto args = make<NavigationArgs>(row.uri);
+    const HRESULT result =
+        fixture.web_view->navigation_starting->Invoke(fixture.web_view.Get(), args.Get());
+    check(SUCCEEDED(result), row.name, "handler failed");
+    const std::vector<BOOL> expected =
+        row.cancelled ? std::vector<BOOL>{TRUE} : std::vector<BOOL>{};
+    check(args->cancels == expected, row.name, "put_Cancel not as decided");
+  }
+}
+
+void new_windows() {
+  struct Row {
+    const char* name;
+    std::optional<std::wstring> uri;
+    host::NewWindowHook hook;  // empty: the program's own
+    bool window_gone;          // the posted decision never runs
+    int hook_calls;
+    std::vector<BOOL> handled;
+    int completions;
+  };
+  const host::NewWindowHook allow = [](url::Url, host::WindowFeatures) {
+    return host::NewWindowResponse{host::NewWindowAllow{}};
+  };
+  const std::vector<Row> rows = {
+      {"window opened for an address", L"https://evil.example/popup", {}, false, 1, {TRUE}, 1},
+      {"window opened for no address", L"", {}, false, 1, {TRUE}, 1},
+      {"hook asked about an address the parser rejects",
+       L"https://exa mple.com/",
+       {},
+       false,
+       0,
+       {TRUE},
+       1},
+      {"allow answer not carried out as the engine's pop-up",
+       L"https://app.larkomir.ru/x",
+       allow,
+       false,
+       1,
+       {FALSE},
+       1},
+      {"request left pending or unhandled when the window went first",
+       L"https://app.larkomir.ru/x",
+       {},
+       true,
+       0,
+       {TRUE},
+       1},
+      {"unreadable address not refused", std::nullopt, {}, false, 0, {TRUE}, 0},
+  };
+  for (const auto& row : rows) {
+    Fixture fixture(true, row.hook);
+    const auto args = make<NewWindowArgs>(row.uri);
+    const ULONG held[] = {references(args.Get()), references(args->deferral.Get()),
+                          references(args->features.Get())};
+    const HRESULT result =
+        fixture.web_view->new_window_requested->Invoke(fixture.web_view.Get(), args.Get());
+    check(SUCCEEDED(result), row.name, "handler failed");
+    if (row.uri) {
+      check(args->deferral->completions == 0 && args->handled.empty(), row.name,
+            "decided inside the event instead of on the loop");
+    }
+    if (row.window_gone) {
+      fixture.loop.tasks.clear();
+    } else {
+      fixture.loop.run_posted();
+    }
+    check(fixture.hook_calls == row.hook_calls, row.name, "hook asked a wrong number of times");
+    check(args->handled == row.handled, row.name, "put_Handled not as decided");
+    check(args->new_windows == 0, row.name, "a new web view was handed over");
+    check(args->deferral->completions == row.completions, row.name, "deferral not completed once");
+    fixture.hook_features.reset();
+    check(references(args.Get()) == held[0] && references(args->deferral.Get()) == held[1] &&
+              references(args->features.Get()) == held[2],
+          row.name, "a reference to the arguments, deferral or features leaked");
+  }
+
+  Fixture fixture;
+  const auto args = make<NewWindowArgs>(L"");
+  fixture.web_view->new_window_requested->Invoke(fixture.web_view.Get(), args.Get());
+  fixture.loop.run_posted();
+  check(fixture.hook_address == "about:blank", "empty address not taken as about:blank",
+        "the hook saw another address");
+  const bool features_read = fixture.hook_features &&
+                             fixture.hook_features->position == host::PhysicalPoint{10, 20} &&
+                             fixture.hook_features->size == host::PhysicalSize{400, 300} &&
+                             fixture.hook_features->opener != nullptr;
+  check(features_read, "window features lost", "position, size or opener not handed over");
+}
+
+void downloads() {
+  Fixture fixture;
+  const std::wstring proposed = L"C:\\Users\\Пользователь\\Downloads\\отчёт (1).pdf";
+  const auto args = make<DownloadArgs>(proposed);
+  fixture.web_view->download_starting->Invoke(fixture.web_view.Get(), args.Get());
+  check(args->result_paths == std::vector<std::wstring>{proposed}, "download path changed",
+        "put_ResultFilePath not the proposed path");
+  check(args->handled == std::vector<BOOL>{TRUE}, "engine's download UI shown",
+        "put_Handled(TRUE) missing");
+  check(args->cancels.empty(), "allowed download cancelled", "put_Cancel called");
+
+  Fixture older(false);
+  check(older.subscribed && !older.web_view->download_starting,
+        "runtime without ICoreWebView2_4 not skipped quietly", "subscription failed or made");
+}
+
+void bridge() {
+  struct Row {
+    const char* name;
+    std::wstring source;
+    std::optional<std::wstring> message;  // none: not a string
+    std::optional<std::string> error;     // none: nothing posted back
+    long long id;
+  };
+  const std::wstring service = L"https://app.larkomir.ru/";
+  const std::wstring other = L"https://evil.example/";
+  const std::vector<Row> rows = {
+      {"host operation from the service carried out", service,
+       LR"({"id":7,"module":"window","operation":"set_title","args":{"title":"x"}})",
+       "Command set_title not allowed by ACL", 7},
+      {"host operation from another origin carried out", other,
+       LR"({"id":8,"module":"window","operation":"set_title"})",
+       "Command set_title not allowed by ACL", 8},
+      {"listening to host events allowed", service,
+       LR"({"id":9,"module":"event","operation":"listen"})", "Command listen not allowed by ACL",
+       9},
+      {"application command from the service found", service, LR"({"id":10,"command":"greet"})",
+       "Command greet not found", 10},
+      {"application command from another origin found", other, LR"({"id":11,"command":"greet"})",
+       "Command greet not found", 11},
+      {"non-ASCII name mangled on the way in or out", service, LR"({"id":12,"command":"привет"})",
+       "Command привет not found", 12},
+      {"text that is not JSON answered or crashed", service, L"not json", std::nullopt, 0},
+      {"message without an id answered", service, LR"({"command":"greet"})", std::nullopt, 0},
+      {"message that is not a string answered", service, std::nullopt, std::nullopt, 0},
+  };
+  Fixture fixture;
+  for (const auto& row : rows) {
+    fixture.web_view->posted_strings.clear();
+    const auto args = make<WebMessageArgs>(row.source, row.message);
+    const HRESULT result =
+        fixture.web_view->web_message_received->Invoke(fixture.web_view.Get(), args.Get());
+    check(SUCCEEDED(result), row.name, "handler failed");
+    if (!row.error) {
+      check(fixture.web_view->posted_strings.empty(), row.name, "an answer was posted");
+      continue;
+    }
+    check(fixture.web_view->posted_strings.size() == 1, row.name, "not one answer posted");
+    if (fixture.web_view->posted_strings.size() != 1) continue;
+    const auto answer = nlohmann::json::parse(
+        larkomir::webview2::to_utf8(fixture.web_view->posted_strings[0]), nullptr, false);
+    check(answer.is_object() && answer.value("id", -1LL) == row.id &&
+              answer.value("ok", true) == false && answer.value("error", "") == *row.error,
+          row.name, "answer differs from the exact refusal");
+  }
+  check(fixture.web_view->posted_json == 0, "answer posted as JSON",
+        "the page's script reads answers as strings");
+}
+
+void close_request_and_unsubscribe() {
+  Fixture fixture;
+  const HRESULT result =
+      fixture.web_view->window_close_requested->Invoke(fixture.web_view.Get(), nullptr);
+  check(SUCCEEDED(result) && fixture.web_view->posted_strings.empty(), "close request acted upon",
+        "handler failed or answered");
+  fixture.events.unsubscribe();
+  const auto& view = *fixture.web_view.Get();
+  check(!view.navigation_starting && !view.new_window_requested && !view.web_message_received &&
+            !view.window_close_requested && !view.download_starting,
+        "handler left subscribed after the web view went", "a remove_ call missing");
+}
+
+}  // namespace
+
+int main() {
+  navigation();
+  new_windows();
+  downloads();
+  bridge();
+  close_request_and_unsubscribe();
+  if (failures == 0) std::printf("event handling: all checks passed\n");
+  return failures == 0 ? 0 : 1;
+}

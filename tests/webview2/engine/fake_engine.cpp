@@ -1,0 +1,200 @@
+#include "fake_engine.h"
+
+namespace larkomir::webview2::test {
+namespace {
+
+HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
+  if (out == nullptr) return E_POINTER;
+  *out = runtime_double::co_task_copy(text);
+  return *out == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+
+template <class Handler>
+HRESULT keep(ComPtr<Handler>& slot, Handler* handler, EventRegistrationToken* token, INT64 value) {
+  if (handler == nullptr || token == nullptr) return E_POINTER;
+  slot = handler;
+  token->value = value;
+  return S_OK;
+}
+
+template <class Handler>
+HRESULT drop(ComPtr<Handler>& slot, EventRegistrationToken token, INT64 value) {
+  if (token.value != value) return E_INVALIDARG;
+  slot.Reset();
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT NavigationArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2NavigationStartingEventArgs)});
+}
+HRESULT NavigationArgs::get_Uri(LPWSTR* uri) {
+  if (!uri_) return E_FAIL;
+  return copy_out(*uri_, uri);
+}
+HRESULT NavigationArgs::put_Cancel(BOOL cancel) {
+  cancels.push_back(cancel);
+  return S_OK;
+}
+
+HRESULT Deferral::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2Deferral)});
+}
+HRESULT Deferral::Complete() {
+  ++completions;
+  return S_OK;
+}
+
+HRESULT WindowFeatures::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2WindowFeatures)});
+}
+HRESULT WindowFeatures::get_HasPosition(BOOL* value) {
+  *value = TRUE;
+  return S_OK;
+}
+HRESULT WindowFeatures::get_HasSize(BOOL* value) {
+  *value = TRUE;
+  return S_OK;
+}
+HRESULT WindowFeatures::get_Left(UINT32* value) {
+  *value = 10;
+  return S_OK;
+}
+HRESULT WindowFeatures::get_Top(UINT32* value) {
+  *value = 20;
+  return S_OK;
+}
+HRESULT WindowFeatures::get_Height(UINT32* value) {
+  *value = 300;
+  return S_OK;
+}
+HRESULT WindowFeatures::get_Width(UINT32* value) {
+  *value = 400;
+  return S_OK;
+}
+
+HRESULT NewWindowArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2NewWindowRequestedEventArgs)});
+}
+HRESULT NewWindowArgs::get_Uri(LPWSTR* uri) {
+  if (!uri_) return E_FAIL;
+  return copy_out(*uri_, uri);
+}
+HRESULT NewWindowArgs::put_NewWindow(ICoreWebView2*) {
+  ++new_windows;
+  return S_OK;
+}
+HRESULT NewWindowArgs::put_Handled(BOOL value) {
+  handled.push_back(value);
+  return S_OK;
+}
+HRESULT NewWindowArgs::GetDeferral(ICoreWebView2Deferral** out) {
+  if (out == nullptr) return E_POINTER;
+  return deferral->QueryInterface(IID_PPV_ARGS(out));
+}
+HRESULT NewWindowArgs::get_WindowFeatures(ICoreWebView2WindowFeatures** out) {
+  if (out == nullptr) return E_POINTER;
+  return features->QueryInterface(IID_PPV_ARGS(out));
+}
+
+HRESULT DownloadOperation::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2DownloadOperation)});
+}
+HRESULT DownloadOperation::get_Uri(LPWSTR* uri) {
+  return copy_out(L"https://app.larkomir.ru/files/report.pdf", uri);
+}
+
+HRESULT DownloadArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2DownloadStartingEventArgs)});
+}
+HRESULT DownloadArgs::get_DownloadOperation(ICoreWebView2DownloadOperation** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = new DownloadOperation;
+  return S_OK;
+}
+HRESULT DownloadArgs::put_Cancel(BOOL cancel) {
+  cancels.push_back(cancel);
+  return S_OK;
+}
+HRESULT DownloadArgs::get_ResultFilePath(LPWSTR* path) {
+  return copy_out(proposed_, path);
+}
+HRESULT DownloadArgs::put_ResultFilePath(LPCWSTR path) {
+  result_paths.emplace_back(path == nullptr ? L"(null)" : path);
+  return S_OK;
+}
+HRESULT DownloadArgs::put_Handled(BOOL value) {
+  handled.push_back(value);
+  return S_OK;
+}
+
+HRESULT WebMessageArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2WebMessageReceivedEventArgs)});
+}
+HRESULT WebMessageArgs::get_Source(LPWSTR* source) {
+  return copy_out(source_, source);
+}
+HRESULT WebMessageArgs::TryGetWebMessageAsString(LPWSTR* text) {
+  if (text == nullptr) return E_POINTER;
+  if (!text_) {
+    *text = nullptr;
+    return E_INVALIDARG;  // what the runtime answers for a message that is not a string
+  }
+  return copy_out(*text_, text);
+}
+
+HRESULT WebView::QueryInterface(REFIID iid, void** object) {
+  if (offers_downloads_) {
+    return answer(iid, object,
+                  {__uuidof(ICoreWebView2), __uuidof(ICoreWebView2_2), __uuidof(ICoreWebView2_3),
+                   __uuidof(ICoreWebView2_4)});
+  }
+  return answer(iid, object,
+                {__uuidof(ICoreWebView2), __uuidof(ICoreWebView2_2), __uuidof(ICoreWebView2_3)});
+}
+HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
+                                        EventRegistrationToken* token) {
+  return keep(navigation_starting, h, token, 1);
+}
+HRESULT WebView::remove_NavigationStarting(EventRegistrationToken token) {
+  return drop(navigation_starting, token, 1);
+}
+HRESULT WebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
+                                        EventRegistrationToken* token) {
+  return keep(new_window_requested, h, token, 2);
+}
+HRESULT WebView::remove_NewWindowRequested(EventRegistrationToken token) {
+  return drop(new_window_requested, token, 2);
+}
+HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
+                                        EventRegistrationToken* token) {
+  return keep(web_message_received, h, token, 3);
+}
+HRESULT WebView::remove_WebMessageReceived(EventRegistrationToken token) {
+  return drop(web_message_received, token, 3);
+}
+HRESULT WebView::add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* h,
+                                          EventRegistrationToken* token) {
+  return keep(window_close_requested, h, token, 4);
+}
+HRESULT WebView::remove_WindowCloseRequested(EventRegistrationToken token) {
+  return drop(window_close_requested, token, 4);
+}
+HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
+                                      EventRegistrationToken* token) {
+  return keep(download_starting, h, token, 5);
+}
+HRESULT WebView::remove_DownloadStarting(EventRegistrationToken token) {
+  return drop(download_starting, token, 5);
+}
+HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
+  posted_strings.emplace_back(text == nullptr ? L"(null)" : text);
+  return S_OK;
+}
+HRESULT WebView::PostWebMessageAsJson(LPCWSTR) {
+  ++posted_json;
+  return S_OK;
+}
+
+}  // namespace larkomir::webview2::test

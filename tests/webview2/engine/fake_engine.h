@@ -1,0 +1,166 @@
+// In-process fakes of the engine's objects that the event handlers meet: a web view that keeps the
+// handlers it is given and raises events on request, and event arguments that record what the
+// handlers write back. Built on the stubs generated from the ABI table, so every method the
+// handlers did not expect to call answers E_NOTIMPL.
+#pragma once
+
+#include <wrl/client.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com_object.h"
+#include "generated/stubs.h"
+
+namespace larkomir::webview2::test {
+
+using Microsoft::WRL::ComPtr;
+using runtime_double::ComObject;
+
+// The object's reference count as Release reports it, for comparing before and after.
+template <class Object>
+ULONG references(Object* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+template <class Object, class... Args>
+ComPtr<Object> make(Args&&... args) {
+  ComPtr<Object> object;
+  object.Attach(new Object(std::forward<Args>(args)...));
+  return object;
+}
+
+class NavigationArgs final
+    : public ComObject<runtime_double::StubICoreWebView2NavigationStartingEventArgs> {
+ public:
+  explicit NavigationArgs(std::optional<std::wstring> uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
+
+  std::vector<BOOL> cancels;
+
+ private:
+  std::optional<std::wstring> uri_;
+};
+
+class Deferral final : public ComObject<runtime_double::StubICoreWebView2Deferral> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE Complete() override;
+  int completions = 0;
+};
+
+class WindowFeatures final : public ComObject<runtime_double::StubICoreWebView2WindowFeatures> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE get_HasPosition(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE get_HasSize(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE get_Left(UINT32* value) override;
+  HRESULT STDMETHODCALLTYPE get_Top(UINT32* value) override;
+  HRESULT STDMETHODCALLTYPE get_Height(UINT32* value) override;
+  HRESULT STDMETHODCALLTYPE get_Width(UINT32* value) override;
+};
+
+class NewWindowArgs final
+    : public ComObject<runtime_double::StubICoreWebView2NewWindowRequestedEventArgs> {
+ public:
+  explicit NewWindowArgs(std::optional<std::wstring> uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* window) override;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override;
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** features) override;
+
+  std::vector<BOOL> handled;
+  int new_windows = 0;
+  ComPtr<Deferral> deferral = make<Deferral>();
+  ComPtr<WindowFeatures> features = make<WindowFeatures>();
+
+ private:
+  std::optional<std::wstring> uri_;
+};
+
+class DownloadOperation final
+    : public ComObject<runtime_double::StubICoreWebView2DownloadOperation> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+};
+
+class DownloadArgs final
+    : public ComObject<runtime_double::StubICoreWebView2DownloadStartingEventArgs> {
+ public:
+  explicit DownloadArgs(std::wstring proposed) : proposed_(std::move(proposed)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE
+  get_DownloadOperation(ICoreWebView2DownloadOperation** download) override;
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override;
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
+
+  std::vector<BOOL> cancels;
+  std::vector<std::wstring> result_paths;
+  std::vector<BOOL> handled;
+
+ private:
+  std::wstring proposed_;
+};
+
+class WebMessageArgs final
+    : public ComObject<runtime_double::StubICoreWebView2WebMessageReceivedEventArgs> {
+ public:
+  // No text: the page posted something other than a string.
+  WebMessageArgs(std::wstring source, std::optional<std::wstring> text)
+      : source_(std::move(source)), text_(std::move(text)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) override;
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* text) override;
+
+ private:
+  std::wstring source_;
+  std::optional<std::wstring> text_;
+};
+
+// A web view that keeps each handler it is given (one per event) until it is removed.
+class WebView final : public ComObject<runtime_double::StubICoreWebView2_4> {
+ public:
+  // Without ICoreWebView2_4, as a runtime older than the download event.
+  explicit WebView(bool offers_downloads = true) : offers_downloads_(offers_downloads) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
+                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
+      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
+                                                 EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override;
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
+
+  ComPtr<ICoreWebView2NavigationStartingEventHandler> navigation_starting;
+  ComPtr<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested;
+  ComPtr<ICoreWebView2WebMessageReceivedEventHandler> web_message_received;
+  ComPtr<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested;
+  ComPtr<ICoreWebView2DownloadStartingEventHandler> download_starting;
+  std::vector<std::wstring> posted_strings;
+  int posted_json = 0;
+
+ private:
+  bool offers_downloads_;
+};
+
+}  // namespace larkomir::webview2::test
