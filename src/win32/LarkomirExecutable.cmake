@@ -1,7 +1,5 @@
 # Link settings shared by Larkomir.exe and its test-only variants, so that every variant the
 # Wine tests run has the shipped program's header.
-set(larkomir_post_link_tool ${CMAKE_CURRENT_LIST_DIR}/clear-line-numbers-flag.sh)
-
 function(larkomir_windows_executable target)
   set_target_properties(${target} PROPERTIES
     WIN32_EXECUTABLE ON
@@ -16,6 +14,6 @@ function(larkomir_windows_executable target)
     # Main thread: 1 MiB reserved, 4 KiB committed.
     "SHELL:-Xlinker --stack -Xlinker 1048576,4096")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND sh ${larkomir_post_link_tool} $<TARGET_FILE:${target}>
+    COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/clear-line-numbers-flag.sh $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()

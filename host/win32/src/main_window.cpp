@@ -18,6 +18,10 @@ double scale_of(UINT dpi) {
   return static_cast<double>(dpi) / kDefaultDpi;
 }
 
+// The window that CreateWindowExW is creating on this thread. Windows sends WM_GETMINMAXINFO
+// before WM_NCCREATE, so the object is found this way before the window can carry it.
+thread_local MainWindow* window_being_created = nullptr;
+
 }  // namespace
 
 bool MainWindow::register_class(HINSTANCE instance) {
@@ -65,6 +69,8 @@ std::expected<std::unique_ptr<MainWindow>, Error> MainWindow::create(
   const PhysicalSize outer = outer_size_for_client(client, window_frame(kStyle, kExStyle, dpi));
 
   const std::u16string title = to_utf16(spec.title);
+  window->creation_size_ = outer;
+  window_being_created = window.get();
   window->window_ = CreateWindowExW(
       kExStyle, kMainWindowClass, reinterpret_cast<const wchar_t*>(title.c_str()), kStyle, x, y,
       outer.width, outer.height, nullptr, nullptr, instance, window.get());
@@ -103,13 +109,14 @@ void MainWindow::destroy() {
 
 LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    // The object rides in on CreateWindowExW's last argument; from here on it handles messages.
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr && window_being_created != nullptr) {
+    // The first message of a window that is being created: from here on its object handles them.
+    self = window_being_created;
+    window_being_created = nullptr;
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   return self->handle(message, wparam, lparam);
 }
@@ -162,6 +169,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 // The minimum and maximum inner sizes, in logical pixels, as outer sizes at the window's DPI.
 void MainWindow::keep_size_limits(MINMAXINFO& limits) const {
+  if (creation_size_ && !max_inner_size_) {
+    // Windows would cut a new window down to the screen's size (SM_CXMAXTRACK, SM_CYMAXTRACK);
+    // ours keeps its full size and reaches beyond a smaller work area.
+    limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, creation_size_->width);
+    limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, creation_size_->height);
+  }
   const UINT dpi = window_dpi(window_);
   const Rect frame = window_frame(kStyle, kExStyle, dpi);
   if (min_inner_size_) {

@@ -47,7 +47,8 @@ class MainWindow final : public NativeWindow {
   std::optional<LogicalSize> min_inner_size_;
   std::optional<LogicalSize> max_inner_size_;
   UniqueBrush background_;
-  UniqueIcon small_icon_;  // must outlive the window that shows it
+  UniqueIcon small_icon_;                      // must outlive the window that shows it
+  std::optional<PhysicalSize> creation_size_;  // the outer size asked for, while being created
 };
 
 }  // namespace host::win32

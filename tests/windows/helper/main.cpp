@@ -24,6 +24,7 @@ struct Entry {
 constexpr Entry kCommands[] = {
     {L"wait-window", larkomir::test_helper::wait_window},
     {L"wait-no-window", larkomir::test_helper::wait_no_window},
+    {L"count-windows", larkomir::test_helper::count_windows},
     {L"window-info", larkomir::test_helper::window_info},
     {L"caption-icon", larkomir::test_helper::caption_icon},
     {L"resize", larkomir::test_helper::resize_window},

@@ -67,6 +67,25 @@ int wait_no_window(std::span<const std::wstring_view> args) {
   return gone ? 0 : 1;
 }
 
+struct TitleCount {
+  std::wstring title;
+  long long count = 0;
+};
+
+BOOL CALLBACK count_titled(HWND window, LPARAM context) {
+  auto& counted = *reinterpret_cast<TitleCount*>(context);
+  if (IsWindowVisible(window) && window_title(window) == counted.title) ++counted.count;
+  return TRUE;
+}
+
+int count_windows(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  TitleCount counted{std::wstring(args[0])};
+  EnumWindows(count_titled, reinterpret_cast<LPARAM>(&counted));
+  JsonWriter{}.number("count", counted.count).print();
+  return 0;
+}
+
 int window_info(std::span<const std::wstring_view> args) {
   if (args.size() != 1) return 2;
   HWND window = find_window(args[0]);
@@ -76,6 +95,8 @@ int window_info(std::span<const std::wstring_view> args) {
   GetWindowRect(window, &outer);
   RECT client{};
   GetClientRect(window, &client);
+  POINT client_origin{0, 0};
+  ClientToScreen(window, &client_origin);
   POINT centre{client.right / 2, client.bottom / 2};
   ClientToScreen(window, &centre);
   MONITORINFO monitor{};
@@ -94,6 +115,8 @@ int window_info(std::span<const std::wstring_view> args) {
       .flag("found", true)
       .number("pid", pid)
       .text("title", window_title(window))
+      .number("client_left", client_origin.x)
+      .number("client_top", client_origin.y)
       .number("client_width", client.right)
       .number("client_height", client.bottom)
       .number("left", outer.left)

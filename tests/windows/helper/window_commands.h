@@ -9,6 +9,7 @@ namespace larkomir::test_helper {
 
 int wait_window(std::span<const std::wstring_view> args);
 int wait_no_window(std::span<const std::wstring_view> args);
+int count_windows(std::span<const std::wstring_view> args);
 int window_info(std::span<const std::wstring_view> args);
 int caption_icon(std::span<const std::wstring_view> args);
 int resize_window(std::span<const std::wstring_view> args);

@@ -1,0 +1,44 @@
+# Wine tests: Windows programs of ours run under Wine, on a virtual X display, in a private prefix
+# under the build directory that is created once. See tests/windows/README.md.
+#
+#   larkomir_add_wine_test(<name> SCRIPT <script.py> [ARGS <argument>...])
+#
+# runs `/usr/bin/python3 <script.py> <argument>...` with tests/windows/wine on PYTHONPATH, so the
+# script can `import harness`, and with the environment the harness reads:
+#   LARKOMIR_BIN_DIR      ${CMAKE_BINARY_DIR}/bin, where every executable of the build lands
+#   LARKOMIR_WINE_PREFIX  the shared prefix
+#   LARKOMIR_RESOURCES    the source tree's resources/ folder
+# Wine tests never run at the same time (they share the prefix and its wineserver), and they all
+# need the fixture that creates the prefix.
+include_guard(GLOBAL)
+
+find_program(LARKOMIR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(LARKOMIR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
+set(larkomir_wine_harness_dir ${CMAKE_CURRENT_LIST_DIR}/wine)
+set(larkomir_wine_environment
+  "PYTHONPATH=${larkomir_wine_harness_dir}"
+  "LARKOMIR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+  "LARKOMIR_WINE_PREFIX=${LARKOMIR_WINE_PREFIX}"
+  "LARKOMIR_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+
+add_test(NAME windows.wine.prefix
+  COMMAND ${LARKOMIR_SYSTEM_PYTHON} -c "import harness; harness.prepare_prefix()")
+set_tests_properties(windows.wine.prefix PROPERTIES
+  ENVIRONMENT "${larkomir_wine_environment}"
+  FIXTURES_SETUP larkomir_wine_prefix
+  RESOURCE_LOCK larkomir_wine_prefix
+  TIMEOUT 900)
+
+function(larkomir_add_wine_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 wine_test "" "SCRIPT" "ARGS")
+  if(NOT wine_test_SCRIPT)
+    message(FATAL_ERROR "larkomir_add_wine_test(${name}): SCRIPT is required")
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${LARKOMIR_SYSTEM_PYTHON} ${wine_test_SCRIPT} ${wine_test_ARGS})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${larkomir_wine_environment}"
+    FIXTURES_REQUIRED larkomir_wine_prefix
+    RESOURCE_LOCK larkomir_wine_prefix
+    TIMEOUT 900)
+endfunction()

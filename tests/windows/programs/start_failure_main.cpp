@@ -1,0 +1,69 @@
+// Larkomir-start-failure.exe: the program with one difference, a window system that refuses to
+// create the event loop, so that the host's start fails the way it does when Windows refuses it
+// and the start-up failure report appears. Nothing the shipped program reads can cause this.
+
+#include <windows.h>
+
+#include "entry_point.h"
+#include "frame_only_engine.h"
+#include "host/win32/window_system.h"
+#include "win32_startup_platform.h"
+
+namespace {
+
+class RefusingEventLoop final : public host::WindowSystem {
+ public:
+  explicit RefusingEventLoop(host::WindowSystem& real) : real_(real) {}
+
+  [[nodiscard]] std::expected<std::unique_ptr<host::EventLoop>, host::Error> create_event_loop()
+      override {
+    return std::unexpected(
+        host::Error(host::ErrorKind::runtime, "the event loop is refused by this test build"));
+  }
+
+  [[nodiscard]] host::DpiAwarenessFunctions dpi_awareness_functions() override {
+    return real_.dpi_awareness_functions();
+  }
+  [[nodiscard]] host::MonitorInfo primary_monitor() override { return real_.primary_monitor(); }
+  [[nodiscard]] std::optional<host::Rect> overlapped_window_frame() override {
+    return real_.overlapped_window_frame();
+  }
+  [[nodiscard]] std::expected<std::unique_ptr<host::NativeWindow>, host::Error> create_window(
+      host::WindowId id, const host::WindowSpec& spec,
+      const std::optional<host::CenteredPlacement>& placement,
+      host::WindowEventSink& events) override {
+    return real_.create_window(id, spec, placement, events);
+  }
+  [[nodiscard]] std::optional<std::filesystem::path> current_executable() override {
+    return real_.current_executable();
+  }
+  void set_environment_variable(std::string_view name,
+                                const std::filesystem::path& value) override {
+    real_.set_environment_variable(name, value);
+  }
+  [[nodiscard]] std::expected<std::filesystem::path, std::string> local_app_data() override {
+    return real_.local_app_data();
+  }
+  [[nodiscard]] host::FileSystem& file_system() override { return real_.file_system(); }
+  [[nodiscard]] std::uint16_t user_default_ui_language() override {
+    return real_.user_default_ui_language();
+  }
+  [[nodiscard]] std::optional<std::string> locale_name(std::uint32_t lcid,
+                                                       std::uint32_t flags) override {
+    return real_.locale_name(lcid, flags);
+  }
+  void exit_process(int exit_code) override { real_.exit_process(exit_code); }
+
+ private:
+  host::WindowSystem& real_;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  host::win32::Win32WindowSystem real_windows;
+  RefusingEventLoop windows(real_windows);
+  larkomir::win32::FrameOnlyEngine engine;
+  larkomir::win32::Win32StartupPlatform platform(windows, engine);
+  ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
+}

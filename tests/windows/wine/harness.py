@@ -1,0 +1,220 @@
+"""Runs Windows programs of ours under Wine on a virtual X display and talks to them through
+larkomir-test-helper.exe. See tests/windows/README.md.
+
+Every wait is on a condition with a generous deadline: the tests share a loaded 2-core machine.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+# Generous on purpose: a cold Wine process start can take several seconds on a loaded machine.
+DEADLINE_S = 90.0
+
+BIN_DIR = Path(os.environ.get("LARKOMIR_BIN_DIR", "."))
+PREFIX = Path(os.environ.get("LARKOMIR_WINE_PREFIX", "wineprefix"))
+SCREEN = os.environ.get("LARKOMIR_SCREEN", "1920x1080")
+# The X display is larger than any screen a test asks for; the screen that Windows programs see
+# is Wine's virtual desktop, in which Wine also draws the window frames and captions itself.
+XVFB_SCREEN = "2560x1600"
+HELPER = BIN_DIR / "larkomir-test-helper.exe"
+
+
+def wine_environment(display=None):
+    env = dict(os.environ)
+    env.update({
+        "WINEPREFIX": str(PREFIX),
+        "WINEARCH": "win64",
+        "WINEDEBUG": "-all",
+        # Never offer to install Mono or Gecko: their dialogs would wait for ever on the
+        # invisible display.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        # Wine converts command lines and console output with the Unix locale's character set.
+        "LC_ALL": "C.UTF-8",
+    })
+    if display is not None:
+        env["DISPLAY"] = display
+    return env
+
+
+def wait_until(condition, what, deadline_s=DEADLINE_S):
+    """Polls `condition` until it returns a true value, which it returns; fails after the deadline."""
+    end = time.monotonic() + deadline_s
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def wait_for_wineserver(env):
+    """Waits until the prefix's wineserver has ended, so that the next start has a clean slate."""
+    subprocess.run(["wineserver", "-w"], env=env, timeout=DEADLINE_S * 2, check=False)
+
+
+def run_quietly(command, env):
+    subprocess.run(command, env=env, check=True, timeout=600,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def prepare_prefix():
+    """Creates the private prefix once; later calls find it and return at once."""
+    stamp = PREFIX / ".larkomir-prefix-ready"
+    if stamp.exists():
+        return
+    shutil.rmtree(PREFIX, ignore_errors=True)
+    PREFIX.parent.mkdir(parents=True, exist_ok=True)
+    env = wine_environment()
+    env.pop("DISPLAY", None)
+    run_quietly(["wine", "wineboot", "-i"], env)
+    # Every program runs in the virtual desktop "Default".
+    run_quietly(["wine", "reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop",
+                 "/d", "Default", "/f"], env)
+    wait_for_wineserver(env)
+    stamp.touch()
+
+
+def set_screen(screen):
+    """Sizes the virtual desktop, which is the screen that the next Wine session sees."""
+    current = PREFIX / ".larkomir-screen"
+    if current.exists() and current.read_text() == screen:
+        return
+    env = wine_environment()
+    env.pop("DISPLAY", None)
+    run_quietly(["wine", "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
+                 "Default", "/d", screen, "/f"], env)
+    wait_for_wineserver(env)
+    current.write_text(screen)
+
+
+class Xvfb:
+    """A virtual X display of the given size, on a display number that Xvfb picks itself."""
+
+    def __init__(self, screen):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Program:
+    """A Windows program started under Wine; its exit code is what `wine` returns.
+
+    Its output goes to files or nowhere, never to pipes: `wine` may start the prefix's
+    long-lived processes (wineserver, explorer), which would inherit a pipe and keep it open."""
+
+    def __init__(self, session, exe, args=(), stdout=subprocess.DEVNULL):
+        self.process = subprocess.Popen(["wine", str(exe), *map(str, args)], env=session.env,
+                                        stdin=subprocess.DEVNULL, stdout=stdout,
+                                        stderr=subprocess.DEVNULL)
+
+    def wait(self, deadline_s=DEADLINE_S):
+        """The exit code; fails if the program has not ended by the deadline."""
+        try:
+            self.process.wait(timeout=deadline_s)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError("the program did not end in time") from None
+        return self.process.returncode
+
+    def running(self):
+        return self.process.poll() is None
+
+
+class Session:
+    """One Wine session on a fresh display: use it as a context manager."""
+
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
+
+    def __enter__(self):
+        prepare_prefix()
+        wait_for_wineserver(wine_environment())
+        set_screen(self.screen)
+        self.xvfb = Xvfb(XVFB_SCREEN)
+        self.env = wine_environment(self.xvfb.display)
+        self.scratch = Path(tempfile.mkdtemp(prefix="larkomir-wine-"))
+        self.programs = []
+        self.outputs = 0
+        return self
+
+    def __exit__(self, *exc):
+        for program in self.programs:
+            if program.running():
+                program.process.kill()
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        wait_for_wineserver(self.env)
+        self.xvfb.stop()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        return False
+
+    def start(self, name):
+        """Starts bin/<name> under Wine."""
+        program = Program(self, BIN_DIR / name)
+        self.programs.append(program)
+        return program
+
+    def run_console(self, exe, *args):
+        """Runs a console program of ours to its end; returns its exit code and the last line it
+        printed, parsed as JSON."""
+        self.outputs += 1
+        output = self.scratch / f"output-{self.outputs}"
+        with open(output, "wb") as stdout:
+            program = Program(self, exe, args, stdout=stdout)
+            code = program.wait(DEADLINE_S * 2)
+        lines = output.read_bytes().decode("utf-8").strip().splitlines()
+        return code, json.loads(lines[-1]) if lines else None
+
+    def helper(self, *args, expect_code=0):
+        """Runs one helper command and returns the JSON object it printed."""
+        code, report = self.run_console(HELPER, *args)
+        if code != expect_code or report is None:
+            raise AssertionError(f"helper {args} ended with {code}: {report}")
+        return report
+
+    def wait_window(self, title):
+        return self.helper("wait-window", title, int(DEADLINE_S * 1000))
+
+    def hold(self, kind, name):
+        """Keeps a named object (mutex, event) or a window of the helper until the returned
+        function is called."""
+        self.outputs += 1
+        output = self.scratch / f"output-{self.outputs}"
+        stop_file = self.scratch / f"stop-{self.outputs}"
+        windows_path = "Z:" + str(stop_file).replace("/", "\\")
+        with open(output, "wb") as stdout:
+            holder = Program(self, HELPER, ("hold", kind, name, windows_path), stdout=stdout)
+        self.programs.append(holder)
+        text = wait_until(lambda: output.read_bytes().decode("utf-8").strip(),
+                          f"the helper to hold {kind} {name}")
+        report = json.loads(text.splitlines()[0])
+        if not report.get("ready"):
+            raise AssertionError(f"the helper could not hold {kind} {name}: {report}")
+
+        def release():
+            stop_file.touch()
+            holder.wait()
+
+        return report, release
