@@ -203,6 +203,14 @@ class DefaultWindowIcon(WineTestCase):
         self.assertEqual(bytes.fromhex(probe["rgba"]), pixels)
 
 
+class WindowIcons(WineTestCase):
+    def test_small_icon_set_and_no_big_icon(self):
+        code, icons = self.wine.run_console(harness.BIN_DIR / "larkomir-window-icons-probe.exe")
+        self.assertEqual(code, 0, icons)
+        self.assertEqual(icons["with_icon"], {"small": True, "big": False})
+        self.assertEqual(icons["without_icon"], {"small": False, "big": False})
+
+
 class SmallScreen(WineTestCase):
     """A work area lower than the window (728 pixels): the window keeps its size and reaches
     beyond the work area by half the excess on each side."""
