@@ -359,6 +359,141 @@ void older_settings() {
   DestroyWindow(window);
 }
 
+// A call the double does not implement is still recorded, with its arguments, and refused.
+void unimplemented_calls() {
+  DoubleSession session{L"unimplemented_calls", ""};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  EnvironmentResult created;
+  start_environment(nullptr, nullptr, nullptr, created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  if (!created.environment) return;
+  const HWND window = make_window();
+  ControllerResult controller;
+  start_controller(created.environment.Get(), window, controller);
+  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
+  if (!controller.controller) return;
+  ComPtr<ICoreWebView2> web_view;
+  controller.controller->get_CoreWebView2(&web_view);
+  expect(controller.controller->SetBoundsAndZoomFactor(RECT{1, 2, 3, 4}, 1.5) == E_NOTIMPL,
+         "refused");
+  expect(web_view->ExecuteScript(L"document.title", nullptr) == E_NOTIMPL, "refused");
+  const auto lines = session.lines();
+  expect(lines.size() >= 2 &&
+             lines[lines.size() - 2] ==
+                 "ICoreWebView2Controller::SetBoundsAndZoomFactor 1,2,3,4 1.500000 E_NOTIMPL" &&
+             lines.back() == "ICoreWebView2::ExecuteScript \"document.title\" null E_NOTIMPL",
+         "recorded with their arguments");
+  DestroyWindow(window);
+}
+
+// The scripted events with their arguments, in the order given, and their outcomes: a new window
+// refused, a download kept at its proposed path through a deferral, a page message, a request of
+// the page to close.
+void scripted_events() {
+  DoubleSession session{L"scripted_events",
+                        "after ICoreWebView2::Navigate raise NewWindowRequested "
+                        "https://popup.example/ 1\n"
+                        "after ICoreWebView2::Navigate raise DownloadStarting "
+                        "https://app.larkomir.ru/report.pdf C:\\Downloads\\report.pdf\n"
+                        "after ICoreWebView2::Navigate raise WebMessageReceived "
+                        "https://app.larkomir.ru/ {\"a\":1}\n"
+                        "after ICoreWebView2::Navigate raise WindowCloseRequested\n"};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  EnvironmentResult created;
+  start_environment(nullptr, nullptr, nullptr, created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  if (!created.environment) return;
+  const HWND window = make_window();
+  ControllerResult controller;
+  start_controller(created.environment.Get(), window, controller);
+  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
+  if (!controller.controller) return;
+  ComPtr<ICoreWebView2> web_view;
+  controller.controller->get_CoreWebView2(&web_view);
+  ComPtr<ICoreWebView2_4> web_view4;
+  expect(SUCCEEDED(web_view.As(&web_view4)), "ICoreWebView2_4");
+  EventRegistrationToken token{};
+
+  auto on_new_window = wv::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+        LPWSTR uri = nullptr;
+        args->get_Uri(&uri);
+        CoTaskMemFree(uri);
+        return args->put_Handled(TRUE);
+      });
+  web_view->add_NewWindowRequested(on_new_window.Get(), &token);
+
+  ComPtr<ICoreWebView2Deferral> download_deferral;
+  auto on_download = wv::make_callback<ICoreWebView2DownloadStartingEventHandler>(
+      [&download_deferral](ICoreWebView2*,
+                           ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
+        args->GetDeferral(&download_deferral);
+        ComPtr<ICoreWebView2DownloadOperation> operation;
+        args->get_DownloadOperation(&operation);
+        LPWSTR uri = nullptr;
+        operation->get_Uri(&uri);
+        CoTaskMemFree(uri);
+        LPWSTR path = nullptr;
+        args->get_ResultFilePath(&path);
+        args->put_ResultFilePath(path);
+        CoTaskMemFree(path);
+        return args->put_Handled(TRUE);
+      });
+  web_view4->add_DownloadStarting(on_download.Get(), &token);
+
+  auto on_message = wv::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+      [](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+        LPWSTR json = nullptr;
+        args->get_WebMessageAsJson(&json);
+        CoTaskMemFree(json);
+        return S_OK;
+      });
+  web_view->add_WebMessageReceived(on_message.Get(), &token);
+
+  int close_requests = 0;
+  auto on_close = wv::make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
+      [&close_requests](ICoreWebView2*, IUnknown* args) -> HRESULT {
+        ++close_requests;
+        return args == nullptr ? S_OK : E_INVALIDARG;
+      });
+  web_view->add_WindowCloseRequested(on_close.Get(), &token);
+
+  web_view->Navigate(L"https://app.larkomir.ru/");
+  expect(pump_until([&] { return close_requests == 1; }), "the events are raised");
+  expect(download_deferral != nullptr, "a deferral was taken");
+  if (download_deferral) download_deferral->Complete();
+
+  std::vector<std::string> tail;
+  bool after_navigate = false;
+  for (const auto& line : session.lines()) {
+    if (after_navigate) tail.push_back(line);
+    if (line.starts_with("ICoreWebView2::Navigate")) after_navigate = true;
+  }
+  const std::vector<std::string> expected{
+      "raise NewWindowRequested",
+      "ICoreWebView2NewWindowRequestedEventArgs::get_Uri",
+      "ICoreWebView2NewWindowRequestedEventArgs::put_Handled 1",
+      "NewWindowRequested handled 1 new window none",
+      "raise DownloadStarting",
+      "ICoreWebView2DownloadStartingEventArgs::GetDeferral",
+      "ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
+      "ICoreWebView2DownloadOperation::get_Uri",
+      "ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath",
+      "ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath C:\\Downloads\\report.pdf",
+      "ICoreWebView2DownloadStartingEventArgs::put_Handled 1",
+      "raise WebMessageReceived",
+      "ICoreWebView2WebMessageReceivedEventArgs::get_WebMessageAsJson",
+      "raise WindowCloseRequested",
+      "ICoreWebView2Deferral::Complete",
+      "DownloadStarting cancel 0 handled 1 path C:\\Downloads\\report.pdf",
+  };
+  expect(tail == expected, "events, their arguments' use and their outcomes in order");
+  if (tail != expected) {
+    for (const auto& line : tail) std::printf("  %s\n", line.c_str());
+  }
+  DestroyWindow(window);
+}
+
 // Scripted failures reach the handlers as failures, without hanging.
 void environment_creation_fails() {
   DoubleSession session{L"environment_creation_fails", "fail-environment 0x80004005\n"};
@@ -500,6 +635,8 @@ int wmain(int argc, wchar_t** argv) {
   const std::map<std::wstring, void (*)()> cases{
       {L"whole_start", whole_start},
       {L"older_settings", older_settings},
+      {L"unimplemented_calls", unimplemented_calls},
+      {L"scripted_events", scripted_events},
       {L"environment_creation_fails", environment_creation_fails},
       {L"controller_creation_fails", controller_creation_fails},
       {L"no_runtime", no_runtime},

@@ -19,8 +19,10 @@ void log_call(std::string_view line) {
   CloseHandle(file);
 }
 
-HRESULT not_implemented(const char* method) {
-  log_call(std::string{method} + " E_NOTIMPL");
+HRESULT not_implemented(const char* method, std::initializer_list<std::string> arguments) {
+  std::string line{method};
+  for (const auto& argument : arguments) line += " " + argument;
+  log_call(line + " E_NOTIMPL");
   return E_NOTIMPL;
 }
 

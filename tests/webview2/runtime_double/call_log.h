@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,8 @@ namespace larkomir::webview2::runtime_double {
 
 void log_call(std::string_view line);
 
-// Records "<method> E_NOTIMPL": a call the double does not implement.
-HRESULT not_implemented(const char* method);
+// Records "<method> <arguments...> E_NOTIMPL": a call the double does not implement.
+HRESULT not_implemented(const char* method, std::initializer_list<std::string> arguments);
 
 // Text for the log: UTF-8, "(null)" for a null pointer.
 [[nodiscard]] std::string utf8(LPCWSTR text);

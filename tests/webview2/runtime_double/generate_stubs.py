@@ -3,7 +3,7 @@
 
 For every interface that no other interface in the table derives from, a class Stub<Interface>
 implements each method of the interface's whole chain (IUnknown's excepted) by recording the call
-and answering E_NOTIMPL. The double's objects derive from these and override what they implement,
+with its arguments and answering E_NOTIMPL. The double's objects derive from these and override what they implement,
 so a call the double does not expect still lands in the log, and a declaration that differs from
 the table in a signature or in a method fails to compile (the override would not match, or the
 class would stay abstract).
@@ -38,6 +38,7 @@ def main(source, output):
         "#pragma once",
         "",
         '#include "call_log.h"',
+        '#include "describe.h"',
         '#include "webview2/abi.h"',
         "",
         "namespace larkomir::webview2::runtime_double {",
@@ -53,10 +54,14 @@ def main(source, output):
         lines.append(" public:")
         for interface in chain:
             for row in methods[interface]:
-                types = ", ".join(parameter_types(row["signature"]))
+                types = parameter_types(row["signature"])
+                names = [f"a{i}" for i in range(len(types))]
+                parameters = ", ".join(f"{t} {n}" for t, n in zip(types, names))
+                arguments = ", ".join(f"describe({n})" for n in names)
                 lines.append(
-                    f"  HRESULT STDMETHODCALLTYPE {row['method']}({types}) override {{")
-                lines.append(f'    return not_implemented("{interface}::{row["method"]}");')
+                    f"  HRESULT STDMETHODCALLTYPE {row['method']}({parameters}) override {{")
+                lines.append(
+                    f'    return not_implemented("{interface}::{row["method"]}", {{{arguments}}});')
                 lines.append("  }")
         lines.append("")
         lines.append(" protected:")

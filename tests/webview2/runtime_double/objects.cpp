@@ -1,6 +1,8 @@
 #include "objects.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +94,238 @@ class WebMessageReceivedArgs final
  private:
   std::wstring source_;
   std::wstring json_;
+};
+
+// A deferral runs the event's epilogue (recording its outcome) once completed; without one the
+// epilogue runs when the handlers have returned.
+class Deferral final : public ComObject<StubICoreWebView2Deferral> {
+ public:
+  // The owner (the event's arguments) stays alive until the deferral completes.
+  Deferral(std::function<void()> complete, ComPtr<IUnknown> owner)
+      : complete_(std::move(complete)), owner_(std::move(owner)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2Deferral)});
+  }
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    log_call("ICoreWebView2Deferral::Complete");
+    if (!complete_) return E_UNEXPECTED;  // completed twice
+    auto complete = std::move(complete_);
+    complete_ = nullptr;
+    complete();
+    owner_.Reset();
+    return S_OK;
+  }
+
+ private:
+  std::function<void()> complete_;
+  ComPtr<IUnknown> owner_;
+};
+
+// Shared by the events that offer a deferral.
+class Deferrable {
+ public:
+  explicit Deferrable(std::function<void()> epilogue) : epilogue_(std::move(epilogue)) {}
+
+  HRESULT take(const char* method, ICoreWebView2Deferral** deferral, IUnknown* owner) {
+    log_call(method);
+    if (deferral == nullptr) return E_POINTER;
+    deferred_ = true;
+    *deferral = new Deferral(epilogue_, owner);
+    return S_OK;
+  }
+  // After the handlers: the epilogue now, unless a handler deferred it.
+  void handlers_returned() {
+    if (!deferred_) epilogue_();
+  }
+
+ private:
+  std::function<void()> epilogue_;
+  bool deferred_ = false;
+};
+
+class WindowFeatures final : public ComObject<StubICoreWebView2WindowFeatures> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2WindowFeatures)});
+  }
+#define LARKOMIR_DOUBLE_FEATURE(name, type, value)           \
+  HRESULT STDMETHODCALLTYPE get_##name(type* out) override { \
+    log_call("ICoreWebView2WindowFeatures::get_" #name);     \
+    *out = value;                                            \
+    return S_OK;                                             \
+  }
+  LARKOMIR_DOUBLE_FEATURE(HasPosition, BOOL, FALSE)
+  LARKOMIR_DOUBLE_FEATURE(HasSize, BOOL, FALSE)
+  LARKOMIR_DOUBLE_FEATURE(Left, UINT32, 0)
+  LARKOMIR_DOUBLE_FEATURE(Top, UINT32, 0)
+  LARKOMIR_DOUBLE_FEATURE(Height, UINT32, 0)
+  LARKOMIR_DOUBLE_FEATURE(Width, UINT32, 0)
+  LARKOMIR_DOUBLE_FEATURE(ShouldDisplayMenuBar, BOOL, TRUE)
+  LARKOMIR_DOUBLE_FEATURE(ShouldDisplayStatus, BOOL, TRUE)
+  LARKOMIR_DOUBLE_FEATURE(ShouldDisplayToolbar, BOOL, TRUE)
+  LARKOMIR_DOUBLE_FEATURE(ShouldDisplayScrollBars, BOOL, TRUE)
+#undef LARKOMIR_DOUBLE_FEATURE
+};
+
+class NewWindowRequestedArgs final
+    : public ComObject<StubICoreWebView2NewWindowRequestedEventArgs> {
+ public:
+  NewWindowRequestedArgs(std::wstring uri, BOOL user_initiated)
+      : uri_(std::move(uri)), user_initiated_(user_initiated), deferrable_([this] {
+          log_call("NewWindowRequested handled " + flag(handled_) + " new window " +
+                   (new_window_ ? "set" : "none"));
+        }) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2NewWindowRequestedEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    log_call("ICoreWebView2NewWindowRequestedEventArgs::get_Uri");
+    *uri = co_task_copy(uri_);
+    return *uri ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* window) override {
+    log_call(std::string{"ICoreWebView2NewWindowRequestedEventArgs::put_NewWindow "} +
+             (window ? "pointer" : "null"));
+    new_window_ = window;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NewWindow(ICoreWebView2** window) override {
+    log_call("ICoreWebView2NewWindowRequestedEventArgs::get_NewWindow");
+    return new_window_.CopyTo(window);
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+    log_call("ICoreWebView2NewWindowRequestedEventArgs::put_Handled " + flag(handled));
+    handled_ = handled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+    log_call("ICoreWebView2NewWindowRequestedEventArgs::get_Handled");
+    *handled = handled_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override {
+    log_call("ICoreWebView2NewWindowRequestedEventArgs::get_IsUserInitiated");
+    *value = user_initiated_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    return deferrable_.take("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral", deferral,
+                            this);
+  }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** features) override {
+    log_call("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures");
+    if (features == nullptr) return E_POINTER;
+    *features = new WindowFeatures;
+    return S_OK;
+  }
+
+  void handlers_returned() { deferrable_.handlers_returned(); }
+
+ private:
+  std::wstring uri_;
+  BOOL user_initiated_;
+  BOOL handled_ = FALSE;
+  ComPtr<ICoreWebView2> new_window_;
+  Deferrable deferrable_;
+};
+
+class DownloadOperation final : public ComObject<StubICoreWebView2DownloadOperation> {
+ public:
+  DownloadOperation(std::wstring uri, std::shared_ptr<const std::wstring> result_file_path)
+      : uri_(std::move(uri)), result_file_path_(std::move(result_file_path)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2DownloadOperation)});
+  }
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    log_call("ICoreWebView2DownloadOperation::get_Uri");
+    *uri = co_task_copy(uri_);
+    return *uri ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+    log_call("ICoreWebView2DownloadOperation::get_ResultFilePath");
+    *path = co_task_copy(*result_file_path_);
+    return *path ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_DOWNLOAD_STATE* state) override {
+    log_call("ICoreWebView2DownloadOperation::get_State");
+    *state = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Cancel() override {
+    log_call("ICoreWebView2DownloadOperation::Cancel");
+    return S_OK;
+  }
+
+ private:
+  std::wstring uri_;
+  std::shared_ptr<const std::wstring> result_file_path_;  // as the event's arguments set it
+};
+
+class DownloadStartingArgs final : public ComObject<StubICoreWebView2DownloadStartingEventArgs> {
+ public:
+  DownloadStartingArgs(std::wstring uri, std::wstring proposed_path)
+      : result_file_path_(std::make_shared<std::wstring>(std::move(proposed_path))),
+        deferrable_([this] {
+          log_call("DownloadStarting cancel " + flag(cancel_) + " handled " + flag(handled_) +
+                   " path " + utf8(result_file_path_->c_str()));
+        }) {
+    operation_.Attach(new DownloadOperation(std::move(uri), result_file_path_));
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2DownloadStartingEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE
+  get_DownloadOperation(ICoreWebView2DownloadOperation** operation) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation");
+    return operation_.CopyTo(operation);
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::get_Cancel");
+    *cancel = cancel_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::put_Cancel " + flag(cancel));
+    cancel_ = cancel;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath");
+    *path = co_task_copy(*result_file_path_);
+    return *path ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath " + utf8(path));
+    if (path == nullptr) return E_INVALIDARG;
+    *result_file_path_ = path;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::get_Handled");
+    *handled = handled_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+    log_call("ICoreWebView2DownloadStartingEventArgs::put_Handled " + flag(handled));
+    handled_ = handled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    return deferrable_.take("ICoreWebView2DownloadStartingEventArgs::GetDeferral", deferral, this);
+  }
+
+  void handlers_returned() { deferrable_.handlers_returned(); }
+
+ private:
+  std::shared_ptr<std::wstring> result_file_path_;
+  ComPtr<DownloadOperation> operation_;
+  BOOL cancel_ = FALSE;
+  BOOL handled_ = FALSE;
+  Deferrable deferrable_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -276,6 +510,20 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
       for (const auto& [token, handler] : web_message_received_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
+    } else if (event.event == "NewWindowRequested") {
+      ComPtr<NewWindowRequestedArgs> args;
+      args.Attach(new NewWindowRequestedArgs(argument(0), argument(1) == L"1"));
+      for (const auto& [token, handler] : new_window_requested_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      args->handlers_returned();
+    } else if (event.event == "DownloadStarting") {
+      ComPtr<DownloadStartingArgs> args;
+      args.Attach(new DownloadStartingArgs(argument(0), argument(1)));
+      for (const auto& [token, handler] : download_starting_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      args->handlers_returned();
     } else if (event.event == "WindowCloseRequested") {
       for (const auto& [token, handler] : window_close_requested_.snapshot()) {
         handler->Invoke(this, nullptr);

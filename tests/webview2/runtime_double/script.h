@@ -8,8 +8,13 @@
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
 //                                    NavigationStarting <uri> <user-initiated 0|1>
+//                                    NewWindowRequested <uri> <user-initiated 0|1>
+//                                    DownloadStarting <uri> <proposed result file path>
 //                                    WebMessageReceived <source uri> <JSON>
 //                                    WindowCloseRequested
+//                                  (arguments are separated by white space and hold none). The
+//                                  double records each event's outcome once its handlers have
+//                                  returned, or once a deferral taken by a handler completes.
 #pragma once
 
 #include <windows.h>
