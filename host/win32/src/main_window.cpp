@@ -51,29 +51,27 @@ std::expected<std::unique_ptr<MainWindow>, Error> MainWindow::create(
     const std::optional<CenteredPlacement>& placement, WindowEventSink& events) {
   std::unique_ptr<MainWindow> window(new MainWindow(id, spec, events));
 
+  // The primary monitor's DPI: the one at which the host centred the window.
+  const UINT dpi = monitor_dpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
   int x = CW_USEDEFAULT;
   int y = CW_USEDEFAULT;
-  PhysicalSize client;
-  UINT dpi = kDefaultDpi;
+  PhysicalSize client = to_physical(
+      clamp_inner_size(spec.inner_size, spec.min_inner_size, spec.max_inner_size), scale_of(dpi));
   if (placement) {
     x = placement->position.x;
     y = placement->position.y;
     client = placement->client_size;
-    dpi = monitor_dpi(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTOPRIMARY));
-  } else {
-    dpi = monitor_dpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
-    client = to_physical(
-        clamp_inner_size(spec.inner_size, spec.min_inner_size, spec.max_inner_size), scale_of(dpi));
   }
   // The window's outer size holds the whole frame, so the client area is exactly `client`.
   const PhysicalSize outer = outer_size_for_client(client, window_frame(kStyle, kExStyle, dpi));
 
   const std::u16string title = to_utf16(spec.title);
-  window->creation_size_ = outer;
+  window->initial_outer_size_ = outer;
   window_being_created = window.get();
-  window->window_ = CreateWindowExW(
-      kExStyle, kMainWindowClass, reinterpret_cast<const wchar_t*>(title.c_str()), kStyle, x, y,
-      outer.width, outer.height, nullptr, nullptr, instance, window.get());
+  window->window_ =
+      CreateWindowExW(kExStyle, kMainWindowClass, reinterpret_cast<const wchar_t*>(title.c_str()),
+                      kStyle, x, y, outer.width, outer.height, nullptr, nullptr, instance, nullptr);
+  window_being_created = nullptr;
   if (window->window_ == nullptr) {
     return std::unexpected(Error(
         ErrorKind::window, "cannot create the window: " + describe_system_error(GetLastError())));
@@ -169,11 +167,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 // The minimum and maximum inner sizes, in logical pixels, as outer sizes at the window's DPI.
 void MainWindow::keep_size_limits(MINMAXINFO& limits) const {
-  if (creation_size_ && !max_inner_size_) {
-    // Windows would cut a new window down to the screen's size (SM_CXMAXTRACK, SM_CYMAXTRACK);
-    // ours keeps its full size and reaches beyond a smaller work area.
-    limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, creation_size_->width);
-    limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, creation_size_->height);
+  if (!max_inner_size_) {
+    // Windows cuts a window down to the screen's size (SM_CXMAXTRACK, SM_CYMAXTRACK) when it is
+    // created or restored; ours keeps its full size and reaches beyond a smaller work area.
+    limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, initial_outer_size_.width);
+    limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, initial_outer_size_.height);
   }
   const UINT dpi = window_dpi(window_);
   const Rect frame = window_frame(kStyle, kExStyle, dpi);

@@ -47,8 +47,8 @@ class MainWindow final : public NativeWindow {
   std::optional<LogicalSize> min_inner_size_;
   std::optional<LogicalSize> max_inner_size_;
   UniqueBrush background_;
-  UniqueIcon small_icon_;                      // must outlive the window that shows it
-  std::optional<PhysicalSize> creation_size_;  // the outer size asked for, while being created
+  UniqueIcon small_icon_;            // must outlive the window that shows it
+  PhysicalSize initial_outer_size_;  // the size the window was created with
 };
 
 }  // namespace host::win32

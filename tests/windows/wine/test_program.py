@@ -225,6 +225,13 @@ class SmallScreen(WineTestCase):
         self.assertEqual((info["left"], info["top"]), expected_position(info, 1360, 860))
         self.assertLess(info["top"], info["work_top"], "above the work area")
         self.assertGreater(info["left"], info["work_left"], "horizontally inside")
+        # Restored by a second start, it still has its full size.
+        self.wine.helper("minimise", TITLE)
+        self.assertEqual(self.wine.start("Larkomir.exe").wait(), 0)
+        restored = harness.wait_until(
+            lambda: (lambda i: i if not i["iconic"] else None)(self.wine.helper("window-info", TITLE)),
+            "the window restored")
+        self.assertEqual((restored["client_width"], restored["client_height"]), (1360, 860))
         self.close_and_expect_zero(program)
 
 
