@@ -29,7 +29,7 @@ cmake --preset linux-fuzz -B "$build_dir" -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state" >/dev/null
 cmake --build "$build_dir" -j2 --target url_fuzzer
 
-# Seeds: every input of the conformance data, without a base and against the first base.
+# Seeds: every input of the conformance data, without a base and with its own base.
 corpus="$build_dir/fuzz-corpus"
 mkdir -p "$corpus" "$build_dir/fuzz-artifacts"
 /usr/bin/python3 - "$corpus" <<'PY'
@@ -37,8 +37,11 @@ import hashlib, json, pathlib, sys
 corpus = pathlib.Path(sys.argv[1])
 for case in json.load(open("tests/data/wpt-url/urltestdata.json", encoding="utf-8")):
     if isinstance(case, dict):
-        for selector in (b"\x07", b"\x00"):
-            data = selector + case["input"].encode("utf-8", "surrogatepass")
+        text = case["input"].encode("utf-8", "surrogatepass")
+        seeds = [b"\x06" + text]
+        if case.get("base"):
+            seeds.append(b"\x07" + case["base"].encode("utf-8", "surrogatepass") + b"\n" + text)
+        for data in seeds:
             (corpus / hashlib.sha1(data).hexdigest()).write_bytes(data)
 PY
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,10 +57,22 @@ const url::Url* base(std::size_t i) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first byte picks the base (or none); the rest is the input.
+  // The first byte picks the base: one of the fixed ones, none, or (7) the input's own text up
+  // to its first newline, which a URL cannot hold; the rest is the input.
   if (size == 0) return 0;
-  const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-  const auto parsed = url::parse(input, base(data[0] % 8));
+  std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::uint8_t selector = data[0] % 8;
+  std::optional<url::Url> own_base;
+  if (selector == 7) {
+    const std::size_t newline = input.find('\n');
+    if (newline == std::string_view::npos) return 0;
+    auto parsed_base = url::parse(input.substr(0, newline));
+    if (!parsed_base) return 0;
+    check_idempotent(*parsed_base);
+    own_base = std::move(*parsed_base);
+    input.remove_prefix(newline + 1);
+  }
+  const auto parsed = url::parse(input, own_base ? &*own_base : base(selector));
   if (parsed) check_idempotent(*parsed);
   return 0;
 }
