@@ -24,6 +24,17 @@ WINDOWS_DLLS = {
     "bcrypt.dll", "uxtheme.dll", "dwmapi.dll", "winmm.dll", "crypt32.dll", "secur32.dll",
 }
 
+MANIFEST = (
+    b'<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">\n'
+    b'  <dependency>\n'
+    b'    <dependentAssembly>\n'
+    b'      <assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
+    b' processorArchitecture="*" publicKeyToken="6595b64144ccf1df" language="*"/>\n'
+    b'    </dependentAssembly>\n'
+    b'  </dependency>\n'
+    b'</assembly>\n'
+)
+
 EXE = Path()
 RESOURCES = Path()
 
@@ -151,10 +162,8 @@ class Executable(unittest.TestCase):
 
     def test_manifest_bytes(self):
         manifest = self.tree[RT_MANIFEST][1][LANG_EN_US]
-        self.assertEqual(manifest, (RESOURCES / "larkomir.manifest").read_bytes())
-        self.assertFalse(manifest.startswith(b"\xef\xbb\xbf"), "byte-order mark")
-        self.assertNotIn(b"<?xml", manifest)
-        manifest.decode("utf-8")
+        # UTF-8 without byte-order mark or XML declaration; only the common-controls dependency.
+        self.assertEqual(manifest, MANIFEST)
 
 
 if __name__ == "__main__":
