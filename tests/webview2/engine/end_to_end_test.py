@@ -1,0 +1,237 @@
+"""The program with its WebView2 web view, end to end under Wine through the runtime double.
+
+Each case starts the program once with a script for the double, waits until the double's call log
+shows the case has played out, checks the log against the case's expectations (patterns found in
+this order, patterns found nowhere), and closes the window the way the user does; the process must
+then end with exit code 0.
+
+Usage: end_to_end_test.py <case>
+"""
+
+import os
+import re
+import sys
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+sys.path.insert(0, os.environ["LARKOMIR_HARNESS_DIR"])
+import harness  # noqa: E402
+
+PROGRAM = "Larkomir-webview2.exe"
+TITLE = "Ларкомир"
+START_URL = "https://app.larkomir.ru/"
+RUNTIME_FOLDER = os.environ["LARKOMIR_RUNTIME_DOUBLE"]
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def call(name, argument=None):
+    """A logged call: the method, then its argument as the double writes it (quoted or not)."""
+    pattern = re.escape(name)
+    if argument is not None:
+        pattern += r' "?' + re.escape(argument) + r'"?'
+    return pattern + r"$"
+
+
+START = [
+    r"^CreateWebViewEnvironmentWithOptionsInternal .*userDataFolder \"?[A-Z]:\\users\\[^\\]+"
+    r"\\AppData\\Local\\ru\.larkomir\.desktop\"?$",
+    call("ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments ->",
+         "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+         "--autoplay-policy=no-user-gesture-required"),
+    call("ICoreWebView2EnvironmentOptions::get_Language ->", "en-US"),
+    call("ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions"),
+    call("ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled", "0"),
+    r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions parent client "
+    r"1360x860 ",
+    call("ICoreWebView2Controller::put_Bounds", "0 0 1360 860"),
+    call("ICoreWebView2Controller2::put_DefaultBackgroundColor", "A 255 R 243 G 245 B 248"),
+]
+SETTINGS = [
+    ("ICoreWebView2Settings::put_IsStatusBarEnabled", "0", 1),
+    ("ICoreWebView2Settings::put_AreDefaultContextMenusEnabled", "1", 1),
+    ("ICoreWebView2Settings::put_IsZoomControlEnabled", "1", 1),
+    ("ICoreWebView2Settings::put_AreDevToolsEnabled", "0", 1),
+    ("ICoreWebView2Settings::put_IsScriptEnabled", "1", 1),
+    ("ICoreWebView2Settings4::put_IsGeneralAutofillEnabled", "1", 4),
+    ("ICoreWebView2Settings5::put_IsPinchZoomEnabled", "1", 5),
+    ("ICoreWebView2Settings6::put_IsSwipeNavigationEnabled", "0", 6),
+    ("ICoreWebView2Settings9::put_IsNonClientRegionSupportEnabled", "1", 9),
+]
+AFTER_SETTINGS = [
+    call("ICoreWebView2Controller4::put_AllowExternalDrop", "0"),
+    r"^ICoreWebView2::AddScriptToExecuteOnDocumentCreated ",
+    r"Object.defineProperty\(window, \"__LARKOMIR__\"",
+    r"^ICoreWebView2::add_NavigationStarting",
+    r"^ICoreWebView2::add_NewWindowRequested",
+    r"^ICoreWebView2::add_WebMessageReceived",
+    r"^ICoreWebView2::add_WindowCloseRequested",
+    r"^ICoreWebView2_4::add_DownloadStarting",
+    call("ICoreWebView2Controller::MoveFocus", "0"),
+    call("ICoreWebView2::Navigate", START_URL),
+]
+NEVER = [
+    r"put_UserAgent", r"put_AreBrowserAcceleratorKeysEnabled", r"OpenDevToolsWindow",
+    r"add_PermissionRequested", r"add_DocumentTitleChanged", r"add_FrameNavigationStarting",
+    r"put_ProfileName",
+]
+
+
+def settings_for(version):
+    return [call(name, value) for name, value, first in SETTINGS if first <= version]
+
+
+def skipped_settings(version):
+    return [re.escape(name) for name, _, first in SETTINGS if first > version]
+
+
+# Top-level navigations announced after the start, and whether the program must cancel them.
+# (The double's script cannot carry "#" or spaces; fragments and the rest are covered in process.)
+NAVIGATIONS = [
+    ("https://app.larkomir.ru/", False),
+    ("https://app.larkomir.ru/orders/42?tab=items", False),
+    ("https://app.larkomir.ru/заказы", False),
+    ("HTTPS://APP.LARKOMIR.RU/", False),
+    ("https://app.larkomir.ru:443/", False),
+    ("https://app.larkomir.ru:8443/", True),
+    ("http://app.larkomir.ru/", True),
+    ("https://www.app.larkomir.ru/", True),
+    ("https://myapp.larkomir.ru/", True),
+    ("https://app.larkomir.ru./", True),
+    ("https://192.0.2.10/", True),
+    ("https://user@app.larkomir.ru/", True),
+    ("https://user:secret@app.larkomir.ru/", True),
+    ("about:blank", True),
+    ("data:text/html,hi", True),
+    ("blob:https://app.larkomir.ru/9b1deb4d-3b7d-4bad-9bdd-2b0d7b3dcb6d", True),
+    ("https://login.example.com/callback", True),  # a redirect off the origin
+    ("https://app.larkomir.ru:99999/", True),  # the parser rejects it
+]
+
+
+@dataclass
+class Case:
+    script: list = field(default_factory=list)
+    in_order: list = field(default_factory=list)
+    never: list = field(default_factory=list)
+    done: str = call("ICoreWebView2::Navigate", START_URL)  # the log line that ends the wait
+    done_count: int = 1
+    ends_by_itself: bool = False  # the start fails: the process ends without a close
+
+
+def after_navigate(event, *arguments):
+    return " ".join(["after ICoreWebView2::Navigate raise", event, *arguments])
+
+
+CASES = {
+    # The environment, controller options, controller, colour, settings, drop, bridge, events,
+    # focus and first navigation, in this order, and nothing the program must never call.
+    "start": Case(in_order=START + settings_for(9) + AFTER_SETTINGS, never=NEVER + ["E_NOTIMPL"]),
+    # A runtime whose settings stop at ICoreWebView2Settings4: the newer ones are skipped quietly
+    # and the start goes on.
+    "older_settings": Case(script=["settings-version 4"],
+                           in_order=START + settings_for(4) + AFTER_SETTINGS,
+                           never=skipped_settings(4)),
+    "navigations": Case(script=[after_navigate("NavigationStarting", uri, "0")
+                                for uri, _ in NAVIGATIONS],
+                        done=r"^NavigationStarting cancelled", done_count=len(NAVIGATIONS)),
+    # The page's close request is ignored; malformed web messages change nothing either.
+    "close_request": Case(script=[
+        after_navigate("WebMessageReceived", "https://evil.example/", "not-json"),
+        after_navigate("WebMessageReceived", "https://app.larkomir.ru/", '{"id":"x"}'),
+        after_navigate("WindowCloseRequested"),
+    ], done=r"^raise WindowCloseRequested", never=[r"::Close$", r"PostWebMessage"]),
+    "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
+                              never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
+    "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
+                             in_order=[r"^controller creation completes with 0x80004005"],
+                             never=[r"Navigate"]),
+}
+
+
+def read_log(path):
+    try:
+        return path.read_text(encoding="utf-8").splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def check_in_order(lines, patterns):
+    position = 0
+    for pattern in patterns:
+        regex = re.compile(pattern)
+        while position < len(lines) and not regex.search(lines[position]):
+            position += 1
+        if position == len(lines):
+            raise AssertionError(f"not found in order: {pattern}")
+        position += 1
+
+
+def check_never(lines, patterns):
+    for pattern in patterns:
+        regex = re.compile(pattern)
+        found = [line for line in lines if regex.search(line)]
+        if found:
+            raise AssertionError(f"must not appear: {pattern}: {found[0]}")
+
+
+def check_navigations(lines):
+    verdicts = [line.split()[-1] == "1" for line in lines
+                if line.startswith("NavigationStarting cancelled")]
+    wrong = [f"{uri}: expected {'cancelled' if cancel else 'allowed'}"
+             for (uri, cancel), got in zip(NAVIGATIONS, verdicts) if got != cancel]
+    if len(verdicts) != len(NAVIGATIONS) or wrong:
+        raise AssertionError(f"{len(verdicts)} verdicts; wrong: {wrong}")
+
+
+def run(name):
+    case = CASES[name]
+    with harness.Session() as session:
+        log = session.scratch / "calls.log"
+        script = session.scratch / "script.txt"
+        script.write_text("\n".join(case.script) + "\n", encoding="utf-8")
+        session.env.update({
+            "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": RUNTIME_FOLDER,
+            "LARKOMIR_WEBVIEW2_DOUBLE_LOG": windows_path(log),
+            "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
+        })
+        program = session.start(PROGRAM)
+        if case.ends_by_itself:
+            code = program.wait()
+            if code == 0:
+                raise AssertionError("a failed start ended with exit code 0")
+            print(f"the failed start ended the process with exit code {code}")
+        else:
+            done = re.compile(case.done)
+            harness.wait_until(
+                lambda: sum(1 for line in read_log(log) if done.search(line)) >= case.done_count
+                or not program.running(), f"{case.done} in the call log")
+            time.sleep(0.5)  # let anything the last event set off reach the log
+            if not program.running():
+                raise AssertionError("the program ended on its own")
+            if session.helper("count-windows", TITLE)["count"] != 1:
+                raise AssertionError("the main window is not there")
+        lines = read_log(log)
+        if os.environ.get("LARKOMIR_SHOW_CALL_LOG"):
+            print("\n".join(lines))
+        try:
+            check_in_order(lines, case.in_order)
+            check_never(lines, case.never)
+            if name == "navigations":
+                check_navigations(lines)
+        except AssertionError:
+            print("\n".join(lines))
+            raise
+        if not case.ends_by_itself:
+            session.helper("close", TITLE)
+            code = program.wait()
+            if code != 0:
+                raise AssertionError(f"closing the window ended the process with {code}")
+    print(f"{name}: passed")
+
+
+if __name__ == "__main__":
+    run(sys.argv[1])
