@@ -29,7 +29,8 @@ using detail::kEof;
 
 class Parser {
  public:
-  Parser(std::string_view input, const Url* base) : input_(input), base_(base) {}
+  Parser(std::string_view input, const Url* base, bool has_non_ascii)
+      : input_(input), base_(base), has_non_ascii_(has_non_ascii) {}
 
   std::expected<Url, ParseError> run();
 
@@ -89,6 +90,7 @@ class Parser {
 
   std::string_view input_;
   const Url* base_;
+  bool has_non_ascii_;
   Url url_;
   bool special_ = false;
   // Where the path segment being built starts (at its '/'), or npos when none is open.
@@ -99,8 +101,10 @@ class Parser {
 std::expected<Url, ParseError> Parser::run() {
   std::string& out = url_.buffer_;
   // The serialisation is about as long as the input (or the base and the input together), so
-  // reserving that, with room for a few escapes, makes this the parse's only allocation.
-  out.reserve(input_.size() + (base_ ? base_->buffer_.size() : 0) + 16);
+  // reserving that, with room for a few escapes, makes this the parse's only allocation. Non-ASCII
+  // text is percent-encoded almost everywhere, at three bytes a byte.
+  const std::size_t expected_size = input_.size() * (has_non_ascii_ ? 3 : 1);
+  out.reserve(expected_size + (base_ ? base_->buffer_.size() : 0) + 16);
   // 1. If url is not given: set url to a new URL. (Trimming and tab/newline removal happen in
   //    url::parse before the parser runs.)
   // 4. Let state be state override if given, or scheme start state otherwise.
@@ -908,7 +912,7 @@ std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
     storage = std::move(without);
     input = storage;
   }
-  Parser parser(input, base);
+  Parser parser(input, base, traits.has_non_ascii);
   return parser.run();
 }
 
