@@ -125,10 +125,10 @@ class Program:
     Its output goes to files or nowhere, never to pipes: `wine` may start the prefix's
     long-lived processes (wineserver, explorer), which would inherit a pipe and keep it open."""
 
-    def __init__(self, session, exe, args=(), stdout=subprocess.DEVNULL):
+    def __init__(self, session, exe, args=(), stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL):
         self.process = subprocess.Popen(["wine", str(exe), *map(str, args)], env=session.env,
-                                        stdin=subprocess.DEVNULL, stdout=stdout,
-                                        stderr=subprocess.DEVNULL)
+                                        stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
 
     def wait(self, deadline_s=DEADLINE_S):
         """The exit code; fails if the program has not ended by the deadline."""
@@ -170,9 +170,9 @@ class Session:
         shutil.rmtree(self.scratch, ignore_errors=True)
         return False
 
-    def start(self, name):
-        """Starts bin/<name> under Wine."""
-        program = Program(self, BIN_DIR / name)
+    def start(self, name, stderr=subprocess.DEVNULL):
+        """Starts bin/<name> under Wine; its standard error goes to `stderr` (a file)."""
+        program = Program(self, BIN_DIR / name, stderr=stderr)
         self.programs.append(program)
         return program
 

@@ -194,6 +194,20 @@ class StartupFailure(WineTestCase):
         self.assertEqual(program.wait(), 0, "exit code 0 after the report")
 
 
+class ConfigurationThreadFailure(WineTestCase):
+    def test_notice_on_standard_error_and_exit_code_101(self):
+        notice = self.wine.scratch / "stderr"
+        with open(notice, "wb") as stderr:
+            program = self.wine.start("Larkomir-thread-failure.exe", stderr=stderr)
+        self.assertEqual(program.wait(), 101)
+        # Wine's own start-up messages may share the stream; the program's line stands alone.
+        lines = notice.read_bytes().decode("utf-8", "replace").splitlines()
+        ours = [line for line in lines if line.startswith("unable to create thread with 8MiB stack")]
+        self.assertEqual(len(ours), 1, lines)
+        self.assertRegex(ours[0], r"^unable to create thread with 8MiB stack: \S.*")
+        self.assertEqual(self.wine.helper("count-windows", TITLE)["count"], 0)
+
+
 class DefaultWindowIcon(WineTestCase):
     def test_at_32_pixels_it_is_the_32_pixel_image_unscaled(self):
         code, probe = self.wine.run_console(harness.BIN_DIR / "larkomir-icon-probe.exe")
