@@ -124,15 +124,17 @@ void registration_on_children() {
   RegisterDragDrop(engine_window, engine_target.Get());
   {
     larkomir::webview2::DropTargets targets;
-    targets.register_on_children(web_view, main, sink);
+    targets.register_on_children(main, sink);
     const auto probe = larkomir::webview2::make_drop_target(main, sink);
+    check(RegisterDragDrop(web_view, probe.Get()) == DRAGDROP_E_ALREADYREGISTERED,
+          "the web view's window left without a target", "web view window not covered");
     check(RegisterDragDrop(engine_window, probe.Get()) == DRAGDROP_E_ALREADYREGISTERED,
-          "child window left without a target", "engine window not covered");
+          "the engine's window kept its own target", "engine window not covered");
     check(RegisterDragDrop(nested, probe.Get()) == DRAGDROP_E_ALREADYREGISTERED,
           "nested child window left without a target", "only direct children covered");
-    check(RegisterDragDrop(web_view, probe.Get()) == S_OK,
-          "the web view window itself was registered", "wrong window registered");
-    RevokeDragDrop(web_view);
+    check(RegisterDragDrop(main, probe.Get()) == S_OK, "the main window itself was registered",
+          "wrong window registered");
+    RevokeDragDrop(main);
   }
   check(RevokeDragDrop(engine_window) == DRAGDROP_E_NOTREGISTERED,
         "target still registered after the web view went", "registration outlives the web view");

@@ -120,10 +120,23 @@ class Case:
     done: str = call("ICoreWebView2::Navigate", START_URL)  # the log line that ends the wait
     done_count: int = 1
     ends_by_itself: bool = False  # the start fails: the process ends without a close
+    act: object = None  # what the user does once the wait is over: act(session, log)
 
 
 def after_navigate(event, *arguments):
     return " ".join(["after ICoreWebView2::Navigate raise", event, *arguments])
+
+
+def resize_and_minimise(session, log):
+    """The web view follows the window's client area, and keeps its size while minimised."""
+    client = session.helper("resize", TITLE, 1000, 700)
+    bounds = call("ICoreWebView2Controller::put_Bounds",
+                  f"0 0 {client['client_width']} {client['client_height']}")
+    harness.wait_until(lambda: any(re.search(bounds, line) for line in read_log(log)),
+                       f"{bounds} in the call log")
+    session.helper("minimise", TITLE)
+    time.sleep(0.5)
+    return [bounds], [call("ICoreWebView2Controller::put_Bounds", "0 0 0 0")]
 
 
 CASES = {
@@ -144,6 +157,7 @@ CASES = {
         after_navigate("WebMessageReceived", "https://app.larkomir.ru/", '{"id":"x"}'),
         after_navigate("WindowCloseRequested"),
     ], done=r"^raise WindowCloseRequested", never=[r"::Close$", r"PostWebMessage"]),
+    "resize": Case(act=resize_and_minimise),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
@@ -214,12 +228,17 @@ def run(name):
                 raise AssertionError("the program ended on its own")
             if session.helper("count-windows", TITLE)["count"] != 1:
                 raise AssertionError("the main window is not there")
+        in_order, never = list(case.in_order), list(case.never)
+        if case.act is not None:
+            more_in_order, more_never = case.act(session, log)
+            in_order += more_in_order
+            never += more_never
         lines = read_log(log)
         if os.environ.get("LARKOMIR_SHOW_CALL_LOG"):
             print("\n".join(lines))
         try:
-            check_in_order(lines, case.in_order)
-            check_never(lines, case.never)
+            check_in_order(lines, in_order)
+            check_never(lines, never)
             if name == "navigations":
                 check_navigations(lines)
         except AssertionError:

@@ -99,11 +99,10 @@ Microsoft::WRL::ComPtr<IDropTarget> make_drop_target(HWND client_window,
   return target;
 }
 
-void DropTargets::register_on_children(HWND web_view_window, HWND client_window,
-                                       host::WebViewEventSink& events) {
-  if (!target_) target_ = make_drop_target(client_window, events);
+void DropTargets::register_on_children(HWND window, host::WebViewEventSink& events) {
+  if (!target_) target_ = make_drop_target(window, events);
   std::vector<HWND> children;
-  EnumChildWindows(web_view_window, &collect_child, reinterpret_cast<LPARAM>(&children));
+  EnumChildWindows(window, &collect_child, reinterpret_cast<LPARAM>(&children));
   for (HWND child : children) {
     RevokeDragDrop(child);  // the engine's own target, if it registered one
     if (const HRESULT result = RegisterDragDrop(child, target_.Get()); FAILED(result)) {

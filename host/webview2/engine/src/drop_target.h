@@ -24,12 +24,12 @@ class DropTargets {
   DropTargets& operator=(const DropTargets&) = delete;
   ~DropTargets() { revoke(); }
 
-  // For each child window of `web_view_window` (EnumChildWindows): RevokeDragDrop, then
-  // RegisterDragDrop with our target. Positions are reported in `client_window`'s client
-  // coordinates. Needs OleInitialize on this thread. A window that refuses is skipped with a
-  // warning.
-  void register_on_children(HWND web_view_window, HWND client_window,
-                            host::WebViewEventSink& events);
+  // For each child window of `window` at any depth (EnumChildWindows), which holds the web view's
+  // window and the engine's own windows inside it: RevokeDragDrop, then RegisterDragDrop with our
+  // target. Positions are reported in `window`'s client coordinates. Needs OleInitialize on this
+  // thread. A window that refuses (one of another process) is skipped with a warning: OLE then
+  // finds our target on the nearest registered ancestor.
+  void register_on_children(HWND window, host::WebViewEventSink& events);
   // RevokeDragDrop on every window still there.
   void revoke() noexcept;
 

@@ -196,7 +196,7 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
         return failed("ICoreWebView2Controller4::put_AllowExternalDrop", result);
       }
     }
-    view->drop_targets_.register_on_children(view->window_->handle(), window, events);
+    view->drop_targets_.register_on_children(window, events);
   }
 
   const std::wstring bridge = to_wide(host::bridge_script);
