@@ -572,38 +572,71 @@ void overrides() {
          "the stable Edge browser is refused");
 }
 
-// Registry: a per-user EdgeUpdate registration of an installed runtime (the double copied into a
-// version folder), and a policy naming a fixed runtime folder for this executable.
-void registry() {
-  DoubleSession session{L"registry", ""};
-  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
-  const std::wstring installed = work + L"\\EdgeWebView\\Application\\130.0.2849.39";
-  for (const auto& folder :
-       {work + L"\\EdgeWebView", work + L"\\EdgeWebView\\Application", installed,
-        installed + L"\\EBWebView", installed + L"\\EBWebView\\x64"}) {
-    CreateDirectoryW(folder.c_str(), nullptr);
+// Registry: EdgeUpdate registrations of installed runtimes (the double copied into version
+// folders), per machine in the 32-bit view (WOW6432Node) and per user, and a policy naming a
+// fixed runtime folder for this executable.
+namespace registry_case {
+
+const std::wstring client_state =
+    L"Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+const std::wstring clients =
+    L"Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+
+void write(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
+      ERROR_SUCCESS) {
+    expect(false, "registry key created");
+    return;
+  }
+  RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(handle);
+}
+
+void clean() {
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Policies\\Microsoft\\Edge");
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\EdgeUpdate");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\EdgeUpdate");
+}
+
+// A runtime version folder holding the double; returns the folder.
+std::wstring install(const std::wstring& parent, const std::wstring& version) {
+  const std::wstring folder = parent + L"\\" + version;
+  for (const auto& level :
+       {parent, folder, folder + L"\\EBWebView", folder + L"\\EBWebView\\x64"}) {
+    CreateDirectoryW(level.c_str(), nullptr);
   }
   const std::wstring dll = L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
-  expect(CopyFileW((double_folder + dll).c_str(), (installed + dll).c_str(), FALSE) != 0,
+  expect(CopyFileW((double_folder + dll).c_str(), (folder + dll).c_str(), FALSE) != 0,
          "runtime copied");
+  return folder;
+}
 
-  const auto write = [](const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-    HKEY handle = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
-                    nullptr, &handle, nullptr);
-    RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(handle);
-  };
-  const std::wstring client_state =
-      L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-  const std::wstring clients =
-      L"Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-  write(client_state, L"EBWebView", installed);
-  write(clients, L"pv", L"130.0.2849.39");
-  auto found = wv::find_webview2_runtime();
-  expect(found && found->folder == installed && found->type == wv::loader::RuntimeType::evergreen,
-         "the registered runtime is found");
+std::string folder_found() {
+  const auto found = wv::find_webview2_runtime();
+  return found ? narrow(found->folder) : "error " + hex(found.error());
+}
+
+void run() {
+  DoubleSession session{L"registry", ""};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
+  clean();
+  const auto machine = install(work + L"\\machine", L"130.0.2849.39");
+  const auto user = install(work + L"\\user", L"131.0.2903.40");
+  const auto decoy = install(work + L"\\decoy", L"132.0.1.1");
+  // EdgeUpdate is a 32-bit program: its per-machine keys live in WOW6432Node. The same path in
+  // the 64-bit view is not where it writes.
+  write(HKEY_LOCAL_MACHINE, L"SOFTWARE\\" + client_state, L"EBWebView", decoy);
+  write(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\" + client_state, L"EBWebView", machine);
+  write(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\" + clients, L"pv", L"130.0.2849.39");
+  write(HKEY_CURRENT_USER, L"Software\\" + client_state, L"EBWebView", user);
+  write(HKEY_CURRENT_USER, L"Software\\" + clients, L"pv", L"131.0.2903.40");
+
+  expect(folder_found() == narrow(machine), "per machine (WOW6432Node) first: " + folder_found());
+  const auto found = wv::find_webview2_runtime();
+  expect(found && found->type == wv::loader::RuntimeType::evergreen, "an Evergreen runtime");
 
   EnvironmentResult created;
   start_environment(nullptr, nullptr, nullptr, created);
@@ -613,19 +646,55 @@ void registry() {
              session.lines().front().find("runtimeType 0") != std::string::npos,
          "an installed runtime is started as Evergreen");
 
-  write(clients, L"pv", L"0.0.0.0");
-  found = wv::find_webview2_runtime();
-  expect(!found && found.error() == wv::no_runtime_found, "an uninstalled runtime is no runtime");
+  write(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\" + clients, L"pv", L"0.0.0.0");
+  expect(folder_found() == narrow(user), "uninstalled per machine: per user " + folder_found());
+  write(HKEY_CURRENT_USER, L"Software\\" + clients, L"pv", L"0.0.0.0");
+  expect(folder_found() == "error " + hex(wv::no_runtime_found),
+         "both uninstalled: no runtime, " + folder_found());
 
-  // A policy for this executable points at the double's folder: a fixed runtime again.
-  write(L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder",
+  // A policy for this executable names the double's folder: a fixed runtime.
+  write(HKEY_CURRENT_USER,
+        L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder",
         L"webview2_loader_test.exe", double_folder);
-  found = wv::find_webview2_runtime();
-  expect(found && found->type == wv::loader::RuntimeType::fixed_version &&
-             found->folder == double_folder,
+  const auto fixed = wv::find_webview2_runtime();
+  expect(fixed && fixed->type == wv::loader::RuntimeType::fixed_version &&
+             fixed->folder == double_folder,
          "the policy names the runtime folder");
-  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Policies\\Microsoft\\Edge");
-  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\EdgeUpdate");
+  clean();
+}
+
+}  // namespace registry_case
+
+// The loader's own refusals, before any runtime is looked at.
+void refusals() {
+  DoubleSession session{L"refusals", ""};
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  expect(
+      wv::CreateCoreWebView2EnvironmentWithOptions(nullptr, nullptr, nullptr, nullptr) == E_POINTER,
+      "no handler: E_POINTER");
+  const auto in_thread = [](DWORD apartment) {
+    struct Context {
+      DWORD apartment;
+      HRESULT result;
+    } context{apartment, S_OK};
+    const HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID argument) -> DWORD {
+          auto& c = *static_cast<Context*>(argument);
+          if (c.apartment != MAXDWORD) CoInitializeEx(nullptr, c.apartment);
+          EnvironmentResult ignored;
+          c.result = start_environment(nullptr, nullptr, nullptr, ignored);
+          if (c.apartment != MAXDWORD) CoUninitialize();
+          return 0;
+        },
+        &context, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return context.result;
+  };
+  expect(in_thread(MAXDWORD) == CO_E_NOTINITIALIZED, "without COM: CO_E_NOTINITIALIZED");
+  expect(in_thread(COINIT_MULTITHREADED) == RPC_E_CHANGED_MODE, "in the MTA: RPC_E_CHANGED_MODE");
+  expect(session.lines().empty(), "the double was never called");
 }
 
 }  // namespace
@@ -641,7 +710,8 @@ int wmain(int argc, wchar_t** argv) {
       {L"controller_creation_fails", controller_creation_fails},
       {L"no_runtime", no_runtime},
       {L"overrides", overrides},
-      {L"registry", registry},
+      {L"registry", registry_case::run},
+      {L"refusals", refusals},
   };
   const auto selected = argc == 2 ? cases.find(argv[1]) : cases.end();
   if (selected == cases.end() || double_folder.empty() || work.empty()) {
