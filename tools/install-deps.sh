@@ -7,7 +7,7 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   nlohmann-json3-dev zlib1g-dev
-  wine wine64
+  wine wine64 python3
 )
 test_packages=(
   "${build_packages[@]}"
