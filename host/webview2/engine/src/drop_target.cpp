@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "failure.h"
-#include "host/logging.h"
 #include "webview2/engine/dropped_paths.h"
 
 namespace larkomir::webview2 {
@@ -106,7 +105,7 @@ void DropTargets::register_on_children(HWND window, host::WebViewEventSink& even
   for (HWND child : children) {
     RevokeDragDrop(child);  // the engine's own target, if it registered one
     if (const HRESULT result = RegisterDragDrop(child, target_.Get()); FAILED(result)) {
-      host::log::warn(log_target, {"RegisterDragDrop failed: ", hresult_text(result)});
+      warn_on_failure(log_target, "RegisterDragDrop", result);
       continue;
     }
     registered_.push_back(child);

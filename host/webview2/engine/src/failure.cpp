@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/logging.h"
+
 namespace larkomir::webview2 {
 
 std::string hresult_text(HRESULT result) {
@@ -13,6 +15,16 @@ std::string hresult_text(HRESULT result) {
 host::Error webview_failure(std::string_view place, HRESULT result) {
   return host::Error{host::ErrorKind::webview,
                      std::string{place} + " failed: HRESULT " + hresult_text(result)};
+}
+
+void warn_on_failure(std::string_view target, std::string_view place, HRESULT result) noexcept {
+  if (SUCCEEDED(result)) return;
+  try {
+    host::log::warn(target, {place, " failed: HRESULT ", hresult_text(result)});
+  } catch (...) {
+    // Out of memory for the text: the warning is dropped, as the facade drops what it cannot
+    // format.
+  }
 }
 
 }  // namespace larkomir::webview2

@@ -16,4 +16,8 @@ namespace larkomir::webview2 {
 // "<place> failed: HRESULT 0x…".
 [[nodiscard]] host::Error webview_failure(std::string_view place, HRESULT result);
 
+// For calls whose failure changes nothing we could still do: a warning through the host's logging
+// facade when `result` is a failure. Never throws, so it is safe inside COM and window callbacks.
+void warn_on_failure(std::string_view target, std::string_view place, HRESULT result) noexcept;
+
 }  // namespace larkomir::webview2

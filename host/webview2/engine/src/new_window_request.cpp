@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view log_target = "webview2::new_window";
 
-void warn_on_failure(std::string_view place, HRESULT result) noexcept {
-  if (FAILED(result)) host::log::warn(log_target, {place, " failed: ", hresult_text(result)});
+void warn(std::string_view place, HRESULT result) noexcept {
+  warn_on_failure(log_target, place, result);
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ PendingNewWindowRequest::~PendingNewWindowRequest() {
 
 void PendingNewWindowRequest::set_handled(bool handled) {
   if (!args_) return;
-  warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::put_Handled",
-                  args_->put_Handled(handled ? TRUE : FALSE));
+  warn("ICoreWebView2NewWindowRequestedEventArgs::put_Handled",
+       args_->put_Handled(handled ? TRUE : FALSE));
 }
 
 void PendingNewWindowRequest::set_new_window(host::WebView& target) {
@@ -41,8 +41,8 @@ void PendingNewWindowRequest::set_new_window(host::WebView& target) {
     host::log::warn(log_target, {"the new window's target is not a WebView2 web view"});
     return;
   }
-  warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::put_NewWindow",
-                  args_->put_NewWindow(ours->core()));
+  warn("ICoreWebView2NewWindowRequestedEventArgs::put_NewWindow",
+       args_->put_NewWindow(ours->core()));
 }
 
 void PendingNewWindowRequest::complete() {
@@ -51,7 +51,7 @@ void PendingNewWindowRequest::complete() {
   // view from inside the call.
   const auto deferral = std::exchange(deferral_, nullptr);
   const auto args = std::exchange(args_, nullptr);
-  warn_on_failure("ICoreWebView2Deferral::Complete", deferral->Complete());
+  warn("ICoreWebView2Deferral::Complete", deferral->Complete());
 }
 
 }  // namespace larkomir::webview2

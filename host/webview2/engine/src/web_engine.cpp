@@ -13,7 +13,13 @@ class WebView2Engine final : public host::WebEngine {
   explicit WebView2Engine(std::function<void()> show_missing_runtime_notice)
       : show_missing_runtime_notice_(std::move(show_missing_runtime_notice)) {}
 
-  bool find_runtime() override { return find_webview2_runtime().has_value(); }
+  bool find_runtime() override {
+    try {
+      return find_webview2_runtime().has_value();
+    } catch (...) {
+      return false;  // out of memory while looking: as good as no runtime
+    }
+  }
 
   void show_missing_runtime_notice() override {
     if (show_missing_runtime_notice_) show_missing_runtime_notice_();

@@ -7,7 +7,6 @@
 #include "engine_settings.h"
 #include "failure.h"
 #include "host/bridge.h"
-#include "host/logging.h"
 #include "message_pump.h"
 #include "webview2/com_callback.h"
 #include "webview2/environment_options.h"
@@ -200,14 +199,12 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
   }
 
   const std::wstring bridge = to_wide(host::bridge_script);
-  auto script_added = make_callback<
-      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
-      [](HRESULT result, LPCWSTR) -> HRESULT {
-        if (FAILED(result)) {
-          host::log::warn(log_target, {"the bridge script was not added: ", hresult_text(result)});
-        }
-        return S_OK;
-      });
+  auto script_added =
+      make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+          [](HRESULT result, LPCWSTR) -> HRESULT {
+            warn_on_failure(log_target, "adding the bridge script", result);
+            return S_OK;
+          });
   if (const HRESULT result =
           view->web_view_->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), script_added.Get());
       FAILED(result)) {

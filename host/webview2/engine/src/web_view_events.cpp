@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "failure.h"
-#include "host/logging.h"
 #include "new_window_request.h"
 #include "webview2/com_callback.h"
 #include "wide_text.h"
@@ -24,8 +23,8 @@ using Microsoft::WRL::ComPtr;
 
 constexpr std::string_view log_target = "webview2::events";
 
-void warn_on_failure(std::string_view place, HRESULT result) noexcept {
-  if (FAILED(result)) host::log::warn(log_target, {place, " failed: ", hresult_text(result)});
+void warn(std::string_view place, HRESULT result) noexcept {
+  warn_on_failure(log_target, place, result);
 }
 
 std::int32_t to_int32(UINT32 value) noexcept {
@@ -71,7 +70,7 @@ HRESULT on_navigation_starting(host::WebViewEventSink& events,
     CoTaskString uri;
     if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
       // An address we cannot read cannot be checked: the navigation does not start.
-      warn_on_failure("ICoreWebView2NavigationStartingEventArgs::get_Uri", read);
+      warn("ICoreWebView2NavigationStartingEventArgs::get_Uri", read);
       return args->put_Cancel(TRUE);
     }
     if (events.navigation_starting(uri.utf8())) return args->put_Cancel(TRUE);
@@ -92,16 +91,16 @@ HRESULT on_new_window_requested(host::WebViewEventSink& events,
   try {
     CoTaskString uri;
     if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
-      warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::get_Uri", read);
+      warn("ICoreWebView2NewWindowRequestedEventArgs::get_Uri", read);
       return args->put_Handled(TRUE);  // refused: no new web view, nothing opens
     }
     ComPtr<ICoreWebView2WindowFeatures> features;
-    warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures",
-                    args->get_WindowFeatures(&features));
+    warn("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures",
+         args->get_WindowFeatures(&features));
     ComPtr<ICoreWebView2Deferral> deferral;
     if (const HRESULT taken = args->GetDeferral(&deferral); FAILED(taken) || !deferral) {
-      warn_on_failure("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral",
-                      FAILED(taken) ? taken : E_POINTER);
+      warn("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral",
+           FAILED(taken) ? taken : E_POINTER);
       return args->put_Handled(TRUE);
     }
     auto request = std::make_unique<PendingNewWindowRequest>(args, std::move(deferral));
@@ -122,27 +121,27 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
     CoTaskString uri;
     ComPtr<ICoreWebView2DownloadOperation> download;
     if (const HRESULT read = args->get_DownloadOperation(&download); SUCCEEDED(read) && download) {
-      warn_on_failure("ICoreWebView2DownloadOperation::get_Uri", download->get_Uri(uri.put()));
+      warn("ICoreWebView2DownloadOperation::get_Uri", download->get_Uri(uri.put()));
     } else {
-      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
-                      FAILED(read) ? read : E_POINTER);
+      warn("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
+           FAILED(read) ? read : E_POINTER);
     }
     CoTaskString proposed;
     if (const HRESULT read = args->get_ResultFilePath(proposed.put()); FAILED(read)) {
       // Without the proposed path nothing sound can be written back: the engine keeps the
       // download as it would without us.
-      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath", read);
+      warn("ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath", read);
       return S_OK;
     }
     const auto decision = events.download_starting(uri.utf8(), proposed.utf8());
     if (decision.cancel) {
-      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
+      warn("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
     } else {
-      warn_on_failure("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
-                      args->put_ResultFilePath(to_wide(decision.result_file_path).c_str()));
+      warn("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
+           args->put_ResultFilePath(to_wide(decision.result_file_path).c_str()));
     }
-    warn_on_failure("ICoreWebView2DownloadStartingEventArgs::put_Handled",
-                    args->put_Handled(decision.handled ? TRUE : FALSE));
+    warn("ICoreWebView2DownloadStartingEventArgs::put_Handled",
+         args->put_Handled(decision.handled ? TRUE : FALSE));
     return S_OK;
   } catch (...) {
     return S_OK;
@@ -158,12 +157,11 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
     CoTaskString message;
     if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
     CoTaskString source;
-    warn_on_failure("ICoreWebView2WebMessageReceivedEventArgs::get_Source",
-                    args->get_Source(source.put()));
+    warn("ICoreWebView2WebMessageReceivedEventArgs::get_Source", args->get_Source(source.put()));
     const auto answer = events.web_message_received(message.utf8(), source.utf8());
     if (!answer) return S_OK;
-    warn_on_failure("ICoreWebView2::PostWebMessageAsString",
-                    sender->PostWebMessageAsString(to_wide(*answer).c_str()));
+    warn("ICoreWebView2::PostWebMessageAsString",
+         sender->PostWebMessageAsString(to_wide(*answer).c_str()));
     return S_OK;
   } catch (...) {
     return S_OK;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "failure.h"
-#include "host/logging.h"
 
 namespace larkomir::webview2 {
 namespace {
@@ -95,10 +94,7 @@ LRESULT CALLBACK WebViewWindow::child_procedure(HWND window, UINT message, WPARA
   switch (message) {
     case WM_SIZE:
       // put_Bounds only resizes the engine's own windows; it raises no event of ours.
-      if (const HRESULT result = self->fit_controller(); FAILED(result)) {
-        host::log::warn(log_target,
-                        {"ICoreWebView2Controller::put_Bounds failed: ", hresult_text(result)});
-      }
+      warn_on_failure(log_target, "ICoreWebView2Controller::put_Bounds", self->fit_controller());
       return 0;
     case WM_ERASEBKGND:
       if (self->background_ == nullptr) break;
