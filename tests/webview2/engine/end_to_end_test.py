@@ -121,6 +121,11 @@ class Case:
     done_count: int = 1
     ends_by_itself: bool = False  # the start fails: the process ends without a close
     act: object = None  # what the user does once the wait is over: act(session, log)
+    counts: dict = field(default_factory=dict)  # pattern: how many lines match it exactly
+    blocks: list = field(default_factory=list)  # more sequences, each in order on its own
+
+
+DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
 
 
 def after_navigate(event, *arguments):
@@ -157,6 +162,42 @@ CASES = {
         after_navigate("WebMessageReceived", "https://app.larkomir.ru/", '{"id":"x"}'),
         after_navigate("WindowCloseRequested"),
     ], done=r"^raise WindowCloseRequested", never=[r"::Close$", r"PostWebMessage"]),
+    # Every new window refused after the deferral (with an address, without, with one the parser
+    # rejects), nothing navigated; a download saved silently under the proposed path.
+    "new_windows_and_download": Case(
+        script=[
+            after_navigate("NewWindowRequested", "https://evil.example/popup", "1"),
+            after_navigate("NewWindowRequested"),
+            after_navigate("NewWindowRequested", "https://app.larkomir.ru:99999/", "0"),
+            after_navigate("DownloadStarting", "https://app.larkomir.ru/files/report",
+                           DOWNLOAD_PATH),
+        ],
+        # The requests, the decisions taken later on the loop and the download interleave as
+        # their messages arrive; each sequence keeps its own order.
+        blocks=[
+            3 * [
+                r"^raise NewWindowRequested$",
+                r"^ICoreWebView2NewWindowRequestedEventArgs::get_Uri",
+                r"^ICoreWebView2NewWindowRequestedEventArgs::GetDeferral",
+            ],
+            3 * [
+                r"^ICoreWebView2NewWindowRequestedEventArgs::put_Handled 1$",
+                r"^ICoreWebView2Deferral::Complete$",
+                r"^NewWindowRequested handled 1 new window none$",
+            ],
+            [
+                r"^raise DownloadStarting$",
+                r"^ICoreWebView2DownloadOperation::get_Uri",
+                r"^ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath",
+                call("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath", DOWNLOAD_PATH),
+                call("ICoreWebView2DownloadStartingEventArgs::put_Handled", "1"),
+                call("DownloadStarting cancel 0 handled 1 path", DOWNLOAD_PATH),
+            ],
+        ],
+        never=[r"put_NewWindow", r"NewWindowRequested handled 0", r"put_Cancel 1"],
+        counts={r"^ICoreWebView2::Navigate ": 1, r"Deferral::Complete": 3,
+                r"^NewWindowRequested handled": 3},
+        done=r"^(NewWindowRequested handled|DownloadStarting cancel)", done_count=4),
     "resize": Case(act=resize_and_minimise),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
@@ -190,6 +231,14 @@ def check_never(lines, patterns):
         found = [line for line in lines if regex.search(line)]
         if found:
             raise AssertionError(f"must not appear: {pattern}: {found[0]}")
+
+
+def check_counts(lines, counts):
+    for pattern, expected in counts.items():
+        regex = re.compile(pattern)
+        found = sum(1 for line in lines if regex.search(line))
+        if found != expected:
+            raise AssertionError(f"{pattern}: {found} lines, expected {expected}")
 
 
 def check_navigations(lines):
@@ -237,8 +286,10 @@ def run(name):
         if os.environ.get("LARKOMIR_SHOW_CALL_LOG"):
             print("\n".join(lines))
         try:
-            check_in_order(lines, in_order)
+            for sequence in [in_order, *case.blocks]:
+                check_in_order(lines, sequence)
             check_never(lines, never)
+            check_counts(lines, case.counts)
             if name == "navigations":
                 check_navigations(lines)
         except AssertionError:
