@@ -12,6 +12,10 @@
 namespace larkomir {
 
 int run_program(StartupPlatform& platform) {
+  return run_program(platform, config::create_builtin_configuration);
+}
+
+int run_program(StartupPlatform& platform, const ConfigurationFactory& create_configuration) {
   // Checking the guard.
   if (decide_instance_role(platform.create_guard(guard_name())) == InstanceRole::second) {
     // Second instance: nothing else is created.
@@ -23,9 +27,8 @@ int run_program(StartupPlatform& platform) {
   // made on a thread with a large stack while this thread only waits.
   auto builder = host::Builder{}.setup(create_main_window);
   const auto load_icon = platform.icon_loader();
-  auto created = run_on_thread(platform.thread_runner(), configuration_thread, [&load_icon] {
-    return config::create_builtin_configuration(load_icon);
-  });
+  auto created = run_on_thread(platform.thread_runner(), configuration_thread,
+                               [&] { return create_configuration(load_icon); });
   if (!created) {
     platform.write_standard_error("unable to create thread with 8MiB stack: " + created.error() +
                                   "\n");

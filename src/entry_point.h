@@ -1,6 +1,12 @@
 // The program's start: the single-instance guard, the configuration thread, the window host.
 #pragma once
 
+#include <expected>
+#include <functional>
+
+#include "config/builtin_config.h"
+#include "host/config.h"
+#include "host/error.h"
 #include "startup_platform.h"
 
 namespace larkomir {
@@ -17,5 +23,13 @@ inline constexpr int exit_configuration_failed = 101;
 //                       → reporting the failure: ends with 0.
 // The Windows entry point ends the process with the returned code at once (ExitProcess).
 [[nodiscard]] int run_program(StartupPlatform& platform);
+
+// What the configuration thread runs.
+using ConfigurationFactory =
+    std::function<std::expected<host::Config, host::Error>(const config::IconLoader&)>;
+
+// The same start with another way of making the configuration, so that its failure can be tried.
+[[nodiscard]] int run_program(StartupPlatform& platform,
+                              const ConfigurationFactory& create_configuration);
 
 }  // namespace larkomir

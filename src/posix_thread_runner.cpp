@@ -15,8 +15,17 @@ std::string describe(int error) {
   return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
 }
 
-extern "C" void* run_body(void* body) {
-  (*static_cast<std::function<void()>*>(body))();
+struct ThreadStart {
+  std::string name;
+  std::function<void()>* body;
+};
+
+// The thread names itself before its body runs, so that the name is there from the start.
+extern "C" void* run_named_body(void* argument) {
+  auto& start = *static_cast<ThreadStart*>(argument);
+  // The name is only for debuggers; a name that cannot be set is no reason to fail.
+  static_cast<void>(pthread_setname_np(pthread_self(), start.name.c_str()));
+  (*start.body)();
   return nullptr;
 }
 
@@ -24,19 +33,16 @@ extern "C" void* run_body(void* body) {
 
 std::expected<void, std::string> PosixThreadRunner::run_and_wait(const ThreadSpec& spec,
                                                                  std::function<void()> body) {
+  ThreadStart start{std::string(spec.name.substr(0, max_thread_name_bytes)), &body};
   pthread_attr_t attributes;
   if (const int error = pthread_attr_init(&attributes); error != 0) {
     return std::unexpected(describe(error));
   }
   int error = pthread_attr_setstacksize(&attributes, spec.stack_reservation);
   pthread_t thread{};
-  if (error == 0) error = pthread_create(&thread, &attributes, run_body, &body);
+  if (error == 0) error = pthread_create(&thread, &attributes, run_named_body, &start);
   pthread_attr_destroy(&attributes);
   if (error != 0) return std::unexpected(describe(error));
-
-  // The name is only for debuggers; a name that cannot be set is no reason to fail.
-  const std::string name(spec.name.substr(0, max_thread_name_bytes));
-  static_cast<void>(pthread_setname_np(thread, name.c_str()));
   pthread_join(thread, nullptr);
   return {};
 }

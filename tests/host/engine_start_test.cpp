@@ -1,0 +1,63 @@
+#include "host/engine_start.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::EngineSetting;
+
+TEST(EngineStart, BrowserArgumentsAreExact) {
+  EXPECT_EQ(host::browser_arguments,
+            "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+            "--autoplay-policy=no-user-gesture-required");
+}
+
+TEST(EngineStart, SettingsInTheirOrderWithBothZoomSettingsFromTheWindow) {
+  const host::EngineSettings expected{{
+      {EngineSetting::status_bar, false},
+      {EngineSetting::default_context_menus, true},
+      {EngineSetting::zoom_control, true},
+      {EngineSetting::dev_tools, false},
+      {EngineSetting::script, true},
+      {EngineSetting::general_autofill, true},
+      {EngineSetting::pinch_zoom, true},
+      {EngineSetting::swipe_navigation, false},
+      {EngineSetting::non_client_region_support, true},
+  }};
+  EXPECT_EQ(host::engine_settings(true), expected);
+
+  const auto without_zoom = host::engine_settings(false);
+  EXPECT_FALSE(without_zoom[2].value);
+  EXPECT_FALSE(without_zoom[6].value);
+}
+
+TEST(EngineStart, LanguageIsTheLocaleNameOfTheUiLanguageWithNeutralNamesAllowed) {
+  std::uint32_t asked_lcid = 0;
+  std::uint32_t asked_flags = 0;
+  const auto name = host::ui_language_name(0x0419, [&](std::uint32_t lcid, std::uint32_t flags) {
+    asked_lcid = lcid;
+    asked_flags = flags;
+    return std::optional<std::string>("ru-RU");
+  });
+  EXPECT_EQ(name, "ru-RU");
+  EXPECT_EQ(asked_lcid, 0x0419U);
+  EXPECT_EQ(asked_flags, 0x08000000U);
+}
+
+TEST(EngineStart, LanguageIsEmptyWhenTheConversionFails) {
+  EXPECT_EQ(host::ui_language_name(0x7FFF, [](auto, auto) { return std::optional<std::string>(); }),
+            "");
+}
+
+TEST(EngineStart, ValuesCarryTheFolderNoBrowserFolderAndNoInPrivateOrProfile) {
+  const auto values =
+      host::engine_start_values(std::filesystem::path("/data/ru.larkomir.desktop"), "ru-RU", true);
+  EXPECT_EQ(values.environment.browser_executable_folder, std::nullopt);
+  EXPECT_EQ(values.environment.user_data_folder,
+            std::filesystem::path("/data/ru.larkomir.desktop"));
+  EXPECT_EQ(values.environment.additional_browser_arguments, host::browser_arguments);
+  EXPECT_EQ(values.environment.language, "ru-RU");
+  EXPECT_EQ(values.controller, (host::ControllerOptions{false, std::nullopt}));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "fake_platform.h"
+
+namespace fakes {
+namespace {
+
+class FakeNativeWindow final : public host::NativeWindow {
+ public:
+  FakeNativeWindow(std::vector<std::string>& calls, host::WindowId id,
+                   host::WindowEventSink& events)
+      : calls_(calls), id_(id), events_(events) {}
+  ~FakeNativeWindow() override { calls_.push_back("release window " + std::to_string(id_)); }
+  void* native_handle() const noexcept override { return nullptr; }
+  // As DestroyWindow does, WM_DESTROY is reported before destroy returns.
+  void destroy() override {
+    calls_.push_back("destroy window " + std::to_string(id_));
+    events_.destroyed(id_);
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+  host::WindowId id_;
+  host::WindowEventSink& events_;
+};
+
+class FakeWebView final : public host::WebView {
+ public:
+  FakeWebView(std::vector<std::string>& calls, std::string label)
+      : calls_(calls), label_(std::move(label)) {}
+  ~FakeWebView() override { calls_.push_back("release web view " + label_); }
+
+ private:
+  std::vector<std::string>& calls_;
+  std::string label_;
+};
+
+}  // namespace
+
+int FakeLoop::run() {
+  calls_.push_back("run loop");
+  ++runs;
+  running = true;
+  while (!quit_code_) {
+    if (!tasks_.empty()) {
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      task();
+    } else if (!user_events.empty()) {
+      auto event = std::move(user_events.front());
+      user_events.pop_front();
+      event();
+    } else {
+      running = false;
+      return idle_loop_code;
+    }
+  }
+  running = false;
+  return *quit_code_;
+}
+
+void FakeLoop::quit(int exit_code) {
+  calls_.push_back("quit loop " + std::to_string(exit_code));
+  quit_code_ = exit_code;
+}
+
+host::DpiAwarenessFunctions FakeWindowSystem::dpi_awareness_functions() {
+  calls_.push_back("dpi awareness");
+  return {.set_process_dpi_awareness_context =
+              [this](std::intptr_t context) {
+                calls_.push_back("SetProcessDpiAwarenessContext " + std::to_string(context));
+                return true;
+              },
+          .set_process_dpi_awareness = {},
+          .set_process_dpi_aware = {}};
+}
+
+std::expected<std::unique_ptr<host::EventLoop>, host::Error> FakeWindowSystem::create_event_loop() {
+  calls_.push_back("create event loop");
+  if (event_loop_failure) return std::unexpected(*event_loop_failure);
+  auto created = std::make_unique<FakeLoop>(calls_);
+  loop = created.get();
+  return created;
+}
+
+std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeWindowSystem::create_window(
+    host::WindowId id, const host::WindowSpec& spec,
+    const std::optional<host::CenteredPlacement>& placement, host::WindowEventSink& events) {
+  calls_.push_back("create window " + spec.label);
+  if (window_failure) return std::unexpected(*window_failure);
+  windows.push_back({id, spec, placement, &events});
+  return std::make_unique<FakeNativeWindow>(calls_, id, events);
+}
+
+std::optional<std::filesystem::path> FakeWindowSystem::current_executable() {
+  calls_.push_back("current executable");
+  return executable;
+}
+
+void FakeWindowSystem::set_environment_variable(std::string_view name,
+                                                const std::filesystem::path& value) {
+  calls_.push_back("set environment " + std::string(name));
+  environment[std::string(name)] = value;
+}
+
+std::optional<std::string> FakeWindowSystem::locale_name(std::uint32_t lcid, std::uint32_t flags) {
+  if (flags != host::locale_allow_neutral_names) return std::nullopt;
+  const auto found = locale_names.find(lcid);
+  if (found == locale_names.end()) return std::nullopt;
+  return found->second;
+}
+
+void FakeWindowSystem::exit_process(int exit_code) {
+  calls_.push_back("exit process " + std::to_string(exit_code));
+  exit_codes.push_back(exit_code);
+  throw ProcessExit{exit_code};
+}
+
+bool FakeWebEngine::find_runtime() {
+  calls_.push_back("find runtime");
+  return runtime_installed;
+}
+
+void FakeWebEngine::show_missing_runtime_notice() {
+  calls_.push_back("missing runtime notice");
+  ++notices;
+}
+
+std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create_web_view(
+    host::NativeWindow& /*window*/, const host::WebViewSpec& spec,
+    const host::EngineStartValues& values, host::WebViewEventSink& events) {
+  calls_.push_back("create web view " + spec.label);
+  if (web_view_failure) return std::unexpected(*web_view_failure);
+  web_views.push_back({spec, values, &events});
+  if (after_create) after_create();
+  return std::make_unique<FakeWebView>(calls_, spec.label);
+}
+
+}  // namespace fakes

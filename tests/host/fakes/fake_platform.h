@@ -1,0 +1,144 @@
+// A scripted stand-in for the Windows layers: it records what the host core asks of it, in order,
+// and lets a test raise the events that Windows and the engine would.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/platform.h"
+
+namespace fakes {
+
+// Thrown by exit_process, which must not return: the test catches it where the process would end.
+struct ProcessExit {
+  int code;
+};
+
+// The code run() returns when nothing is left to do and nobody called quit: a real loop would
+// wait for ever.
+inline constexpr int idle_loop_code = -999;
+
+class FakeLoop final : public host::EventLoop {
+ public:
+  explicit FakeLoop(std::vector<std::string>& calls) : calls_(calls) {}
+  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+  int run() override;
+  void quit(int exit_code) override;
+
+  // Events the test raises once the loop has nothing else to do, one per idle turn.
+  std::deque<std::function<void()>> user_events;
+  bool running = false;
+  int runs = 0;
+
+ private:
+  std::vector<std::string>& calls_;
+  std::deque<std::function<void()>> tasks_;
+  std::optional<int> quit_code_;
+};
+
+class FakeFileSystem final : public host::FileSystem {
+ public:
+  bool exists(const std::filesystem::path& path) override { return existing.contains(path); }
+  std::error_code create_directories(const std::filesystem::path& path) override {
+    created.push_back(path);
+    if (!failure) existing.insert(path);
+    return failure;
+  }
+  std::set<std::filesystem::path> existing;
+  std::vector<std::filesystem::path> created;
+  std::error_code failure;
+};
+
+struct CreatedWindow {
+  host::WindowId id;
+  host::WindowSpec spec;
+  std::optional<host::CenteredPlacement> placement;
+  host::WindowEventSink* events;
+};
+
+class FakeWindowSystem final : public host::WindowSystem {
+ public:
+  explicit FakeWindowSystem(std::vector<std::string>& calls) : calls_(calls) {}
+
+  host::DpiAwarenessFunctions dpi_awareness_functions() override;
+  std::expected<std::unique_ptr<host::EventLoop>, host::Error> create_event_loop() override;
+  host::MonitorInfo primary_monitor() override { return monitor; }
+  std::optional<host::Rect> overlapped_window_frame() override { return frame; }
+  std::expected<std::unique_ptr<host::NativeWindow>, host::Error> create_window(
+      host::WindowId id, const host::WindowSpec& spec,
+      const std::optional<host::CenteredPlacement>& placement,
+      host::WindowEventSink& events) override;
+  std::optional<std::filesystem::path> current_executable() override;
+  void set_environment_variable(std::string_view name, const std::filesystem::path& value) override;
+  std::expected<std::filesystem::path, std::string> local_app_data() override {
+    return local_app_data_folder;
+  }
+  host::FileSystem& file_system() override { return files; }
+  std::uint16_t user_default_ui_language() override { return ui_language; }
+  std::optional<std::string> locale_name(std::uint32_t lcid, std::uint32_t flags) override;
+  void exit_process(int exit_code) override;
+
+  // Settings.
+  std::optional<host::Error> event_loop_failure;
+  std::optional<host::Error> window_failure;
+  host::MonitorInfo monitor{1.0, {0, 0, 1920, 1040}};
+  std::optional<host::Rect> frame = host::Rect{-8, -31, 8, 8};
+  std::optional<std::filesystem::path> executable =
+      std::filesystem::path("/opt/larkomir/Larkomir.exe");
+  std::expected<std::filesystem::path, std::string> local_app_data_folder =
+      std::filesystem::path("/home/user/AppData/Local");
+  FakeFileSystem files;
+  std::uint16_t ui_language = 0x0419;
+  std::map<std::uint32_t, std::string> locale_names{{0x0419, "ru-RU"}};
+
+  // Records.
+  FakeLoop* loop = nullptr;
+  std::vector<CreatedWindow> windows;
+  std::map<std::string, std::filesystem::path> environment;
+  std::vector<int> exit_codes;
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+struct CreatedWebView {
+  host::WebViewSpec spec;
+  host::EngineStartValues values;
+  host::WebViewEventSink* events;
+};
+
+class FakeWebEngine final : public host::WebEngine {
+ public:
+  explicit FakeWebEngine(std::vector<std::string>& calls) : calls_(calls) {}
+  bool find_runtime() override;
+  void show_missing_runtime_notice() override;
+  std::expected<std::unique_ptr<host::WebView>, host::Error> create_web_view(
+      host::NativeWindow& window, const host::WebViewSpec& spec,
+      const host::EngineStartValues& values, host::WebViewEventSink& events) override;
+
+  bool runtime_installed = true;
+  std::optional<host::Error> web_view_failure;
+  // Called once a web view has been created, e.g. to queue the user's next events.
+  std::function<void()> after_create;
+  int notices = 0;
+  std::vector<CreatedWebView> web_views;
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+// Both layers with one log of calls, in the order they were made.
+struct FakePlatform {
+  std::vector<std::string> calls;
+  FakeWindowSystem windows{calls};
+  FakeWebEngine engine{calls};
+  [[nodiscard]] host::Platform platform() { return {windows, engine}; }
+};
+
+}  // namespace fakes

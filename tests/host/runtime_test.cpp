@@ -1,0 +1,269 @@
+// The host's start, windows and end, driven through the fake platform.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fake_platform.h"
+#include "host/logging.h"
+#include "host/start.h"
+
+namespace {
+
+using testing::ElementsAre;
+using Calls = std::vector<std::string>;
+
+url::Url parsed(std::string_view address) {
+  return url::parse(address).value();
+}
+
+class HostStart : public testing::Test {
+ protected:
+  fakes::FakePlatform platform;
+  host::Config config;
+  int hook_calls = 0;
+  bool loop_was_running = false;
+  std::optional<host::Error> build_error;
+
+  // A hook that builds one window "main" with `configure` applied to its builder.
+  host::StartupHook building_main(
+      std::function<host::WebviewWindowBuilder(host::WebviewWindowBuilder)> configure = nullptr) {
+    return [this, configure](host::App& app) -> std::expected<void, host::Error> {
+      ++hook_calls;
+      loop_was_running = platform.windows.loop != nullptr && platform.windows.loop->running;
+      auto builder = host::WebviewWindowBuilder(app, "main",
+                                                host::ExternalUrl{parsed("https://example.com/")});
+      if (configure) builder = configure(std::move(builder));
+      auto window = std::move(builder).build();
+      if (!window) return std::unexpected(window.error());
+      return {};
+    };
+  }
+
+  // Starts the host; returns the exit code it ended the process with.
+  std::optional<int> start(host::StartupHook hook) {
+    try {
+      build_error = host::start(host::Builder{}.setup(std::move(hook)), std::move(config),
+                                platform.platform());
+    } catch (const fakes::ProcessExit& exit) {
+      return exit.code;
+    }
+    return std::nullopt;
+  }
+
+  // Queues a user event that the loop raises once it has nothing else to do.
+  void then(std::function<void(fakes::FakePlatform&)> event) {
+    pending_events.push_back(std::move(event));
+  }
+  std::vector<std::function<void(fakes::FakePlatform&)>> pending_events;
+
+  host::StartupHook with_events(host::StartupHook hook) {
+    return [this, hook](host::App& app) {
+      for (auto& event : pending_events) {
+        platform.windows.loop->user_events.push_back([this, event] { event(platform); });
+      }
+      return hook(app);
+    };
+  }
+
+  host::WindowEventSink& window_events() { return *platform.windows.windows.at(0).events; }
+  host::WebViewEventSink& web_view_events() { return *platform.engine.web_views.at(0).events; }
+  host::WindowId window_id() { return platform.windows.windows.at(0).id; }
+};
+
+TEST_F(HostStart, BuildFailureComesBackBeforeAnyEventAndTheHookNeverRuns) {
+  platform.windows.event_loop_failure = host::Error(host::ErrorKind::runtime, "no message queue");
+  EXPECT_EQ(start(building_main()), std::nullopt);
+  ASSERT_TRUE(build_error.has_value());
+  EXPECT_EQ(build_error->describe(), "runtime error: no message queue");
+  EXPECT_EQ(hook_calls, 0);
+  EXPECT_THAT(platform.calls, ElementsAre("dpi awareness", "SetProcessDpiAwarenessContext -4",
+                                          "create event loop"));
+}
+
+TEST_F(HostStart, BuildsInOrderThenCallsTheHookOnceWithTheLoopRunning) {
+  const auto exit_code = start(building_main());
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_TRUE(loop_was_running);
+  EXPECT_EQ(exit_code, fakes::idle_loop_code);  // the fake loop ran dry: nobody closed the window
+  EXPECT_THAT(platform.calls,
+              ElementsAre("dpi awareness", "SetProcessDpiAwarenessContext -4", "create event loop",
+                          "find runtime", "run loop", "create window main", "create web view main",
+                          "release web view main", "release window 1",
+                          "exit process " + std::to_string(fakes::idle_loop_code)));
+}
+
+TEST_F(HostStart, FixedRuntimeFolderIsSetBeforeAnythingElse) {
+  config.packaging.webview_install_mode = host::FixedRuntime{"runtime"};
+  static_cast<void>(start(building_main()));
+  ASSERT_GE(platform.calls.size(), 3U);
+  EXPECT_EQ(platform.calls[0], "current executable");
+  EXPECT_EQ(platform.calls[1], "set environment WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
+  EXPECT_EQ(platform.windows.environment.at("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"),
+            std::filesystem::path("/opt/larkomir/runtime"));
+}
+
+TEST_F(HostStart, OtherInstallModesLeaveTheEnvironmentAlone) {
+  config.packaging.webview_install_mode = host::DownloadBootstrapper{};
+  static_cast<void>(start(building_main()));
+  EXPECT_TRUE(platform.windows.environment.empty());
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "current executable"), 0);
+}
+
+TEST_F(HostStart, HookFailureEndsTheProcessAtOnceWithCode1) {
+  const auto exit_code = start([this](host::App&) -> std::expected<void, host::Error> {
+    ++hook_calls;
+    return std::unexpected(host::Error(host::ErrorKind::setup, "no window"));
+  });
+  EXPECT_EQ(exit_code, host::startup_hook_failure_exit_code);
+  EXPECT_EQ(host::startup_hook_failure_exit_code, 1);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(build_error, std::nullopt);
+}
+
+TEST_F(HostStart, ClosingTheLastWindowStopsTheLoopWith0AndEndsTheProcessWith0) {
+  then([this](fakes::FakePlatform&) { window_events().close_requested(window_id()); });
+  const auto exit_code = start(with_events(building_main()));
+  EXPECT_EQ(exit_code, 0);
+  const Calls tail(platform.calls.end() - 5, platform.calls.end());
+  EXPECT_THAT(tail, ElementsAre("release web view main", "destroy window 1", "quit loop 0",
+                                "release window 1", "exit process 0"));
+}
+
+TEST_F(HostStart, WindowDestroyedByOtherMeansAlsoEndsWith0) {
+  then([this](fakes::FakePlatform&) { window_events().destroyed(window_id()); });
+  EXPECT_EQ(start(with_events(building_main())), 0);
+}
+
+TEST_F(HostStart, EndOfSessionEndsWith0AtOnceWithoutClosingTheWindow) {
+  then([this](fakes::FakePlatform&) { window_events().session_ending(); });
+  then([](fakes::FakePlatform&) { FAIL() << "the loop went on after the session ended"; });
+  EXPECT_EQ(start(with_events(building_main())), 0);
+  // Nothing between the window's creation and the end (the fake's releases after it are the test's
+  // own unwinding: a real process is gone by then).
+  const auto end = std::find(platform.calls.begin(), platform.calls.end(), "exit process 0");
+  ASSERT_NE(end, platform.calls.end());
+  EXPECT_EQ(*std::prev(end), "create web view main");
+}
+
+// Destroying only the web view would leave an empty frame; the request is ignored instead.
+TEST_F(HostStart, PageAskingToCloseItsWindowIsIgnored) {
+  then([this](fakes::FakePlatform&) { web_view_events().close_requested(); });
+  const auto exit_code = start(with_events(building_main()));
+  EXPECT_EQ(exit_code, fakes::idle_loop_code);  // still running when the events ran out
+  const Calls expected_tail{"release web view main", "release window 1",
+                            "exit process " + std::to_string(fakes::idle_loop_code)};
+  EXPECT_EQ(Calls(platform.calls.end() - 3, platform.calls.end()), expected_tail);
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "destroy window 1"), 0);
+}
+
+TEST_F(HostStart, MissingRuntimeShowsTheNoticeAndFailsTheBuild) {
+  platform.engine.runtime_installed = false;
+  const auto exit_code = start(building_main());
+  EXPECT_EQ(platform.engine.notices, 1);
+  EXPECT_TRUE(platform.engine.web_views.empty());
+  EXPECT_EQ(exit_code, 1);
+}
+
+TEST_F(HostStart, BuildErrorsReachTheHookUnchanged) {
+  std::vector<std::string> seen;
+  auto recording = [&](host::App& app) -> std::expected<void, host::Error> {
+    auto window =
+        host::WebviewWindowBuilder(app, "main", host::ExternalUrl{parsed("https://e.com/")})
+            .build();
+    if (!window) seen.push_back(window.error().describe());
+    auto again =
+        host::WebviewWindowBuilder(app, "main", host::ExternalUrl{parsed("https://e.com/")})
+            .build();
+    if (!again) seen.push_back(again.error().describe());
+    return {};
+  };
+  platform.windows.files.failure = std::make_error_code(std::errc::read_only_file_system);
+  static_cast<void>(start(recording));
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_EQ(seen[0], "io error: " + platform.windows.files.failure.message());
+  // The failed window was released and is not counted: its label is free again.
+  EXPECT_EQ(seen[1], seen[0]);
+}
+
+TEST_F(HostStart, SecondWindowWithTheSameLabelIsAWindowError) {
+  std::optional<host::Error> second;
+  static_cast<void>(start([&](host::App& app) -> std::expected<void, host::Error> {
+    for (int i = 0; i < 2; ++i) {
+      auto window =
+          host::WebviewWindowBuilder(app, "main", host::ExternalUrl{parsed("https://e.com/")})
+              .build();
+      if (!window) second = window.error();
+    }
+    return {};
+  }));
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->kind(), host::ErrorKind::window);
+}
+
+TEST_F(HostStart, WindowGetsTheConfiguredDefaultIconAndACentredPlacement) {
+  config.default_window_icon = host::Icon{std::vector<std::uint8_t>(16, 0xAB), 2, 2};
+  platform.windows.monitor = {1.5, {0, 0, 2880, 1680}};
+  platform.windows.frame = host::Rect{-11, -45, 11, 11};
+  static_cast<void>(start(building_main([](host::WebviewWindowBuilder builder) {
+    return std::move(builder).inner_size(1360, 860).center();
+  })));
+  ASSERT_EQ(platform.windows.windows.size(), 1U);
+  const auto& created = platform.windows.windows[0];
+  EXPECT_EQ(created.spec.icon, (host::Icon{std::vector<std::uint8_t>(16, 0xAB), 2, 2}));
+  ASSERT_TRUE(created.placement.has_value());
+  EXPECT_EQ(created.placement->client_size, (host::PhysicalSize{2040, 1290}));
+  EXPECT_EQ(created.placement->position, (host::PhysicalPoint{409, 172}));
+}
+
+TEST_F(HostStart, UncentredWindowHasNoPlacement) {
+  static_cast<void>(start(building_main()));
+  ASSERT_EQ(platform.windows.windows.size(), 1U);
+  EXPECT_EQ(platform.windows.windows[0].placement, std::nullopt);
+}
+
+TEST_F(HostStart, WebViewIsStartedWithTheDataFolderLanguageAndSettings) {
+  config.identity.identifier = "ru.larkomir.desktop";
+  static_cast<void>(start(building_main([](host::WebviewWindowBuilder builder) {
+    return std::move(builder).zoom_hotkeys_enabled(true);
+  })));
+  ASSERT_EQ(platform.engine.web_views.size(), 1U);
+  const auto& values = platform.engine.web_views[0].values;
+  EXPECT_EQ(values.environment.user_data_folder,
+            std::filesystem::path("/home/user/AppData/Local/ru.larkomir.desktop"));
+  EXPECT_EQ(values.environment.language, "ru-RU");
+  EXPECT_EQ(values.settings, host::engine_settings(true));
+  EXPECT_EQ(platform.engine.web_views[0].spec.url, "https://example.com/");
+}
+
+TEST_F(HostStart, WebViewEventsApplyTheWindowsPredicateTheBridgeAndDownloads) {
+  std::optional<std::string> answer;
+  bool cancelled_elsewhere = false;
+  bool cancelled_home = true;
+  host::DownloadDecision download;
+  then([&](fakes::FakePlatform&) {
+    cancelled_home = web_view_events().navigation_starting("https://example.com/next");
+    cancelled_elsewhere = web_view_events().navigation_starting("https://elsewhere.example/");
+    answer = web_view_events().web_message_received(
+        R"({"id":1,"module":"window","operation":"set_title"})", "https://example.com/page");
+    download = web_view_events().download_starting("https://example.com/f.pdf", "C:\\D\\f.pdf");
+  });
+  static_cast<void>(start(with_events(building_main([](host::WebviewWindowBuilder builder) {
+    return std::move(builder).on_navigation([](const url::Url& address) {
+      return address.hostname() == "example.com" ? host::NavigationAnswer::allow
+                                                 : host::NavigationAnswer::refuse;
+    });
+  }))));
+  EXPECT_FALSE(cancelled_home);
+  EXPECT_TRUE(cancelled_elsewhere);
+  EXPECT_EQ(answer, R"({"error":"Command set_title not allowed by ACL","id":1,"ok":false})");
+  EXPECT_EQ(download, (host::DownloadDecision{false, "C:\\D\\f.pdf", true}));
+}
+
+TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
+  host::DragDropListeners listeners;
+  std::vector<std::filesystem::path> received;
+  listeners.add([&](const host::DragDropEvent& event) { received = event.paths; });
+  listeners.emit({host::DragDropKind::drop, {"/tmp/a.txt"}, {1, 2}});
+  EXPECT_EQ(received, std::vector<std::filesystem::path>{"/tmp/a.txt"});
+}
+
+}  // namespace
