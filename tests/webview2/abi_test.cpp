@@ -10,6 +10,8 @@
 #include <string>
 #include <type_traits>
 
+#include "test_report.h"
+
 namespace {
 
 // Itanium C++ ABI, which mingw-w64 g++ follows on x86-64: a pointer to a virtual member function
@@ -59,20 +61,20 @@ std::string lowercase_iid(const GUID& iid) {
   return text;
 }
 
-int failures = 0;
+namespace report = larkomir::webview2::test_report;
+
 int rows = 0;
 
 void check(const char* interface_name, const char* method, std::ptrdiff_t expected_slot,
            std::ptrdiff_t slot, const char* expected_iid, const GUID& iid) {
   ++rows;
   if (slot != expected_slot) {
-    ++failures;
-    std::printf("%s::%s: slot %td, table says %td\n", interface_name, method, slot, expected_slot);
+    report::fail(std::string{interface_name} + "::" + method + ": slot " + std::to_string(slot) +
+                 ", table says " + std::to_string(expected_slot));
   }
   if (lowercase_iid(iid) != expected_iid) {
-    ++failures;
-    std::printf("%s: IID %s, table says %s\n", interface_name, lowercase_iid(iid).c_str(),
-                expected_iid);
+    report::fail(std::string{interface_name} + ": IID " + lowercase_iid(iid) + ", table says " +
+                 expected_iid);
   }
 }
 
@@ -80,14 +82,15 @@ void check(const char* interface_name, const char* method, std::ptrdiff_t expect
 
 int main() {
   if (!slot_decoding_works()) {
-    std::printf("pointer-to-virtual-member representation is not the one this test reads\n");
-    return 1;
+    report::fail("pointer-to-virtual-member representation is not the one this test reads");
+    return report::print();
   }
 #define LARKOMIR_ABI_ROW(name, base, method, slot, iid)                           \
   static_assert(std::is_base_of_v<base, name>, #name " must derive from " #base); \
   check(#name, #method, slot, vtable_slot(&name::method), iid, __uuidof(name));
 #include "abi_table.inc"
 #undef LARKOMIR_ABI_ROW
-  std::printf("%d table rows checked, %d mismatches\n", rows, failures);
-  return failures == 0 && rows > 0 ? 0 : 1;
+  std::printf("%d table rows checked\n", rows);
+  report::expect(rows > 0, "the table has rows");
+  return report::print();
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "test_report.h"
 #include "webview2/com_callback.h"
 #include "webview2/environment_options.h"
 
@@ -33,14 +34,7 @@ constexpr char browser_arguments_utf8[] =
     "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
     "--autoplay-policy=no-user-gesture-required";
 
-int failures = 0;
-
-void expect(bool condition, const std::string& what) {
-  if (!condition) {
-    ++failures;
-    std::printf("FAILED: %s\n", what.c_str());
-  }
-}
+using larkomir::webview2::test_report::expect;
 
 std::string hex(HRESULT result) {
   char text[16];
@@ -88,14 +82,12 @@ struct DoubleSession {
 
 void expect_log(const DoubleSession& session, const std::vector<std::string>& expected) {
   const auto actual = session.lines();
-  const bool same = actual == expected;
-  expect(same, "the double's call log");
-  if (!same) {
-    std::printf("--- expected\n");
-    for (const auto& line : expected) std::printf("%s\n", line.c_str());
-    std::printf("--- actual\n");
-    for (const auto& line : actual) std::printf("%s\n", line.c_str());
-  }
+  if (actual == expected) return;
+  std::string message = "the double's call log\n--- expected\n";
+  for (const auto& line : expected) message += line + "\n";
+  message += "--- actual\n";
+  for (const auto& line : actual) message += line + "\n";
+  larkomir::webview2::test_report::fail(message);
 }
 
 // Pumps messages until done() holds; false after 30 s (a loaded machine), so that nothing hangs.
@@ -487,10 +479,9 @@ void scripted_events() {
       "ICoreWebView2Deferral::Complete",
       "DownloadStarting cancel 0 handled 1 path C:\\Downloads\\report.pdf",
   };
-  expect(tail == expected, "events, their arguments' use and their outcomes in order");
-  if (tail != expected) {
-    for (const auto& line : tail) std::printf("  %s\n", line.c_str());
-  }
+  std::string actual;
+  for (const auto& line : tail) actual += "\n  " + line;
+  expect(tail == expected, "events, their arguments' use and their outcomes in order:" + actual);
   DestroyWindow(window);
 }
 
@@ -721,6 +712,5 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   selected->second();
-  std::printf("%s\n", failures == 0 ? "passed" : "failed");
-  return failures == 0 ? 0 : 1;
+  return larkomir::webview2::test_report::print();
 }

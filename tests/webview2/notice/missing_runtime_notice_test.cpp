@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "test_report.h"
+
 namespace {
 
-int failures = 0;
-
-void expect(bool condition, const char* what) {
-  if (!condition) {
-    ++failures;
-    std::printf("FAILED: %s\n", what);
-  }
-}
+using larkomir::webview2::test_report::expect;
 
 std::wstring class_of(HWND window) {
   wchar_t name[64]{};
@@ -125,8 +120,8 @@ DWORD WINAPI play_user(LPVOID context) {
   // A notice that does not close would block the main thread for ever: end the test instead.
   for (int i = 0; i < 600 && IsWindow(dialog.window); ++i) Sleep(50);
   if (IsWindow(dialog.window)) {
-    std::printf("FAILED: the notice did not close\n");
-    ExitProcess(1);
+    larkomir::webview2::test_report::fail("the notice did not close");
+    ExitProcess(static_cast<UINT>(larkomir::webview2::test_report::print()));
   }
   return 0;
 }
@@ -145,9 +140,7 @@ void run_round(bool press_ok) {
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
   run_round(true);
   run_round(false);
-  std::printf("%s\n", failures == 0 ? "passed" : "failed");
-  return failures == 0 ? 0 : 1;
+  return larkomir::webview2::test_report::print();
 }
