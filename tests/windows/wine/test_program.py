@@ -169,8 +169,10 @@ class SingleInstance(WineTestCase):
         harness.wait_until(lambda: self.wine.helper("count-windows", TITLE)["count"] == 2,
                            "a window of each start")
         self.assertTrue(first.running() and second.running())
-        for _ in range(2):
+        for left in (1, 0):
             self.wine.helper("close", TITLE)
+            harness.wait_until(lambda: self.wine.helper("count-windows", TITLE)["count"] == left,
+                               f"{left} window(s) left")
         self.assertEqual((first.wait(), second.wait()), (0, 0))
 
     def test_start_after_the_first_ended_is_a_first_instance(self):
