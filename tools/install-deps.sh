@@ -12,7 +12,7 @@ build_packages=(
 test_packages=(
   "${build_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  xvfb xauth python3-pefile
+  xvfb xauth python3-pefile nodejs
 )
 
 case "${1:-}" in

@@ -258,6 +258,24 @@ TEST_F(HostStart, WebViewEventsApplyTheWindowsPredicateTheBridgeAndDownloads) {
   EXPECT_EQ(download, (host::DownloadDecision{false, "C:\\D\\f.pdf", true}));
 }
 
+TEST_F(HostStart, ConfiguredStartupWindowsAreBuiltBeforeTheHook) {
+  config.host.startup_windows = {
+      {"splash", "Splash", "https://example.com/splash", {400, 300}, true}};
+  static_cast<void>(start(building_main()));
+  ASSERT_EQ(platform.windows.windows.size(), 2U);
+  EXPECT_EQ(platform.windows.windows[0].spec.label, "splash");
+  EXPECT_EQ(platform.windows.windows[0].spec.title, "Splash");
+  EXPECT_TRUE(platform.windows.windows[0].placement.has_value());
+  EXPECT_EQ(platform.engine.web_views[0].spec.url, "https://example.com/splash");
+  EXPECT_EQ(platform.windows.windows[1].spec.label, "main");
+}
+
+TEST_F(HostStart, StartupWindowThatCannotBeBuiltIsFatalLikeAFailingHook) {
+  config.host.startup_windows = {{"splash", "Splash", "not an address", {400, 300}, false}};
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_EQ(hook_calls, 0);
+}
+
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
   host::DragDropListeners listeners;
   std::vector<std::filesystem::path> received;

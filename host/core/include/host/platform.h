@@ -148,7 +148,8 @@ class WebEngine {
   // Whether a WebView2 Runtime is installed (GetAvailableCoreWebView2BrowserVersionString).
   // Asked once while the host is built; a missing runtime does not stop the build.
   [[nodiscard]] virtual bool find_runtime() = 0;
-  // The task dialog of missing_runtime_notice.h; returns when the user has closed it.
+  // The notice that no WebView2 Runtime is installed (a task dialog with a link to Microsoft's
+  // download page); returns when the user has closed it.
   virtual void show_missing_runtime_notice() = 0;
   // Creates the web view in `window`'s client area and starts loading spec.url, in this order:
   // the environment with values.environment; controller options from values.controller; the
