@@ -5,7 +5,7 @@ shows the case has played out, checks the log against the case's expectations (p
 this order, patterns found nowhere), and closes the window the way the user does; the process must
 then end with exit code 0.
 
-Usage: end_to_end_test.py <case>
+Usage: end_to_end_test.py <case> <runtime double folder, as a Windows path>
 """
 
 import os
@@ -13,15 +13,12 @@ import re
 import sys
 import time
 from dataclasses import dataclass, field
-from pathlib import Path
 
-sys.path.insert(0, os.environ["LARKOMIR_HARNESS_DIR"])
-import harness  # noqa: E402
+import harness
 
 PROGRAM = "Larkomir-webview2.exe"
 TITLE = "Ларкомир"
 START_URL = "https://app.larkomir.ru/"
-RUNTIME_FOLDER = os.environ["LARKOMIR_RUNTIME_DOUBLE"]
 
 
 def windows_path(path):
@@ -250,14 +247,14 @@ def check_navigations(lines):
         raise AssertionError(f"{len(verdicts)} verdicts; wrong: {wrong}")
 
 
-def run(name):
+def run(name, runtime_folder):
     case = CASES[name]
     with harness.Session() as session:
         log = session.scratch / "calls.log"
         script = session.scratch / "script.txt"
         script.write_text("\n".join(case.script) + "\n", encoding="utf-8")
         session.env.update({
-            "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": RUNTIME_FOLDER,
+            "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": runtime_folder,
             "LARKOMIR_WEBVIEW2_DOUBLE_LOG": windows_path(log),
             "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
         })
@@ -304,4 +301,4 @@ def run(name):
 
 
 if __name__ == "__main__":
-    run(sys.argv[1])
+    run(sys.argv[1], sys.argv[2])
