@@ -13,18 +13,22 @@
 include_guard(GLOBAL)
 
 find_program(LARKOMIR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-set(LARKOMIR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
-set(larkomir_wine_harness_dir ${CMAKE_CURRENT_LIST_DIR}/wine)
-set(larkomir_wine_environment
-  "PYTHONPATH=${larkomir_wine_harness_dir}"
-  "LARKOMIR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-  "LARKOMIR_WINE_PREFIX=${LARKOMIR_WINE_PREFIX}"
-  "LARKOMIR_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+# Computed where it is used: variables set here would be seen only in the directory that
+# includes this file first.
+function(larkomir_wine_environment out)
+  set(${out}
+    "PYTHONPATH=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine"
+    "LARKOMIR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    "LARKOMIR_WINE_PREFIX=${CMAKE_BINARY_DIR}/wine/prefix"
+    "LARKOMIR_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+    PARENT_SCOPE)
+endfunction()
 
+larkomir_wine_environment(environment)
 add_test(NAME windows.wine.prefix
   COMMAND ${LARKOMIR_SYSTEM_PYTHON} -c "import harness; harness.prepare_prefix()")
 set_tests_properties(windows.wine.prefix PROPERTIES
-  ENVIRONMENT "${larkomir_wine_environment}"
+  ENVIRONMENT "${environment}"
   FIXTURES_SETUP larkomir_wine_prefix
   RESOURCE_LOCK larkomir_wine_prefix
   TIMEOUT 900)
@@ -36,8 +40,9 @@ function(larkomir_add_wine_test name)
   endif()
   add_test(NAME ${name}
     COMMAND ${LARKOMIR_SYSTEM_PYTHON} ${wine_test_SCRIPT} ${wine_test_ARGS})
+  larkomir_wine_environment(environment)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${larkomir_wine_environment}"
+    ENVIRONMENT "${environment}"
     FIXTURES_REQUIRED larkomir_wine_prefix
     RESOURCE_LOCK larkomir_wine_prefix
     TIMEOUT 900)

@@ -15,8 +15,17 @@ from pathlib import Path
 # Generous on purpose: a cold Wine process start can take several seconds on a loaded machine.
 DEADLINE_S = 90.0
 
-BIN_DIR = Path(os.environ.get("LARKOMIR_BIN_DIR", "."))
-PREFIX = Path(os.environ.get("LARKOMIR_WINE_PREFIX", "wineprefix"))
+def given(name):
+    """A setting that larkomir_add_wine_test (tests/windows/WineTests.cmake) puts into the
+    environment; without it the harness would work in the wrong place, so it stops."""
+    value = os.environ.get(name)
+    if not value:
+        raise RuntimeError(f"{name} is not set: run Wine tests through ctest")
+    return value
+
+
+BIN_DIR = Path(given("LARKOMIR_BIN_DIR"))
+PREFIX = Path(given("LARKOMIR_WINE_PREFIX"))
 SCREEN = os.environ.get("LARKOMIR_SCREEN", "1920x1080")
 # The X display is larger than any screen a test asks for; the screen that Windows programs see
 # is Wine's virtual desktop, in which Wine also draws the window frames and captions itself.

@@ -1,7 +1,6 @@
 """Larkomir.exe and its test builds under Wine: the main window, the single-instance guard, the
 end of the process, the start-up failure report and the default window icon."""
 
-import os
 import struct
 import sys
 import unittest
@@ -15,7 +14,7 @@ GUARD = r"Local\ru.larkomir.desktop"
 BACKGROUND = 0xF8F5F3  # COLORREF of red 243, green 245, blue 248
 FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
                   "Runtime, и запустите приложение снова.\n\n")
-RESOURCES = Path(os.environ.get("LARKOMIR_RESOURCES", "resources"))
+RESOURCES = Path(harness.given("LARKOMIR_RESOURCES"))
 
 
 def truncating_half(value):
