@@ -13,6 +13,7 @@
 
 #include "recording_sink.h"
 #include "test_data_object.h"
+#include "test_report.h"
 #include "webview2/engine/dropped_paths.h"
 
 namespace {
@@ -22,12 +23,8 @@ using larkomir::webview2::test::make_data_object;
 using larkomir::webview2::test::Offer;
 using larkomir::webview2::test::RecordingSink;
 
-int failures = 0;
-
-void check(bool condition, const char* what, const char* name = "") {
-  if (condition) return;
-  ++failures;
-  std::printf("FAILED %s: %s\n", name, what);
+void check(bool condition, const char* what, const char* name) {
+  if (!condition) larkomir::webview2::test_report::fail(std::string{name} + ": " + what);
 }
 
 struct PathCase {
@@ -145,13 +142,12 @@ void registration_on_children() {
 
 int main() {
   if (FAILED(OleInitialize(nullptr))) {
-    std::printf("FAILED: OleInitialize\n");
-    return 1;
+    larkomir::webview2::test_report::fail("OleInitialize failed");
+    return larkomir::webview2::test_report::print();
   }
   path_collection();
   drag_steps();
   registration_on_children();
   OleUninitialize();
-  if (failures == 0) std::printf("drop target: all checks passed\n");
-  return failures == 0 ? 0 : 1;
+  return larkomir::webview2::test_report::print();
 }

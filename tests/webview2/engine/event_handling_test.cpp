@@ -15,6 +15,7 @@
 #include "host/drag_drop.h"
 #include "host/permissions.h"
 #include "navigation_policy.h"
+#include "test_report.h"
 #include "web_view_events.h"
 #include "webview_events.h"  // the host core's sink
 #include "wide_text.h"
@@ -30,12 +31,8 @@ using larkomir::webview2::test::WebMessageArgs;
 using Microsoft::WRL::ComPtr;
 using FakeWebView = larkomir::webview2::test::WebView;
 
-int failures = 0;
-
 void check(bool condition, const std::string& name, const char* what) {
-  if (condition) return;
-  ++failures;
-  std::printf("FAILED %s: %s\n", name.c_str(), what);
+  if (!condition) larkomir::webview2::test_report::fail(name + ": " + what);
 }
 
 class TestLoop final : public host::EventLoop {
@@ -293,6 +290,5 @@ int main() {
   downloads();
   bridge();
   close_request_and_unsubscribe();
-  if (failures == 0) std::printf("event handling: all checks passed\n");
-  return failures == 0 ? 0 : 1;
+  return larkomir::webview2::test_report::print();
 }
