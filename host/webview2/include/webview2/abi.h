@@ -665,6 +665,8 @@ struct ICoreWebView2NavigationStartingEventHandler : public IUnknown {
   ~ICoreWebView2NavigationStartingEventHandler() = default;
 };
 
+// The setters come before their getters here (put_NewWindow, get_NewWindow, put_Handled,
+// get_Handled), unlike in the other interfaces: this is the runtime's order.
 struct ICoreWebView2NewWindowRequestedEventArgs : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
   virtual HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* newWindow) = 0;
@@ -765,6 +767,7 @@ struct ICoreWebView2DownloadOperation : public IUnknown {
   ~ICoreWebView2DownloadOperation() = default;
 };
 
+// The event has no arguments interface: args is a plain IUnknown (null in practice).
 struct ICoreWebView2WindowCloseRequestedEventHandler : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, IUnknown* args) = 0;
 
