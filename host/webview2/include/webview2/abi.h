@@ -767,7 +767,7 @@ struct ICoreWebView2DownloadOperation : public IUnknown {
   ~ICoreWebView2DownloadOperation() = default;
 };
 
-// The event has no arguments interface: args is a plain IUnknown (null in practice).
+// The event has no arguments interface: args is a plain IUnknown.
 struct ICoreWebView2WindowCloseRequestedEventHandler : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, IUnknown* args) = 0;
 
