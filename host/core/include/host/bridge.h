@@ -34,10 +34,13 @@ inline constexpr std::size_t max_bridge_message_bytes = 64 * 1024;
 extern const std::string_view bridge_script;
 
 // The answer to post back to the page (PostWebMessageAsString), or nullopt to drop the message.
-// A host operation is looked up in `permissions` and, this host carrying none out, answered
-// "Command <operation> not allowed by ACL" when not allowed; an application command is answered
-// "Command <name> not found" (the program registers none). A malformed message with a usable id
-// gets an error answer; without one it is dropped. Never throws.
+// A host operation is looked up in `permissions` by its full name and answered
+// "Command <operation> not allowed by ACL" when no grant allows it (the operation as the request
+// named it); one that a table allowed is answered "Command <operation> not found", as this host
+// carries no operation out through the bridge. An application command is answered
+// "Command <name> not found" (the program registers none). The page's origin only matters to
+// grants, and there are none. A malformed message with a usable id gets an "invalid request: …"
+// answer; without one it is dropped. Never throws.
 [[nodiscard]] std::optional<std::string> answer_bridge_message(
     std::string_view message, const PermissionTable& permissions,
     const RequestSource& source) noexcept;
