@@ -17,6 +17,7 @@ from dataclasses import dataclass, field
 import harness
 
 PROGRAM = "Larkomir-webview2.exe"
+FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
 TITLE = "Ларкомир"
 START_URL = "https://app.larkomir.ru/"
 
@@ -117,6 +118,7 @@ class Case:
     done: str = call("ICoreWebView2::Navigate", START_URL)  # the log line that ends the wait
     done_count: int = 1
     ends_by_itself: bool = False  # the start fails: the process ends without a close
+    runtime: bool = True  # False: no runtime at all, the missing-runtime notice instead
     act: object = None  # what the user does once the wait is over: act(session, log)
     counts: dict = field(default_factory=dict)  # pattern: how many lines match it exactly
     blocks: list = field(default_factory=list)  # more sequences, each in order on its own
@@ -198,6 +200,9 @@ CASES = {
     "resize": Case(act=resize_and_minimise),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
+    # No runtime: the notice (a task dialog, its text is checked by the notice's own test) is
+    # shown without an owner; after OK the start fails.
+    "no_runtime": Case(runtime=False, ends_by_itself=True),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
                              in_order=[r"^controller creation completes with 0x80004005"],
                              never=[r"Navigate"]),
@@ -254,16 +259,20 @@ def run(name, runtime_folder):
         script = session.scratch / "script.txt"
         script.write_text("\n".join(case.script) + "\n", encoding="utf-8")
         session.env.update({
-            "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": runtime_folder,
             "LARKOMIR_WEBVIEW2_DOUBLE_LOG": windows_path(log),
             "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
         })
+        if case.runtime:
+            session.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = runtime_folder
         program = session.start(PROGRAM)
+        if not case.runtime:
+            notice = session.helper("message-box", "Error", int(harness.DEADLINE_S * 1000))
+            if notice["buttons"] != "OK" or not notice["icon"] or notice["owned"]:
+                raise AssertionError(f"not the missing-runtime notice: {notice}")
         if case.ends_by_itself:
             code = program.wait()
-            if code == 0:
-                raise AssertionError("a failed start ended with exit code 0")
-            print(f"the failed start ended the process with exit code {code}")
+            if code != FAILED_START_EXIT_CODE:
+                raise AssertionError(f"a failed start ended the process with {code}")
         else:
             done = re.compile(case.done)
             harness.wait_until(

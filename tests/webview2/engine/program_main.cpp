@@ -1,6 +1,5 @@
-// Larkomir.exe with the WebView2 web view layer as its web engine, for the end-to-end Wine tests
-// through the runtime double. The missing-runtime notice is not under test here: the double is
-// always found.
+// Larkomir.exe with the WebView2 web view layer as its web engine, composed as the shipped program
+// will be, for the end-to-end Wine tests through the runtime double (or without any runtime).
 #include <windows.h>
 
 #include "entry_point.h"
@@ -10,7 +9,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   host::win32::Win32WindowSystem windows;
-  const auto engine = larkomir::webview2::make_web_engine({});
+  const auto engine = larkomir::webview2::make_web_engine();
   larkomir::win32::Win32StartupPlatform platform(windows, *engine);
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
 }

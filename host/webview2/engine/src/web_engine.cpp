@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "failure.h"
 #include "web_view_creation.h"
 #include "webview2/loader.h"
+#include "webview2/missing_runtime_notice.h"
 
 namespace larkomir::webview2 {
 namespace {
@@ -36,6 +38,13 @@ class WebView2Engine final : public host::WebEngine {
 };
 
 }  // namespace
+
+std::unique_ptr<host::WebEngine> make_web_engine() {
+  return make_web_engine([] {
+    warn_on_failure("webview2::engine", "showing the missing-runtime notice",
+                    show_missing_runtime_notice());
+  });
+}
 
 std::unique_ptr<host::WebEngine> make_web_engine(
     std::function<void()> show_missing_runtime_notice) {

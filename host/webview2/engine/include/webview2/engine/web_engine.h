@@ -8,8 +8,12 @@
 
 namespace larkomir::webview2 {
 
-// `show_missing_runtime_notice` is called by WebEngine::show_missing_runtime_notice (the task
-// dialog shown when no runtime is installed) and returns when the user has closed it.
+// The engine of Larkomir.exe: without a runtime, WebEngine::show_missing_runtime_notice shows the
+// task dialog of webview2/missing_runtime_notice.h.
+[[nodiscard]] std::unique_ptr<host::WebEngine> make_web_engine();
+
+// The same with another notice (test builds): `show_missing_runtime_notice` returns when the user
+// has closed it.
 [[nodiscard]] std::unique_ptr<host::WebEngine> make_web_engine(
     std::function<void()> show_missing_runtime_notice);
 
