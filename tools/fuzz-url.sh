@@ -10,7 +10,8 @@ shift $(($# < 2 ? $# : 2))
 
 # libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
 # fuzz build uses LLVM's own libc++ 16, which has std::expected. Debian's libFuzzer runtime is
-# itself built against libstdc++, which is linked as well (the two do not share symbols).
+# itself built against libstdc++, which is linked as well (the two do not share symbols). The
+# linux-fuzz preset carries both flags.
 packages=(clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev)
 missing=()
 for package in "${packages[@]}"; do
@@ -25,8 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake --preset linux-fuzz -B "$build_dir" -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state" >/dev/null
+cmake --preset linux-fuzz -B "$build_dir" >/dev/null
 cmake --build "$build_dir" -j2 --target url_fuzzer
 
 # Seeds: every input of the conformance data, without a base and with its own base.
