@@ -61,10 +61,12 @@ std::expected<host::Config, host::Error> create_configuration(
   host::Config config;
   config.identity = {.product_name = std::string(product_name),
                      .version = std::string(version),
-                     .identifier = std::string(app_identifier)};
+                     .identifier = std::string(app_identifier),
+                     .main_executable_name = std::nullopt};
   config.host = host_settings();
   config.packaging = packaging_settings();
   config.default_window_icon = default_window_icon(load_default_window_icon);
+  config.other_platforms_icon = std::nullopt;
 
   auto semver = host::parse_semver(version);
   if (!semver) return std::unexpected(semver.error());

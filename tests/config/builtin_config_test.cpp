@@ -21,7 +21,9 @@ std::expected<host::Icon, host::Error> loaded() {
 TEST(BuiltinConfig, IdentityAndPackageInformation) {
   const auto config = config::create_builtin_configuration(loaded);
   ASSERT_TRUE(config.has_value());
-  EXPECT_EQ(config->identity, (host::Identity{"Ларкомир", "1.0.0", "ru.larkomir.desktop"}));
+  EXPECT_EQ(config->identity,
+            (host::Identity{"Ларкомир", "1.0.0", "ru.larkomir.desktop", std::nullopt}));
+  EXPECT_EQ(config->other_platforms_icon, std::nullopt);
   EXPECT_EQ(config->package.name, "Ларкомир");
   EXPECT_EQ(config->package.version, (host::SemVer{1, 0, 0, "", ""}));
   EXPECT_EQ(config->package.authors, "");

@@ -25,7 +25,8 @@ namespace host {
 struct Identity {
   std::string product_name;
   std::string version;
-  std::string identifier;  // reverse-domain; names the web data folder
+  std::string identifier;                           // reverse-domain; names the web data folder
+  std::optional<std::string> main_executable_name;  // none: nothing depends on the file's name
   friend bool operator==(const Identity&, const Identity&) = default;
 };
 
@@ -113,6 +114,8 @@ struct Config {
   HostSettings host;
   PackagingSettings packaging;
   std::optional<Icon> default_window_icon;
+  // An application icon for platforms that do not take it from the executable's resources.
+  std::optional<Icon> other_platforms_icon;
   PackageInfo package;
   PermissionTable permissions;
   PackagedPages pages;
