@@ -5,7 +5,6 @@ set(larkomir_idna_sources
   ${CMAKE_CURRENT_LIST_DIR}/nfc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/punycode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unicode_tables.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/utf8_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generated/idna_mapping_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generated/normalization_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generated/property_tables.cpp

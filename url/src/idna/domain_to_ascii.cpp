@@ -7,7 +7,7 @@
 #include "punycode.h"
 #include "unicode_tables.h"
 #include "url/idna.h"
-#include "utf8_decode.h"
+#include "url/utf8_decoder.h"
 
 namespace url {
 namespace {
@@ -120,7 +120,7 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
   // 1. Map (Nontransitional: deviations stay; disallowed code points stay and fail in 4).
   std::u32string mapped;
   mapped.reserve(domain.size());
-  for (char32_t cp : idna::utf8_decode(domain)) idna::append_idna_mapping(cp, mapped);
+  url::decode_utf8(domain, [&mapped](char32_t cp) { idna::append_idna_mapping(cp, mapped); });
   // 2. Normalize.
   const std::u32string normalized = idna::to_nfc(mapped);
   // 3. Break into labels at U+002E FULL STOP.
