@@ -1,17 +1,18 @@
 // The Windows entry point of Larkomir.exe. It reads no command line and no environment
-// variable: everything the program needs is compiled in.
+// variable: everything the program needs is compiled in. The web engine is WebView2, found
+// through our loader; without a runtime it shows the missing-runtime notice.
 
 #include <windows.h>
 
 #include "entry_point.h"
-#include "frame_only_engine.h"
 #include "host/win32/window_system.h"
+#include "webview2/engine/web_engine.h"
 #include "win32_startup_platform.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   host::win32::Win32WindowSystem windows;
-  larkomir::win32::FrameOnlyEngine engine;
-  larkomir::win32::Win32StartupPlatform platform(windows, engine);
+  const auto engine = larkomir::webview2::make_web_engine();
+  larkomir::win32::Win32StartupPlatform platform(windows, *engine);
   // While the host runs, run_program does not return: the host ends the process itself.
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
 }

@@ -2,6 +2,9 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <string>
+#include <utility>
+
 #include "call_log.h"
 #include "message_loop.h"
 #include "objects.h"
@@ -57,7 +60,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
   log_options(environment_options);
   Microsoft::WRL::ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep{handler};
   const std::wstring folder = user_data_folder ? user_data_folder : L"";
-  post_to_message_loop([keep, folder] {
+  auto complete = [keep, folder] {
     const HRESULT failure = script().environment_result;
     if (FAILED(failure)) {
       log_call("environment creation completes with " + hresult_text(failure));
@@ -66,6 +69,17 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
     }
     log_call("environment creation completes");
     keep->Invoke(S_OK, make_environment(folder.c_str()).Get());
-  });
+  };
+  const std::wstring& release_file = script().environment_release_file;
+  if (release_file.empty()) {
+    post_to_message_loop(std::move(complete));
+  } else {
+    log_call("environment creation waits for " + utf8(release_file.c_str()));
+    post_when_ready(
+        [release_file] {
+          return GetFileAttributesW(release_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+        },
+        std::move(complete));
+  }
   return S_OK;
 }

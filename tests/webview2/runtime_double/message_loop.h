@@ -8,4 +8,7 @@ namespace larkomir::webview2::runtime_double {
 
 void post_to_message_loop(std::function<void()> work);
 
+// Runs `work` from the message loop once `ready` holds, asking it from a timer every 50 ms.
+void post_when_ready(std::function<bool()> ready, std::function<void()> work);
+
 }  // namespace larkomir::webview2::runtime_double

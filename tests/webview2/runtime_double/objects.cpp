@@ -587,17 +587,47 @@ class ControllerOptions final : public ComObject<StubICoreWebView2ControllerOpti
   BOOL in_private_ = TRUE;
 };
 
+// The page's window. Until a page paints, the real runtime fills it with the controller's default
+// background colour (white unless the host sets another); the double has no page, so its window
+// always shows that colour. The colour is kept in the window's GWLP_USERDATA as a COLORREF.
+LRESULT CALLBACK view_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT area{};
+      GetClientRect(window, &area);
+      const HBRUSH brush =
+          CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+      FillRect(reinterpret_cast<HDC>(wparam), &area, brush);
+      DeleteObject(brush);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(window, message, wparam, lparam);
+  }
+}
+
+COLORREF colorref(const COREWEBVIEW2_COLOR& color) {
+  return RGB(color.R, color.G, color.B);
+}
+
 class Controller final : public ComObject<StubICoreWebView2Controller4> {
  public:
   explicit Controller(HWND parent) : parent_(parent) {
     // The real runtime shows the page in a child window of the parent; so does the double.
     WNDCLASSW window_class{};
-    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.lpfnWndProc = view_procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"LarkomirWebView2DoubleView";
     RegisterClassW(&window_class);
     view_ = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                             parent, nullptr, window_class.hInstance, nullptr);
+    if (view_ != nullptr) SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(background_));
   }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -669,6 +699,10 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
              " R " + std::to_string(color.R) + " G " + std::to_string(color.G) + " B " +
              std::to_string(color.B));
     background_ = color;
+    if (view_ != nullptr) {
+      SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(color));
+      InvalidateRect(view_, nullptr, TRUE);
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override {

@@ -28,6 +28,10 @@ Script read_script() {
           result;
     } else if (instruction == "settings-version") {
       words >> script.settings_version;
+    } else if (instruction == "environment-waits-for") {
+      std::string release_file;
+      words >> release_file;
+      script.environment_release_file = wide(release_file);
     } else if (instruction == "after") {
       ScriptedEvent event;
       std::string raise;

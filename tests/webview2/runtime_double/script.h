@@ -4,6 +4,10 @@
 //   fail-environment <HRESULT>     environment creation completes with this failure
 //   fail-controller <HRESULT>      controller creation completes with this failure
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
+//   environment-waits-for <path>   environment creation completes only once this file (a Windows
+//                                  path without spaces) exists; the caller's message loop keeps
+//                                  running meanwhile, so the test can look at the program in the
+//                                  state before the web view exists
 //   after <Interface::method> raise <event> [arguments...]
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
@@ -34,6 +38,7 @@ struct Script {
   HRESULT environment_result = S_OK;
   HRESULT controller_result = S_OK;
   int settings_version = 9;
+  std::wstring environment_release_file;  // empty: environment creation completes at once
   std::vector<ScriptedEvent> events;
 };
 

@@ -10,6 +10,7 @@
 
 #include "hold_command.h"
 #include "message_box_command.h"
+#include "task_dialog_command.h"
 #include "window_commands.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr Entry kCommands[] = {
     {L"close", larkomir::test_helper::close_window},
     {L"end-session", larkomir::test_helper::end_session},
     {L"message-box", larkomir::test_helper::read_and_confirm_message_box},
+    {L"task-dialog", larkomir::test_helper::read_and_confirm_task_dialog},
     {L"hold", larkomir::test_helper::hold},
 };
 

@@ -103,10 +103,15 @@ int window_info(std::span<const std::wstring_view> args) {
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
 
-  // The screen's pixel at the client area's centre: what the user sees there.
+  // The screen's pixel at the client area's centre: what the user sees there, and the window
+  // that shows it (the window itself, or one of its child windows).
   HDC screen = GetDC(nullptr);
   const COLORREF colour = GetPixel(screen, centre.x, centre.y);
   ReleaseDC(nullptr, screen);
+  wchar_t centre_class[64] = {};
+  if (HWND at_centre = WindowFromPoint(centre); at_centre != nullptr) {
+    GetClassNameW(at_centre, centre_class, 64);
+  }
 
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
@@ -135,6 +140,7 @@ int window_info(std::span<const std::wstring_view> args) {
       .flag("class_icon", GetClassLongPtrW(window, GCLP_HICON) != 0)
       .flag("class_small_icon", GetClassLongPtrW(window, GCLP_HICONSM) != 0)
       .number("colour", colour == CLR_INVALID ? -1 : static_cast<long long>(colour))
+      .text("centre_class", centre_class)
       .print();
   return 0;
 }

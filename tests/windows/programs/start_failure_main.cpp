@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "entry_point.h"
-#include "frame_only_engine.h"
 #include "host/win32/window_system.h"
+#include "webview2/engine/web_engine.h"
 #include "win32_startup_platform.h"
 
 namespace {
@@ -63,7 +63,7 @@ class RefusingEventLoop final : public host::WindowSystem {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   host::win32::Win32WindowSystem real_windows;
   RefusingEventLoop windows(real_windows);
-  larkomir::win32::FrameOnlyEngine engine;
-  larkomir::win32::Win32StartupPlatform platform(windows, engine);
+  const auto engine = larkomir::webview2::make_web_engine();
+  larkomir::win32::Win32StartupPlatform platform(windows, *engine);
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
 }

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "entry_point.h"
-#include "frame_only_engine.h"
 #include "host/win32/window_system.h"
+#include "webview2/engine/web_engine.h"
 #include "win32_startup_platform.h"
 #include "win32_thread_runner.h"
 
@@ -62,8 +62,8 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   host::win32::Win32WindowSystem windows;
-  larkomir::win32::FrameOnlyEngine engine;
-  larkomir::win32::Win32StartupPlatform real_platform(windows, engine);
+  const auto engine = larkomir::webview2::make_web_engine();
+  larkomir::win32::Win32StartupPlatform real_platform(windows, *engine);
   ImpossibleStackPlatform platform(real_platform);
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
 }

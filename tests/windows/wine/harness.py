@@ -4,6 +4,7 @@ larkomir-test-helper.exe. See tests/windows/README.md.
 Every wait is on a condition with a generous deadline: the tests share a loaded 2-core machine.
 """
 
+import contextlib
 import json
 import os
 import shutil
@@ -102,6 +103,67 @@ def set_screen(screen):
     current.write_text(screen)
 
 
+def windows_path(path):
+    """A Unix path as Wine's drive Z: shows it."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def unix_path(path):
+    """Where a path on the prefix's drive C: (or on Z:) lies on the Unix side."""
+    drive, rest = path[:2].upper(), path[3:].replace("\\", "/")
+    if drive == "C:":
+        return PREFIX / "drive_c" / rest
+    if drive == "Z:":
+        return Path("/") / rest
+    raise ValueError(f"not on drive C: or Z:: {path}")
+
+
+# Where Windows keeps the location of the user's local application data folder
+# (FOLDERID_LocalAppData); Wine, too, reads it from there.
+SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+# Holds the folder's location while a test has moved the folder: a test that was killed leaves it
+# behind, and the next session puts the folder back.
+LOCAL_APP_DATA_MOVED = PREFIX / ".larkomir-local-app-data-moved"
+
+
+def local_app_data(env):
+    """The registered location, unexpanded (Wine's own is %USERPROFILE%\\AppData\\Local)."""
+    with tempfile.TemporaryFile() as output:  # a file, not a pipe: see Program
+        subprocess.run(["wine", "reg", "query", SHELL_FOLDERS, "/v", "Local AppData"], env=env,
+                       check=True, timeout=600, stdout=output, stderr=subprocess.DEVNULL)
+        output.seek(0)
+        listing = output.read().decode("utf-8", "replace")
+    for line in listing.splitlines():
+        name, _, rest = line.strip().partition("    ")
+        kind, _, value = rest.strip().partition("    ")
+        if name == "Local AppData" and kind == "REG_EXPAND_SZ":
+            return value
+    raise RuntimeError(f"no Local AppData in {SHELL_FOLDERS}")
+
+
+def set_local_app_data(env, value):
+    run_quietly(["wine", "reg", "add", SHELL_FOLDERS, "/v", "Local AppData", "/t",
+                 "REG_EXPAND_SZ", "/d", value, "/f"], env)
+
+
+def put_local_app_data_back(env):
+    if LOCAL_APP_DATA_MOVED.exists():
+        set_local_app_data(env, LOCAL_APP_DATA_MOVED.read_text(encoding="utf-8"))
+        LOCAL_APP_DATA_MOVED.unlink()
+
+
+@contextlib.contextmanager
+def local_app_data_at(session, value):
+    """The user's local application data folder is `value` (a Windows path) for the programs
+    started inside the block, as folder redirection sets it on Windows."""
+    LOCAL_APP_DATA_MOVED.write_text(local_app_data(session.env), encoding="utf-8")
+    try:
+        set_local_app_data(session.env, value)
+        yield
+    finally:
+        put_local_app_data_back(session.env)
+
+
 class Xvfb:
     """A virtual X display of the given size, on a display number that Xvfb picks itself."""
 
@@ -160,6 +222,7 @@ class Session:
 
     def __enter__(self):
         prepare_prefix()
+        put_local_app_data_back(wine_environment())
         wait_for_wineserver(wine_environment())
         set_screen(self.screen)
         self.xvfb = Xvfb(XVFB_SCREEN)
@@ -212,9 +275,9 @@ class Session:
         self.outputs += 1
         output = self.scratch / f"output-{self.outputs}"
         stop_file = self.scratch / f"stop-{self.outputs}"
-        windows_path = "Z:" + str(stop_file).replace("/", "\\")
         with open(output, "wb") as stdout:
-            holder = Program(self, HELPER, ("hold", kind, name, windows_path), stdout=stdout)
+            holder = Program(self, HELPER, ("hold", kind, name, windows_path(stop_file)),
+                             stdout=stdout)
         self.programs.append(holder)
         text = wait_until(lambda: output.read_bytes().decode("utf-8").strip(),
                           f"the helper to hold {kind} {name}")

@@ -1,6 +1,17 @@
-"""Larkomir.exe and its test builds under Wine: the main window, the single-instance guard, the
-end of the process, the start-up failure report and the default window icon."""
+"""Larkomir.exe and its test builds under Wine: the main window with its web view, the
+single-instance guard, the end of the process, the start-up failure report, the missing-runtime
+notice, the web data folder and the default window icon.
 
+The program finds its web engine through the WebView2 loader. Every test but the missing-runtime
+one gives it the runtime double (tests/webview2/runtime_double) the way the loader documents it,
+through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER in the program's environment; the program itself sets
+nothing for it.
+
+Usage: test_program.py <test class> <the runtime double's EmbeddedBrowserWebView.dll>
+"""
+
+import re
+import shutil
 import struct
 import sys
 import unittest
@@ -15,6 +26,18 @@ BACKGROUND = 0xF8F5F3  # COLORREF of red 243, green 245, blue 248
 FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
                   "Runtime, и запустите приложение снова.\n\n")
 RESOURCES = Path(harness.given("LARKOMIR_RESOURCES"))
+# The runtime folder that holds the double's client DLL in EBWebView\x64, as a runtime's does.
+RUNTIME_DOUBLE = harness.windows_path(Path(sys.argv[2]).parents[2]) if len(sys.argv) > 2 else None
+FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
+MAIN_WINDOW_CLASS = "LarkomirWindow"  # the host's window class
+WEB_VIEW_CLASS = "LarkomirWebView2DoubleView"  # the runtime double's page window
+WEB_DATA_FOLDER = "ru.larkomir.desktop"
+DOWNLOAD_PAGE = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/"
+MISSING_RUNTIME_CONTENT = (
+    "Could not find the WebView2 Runtime.\n\n"
+    f"Make sure it is installed or download it from <A href=\"{DOWNLOAD_PAGE}\">{DOWNLOAD_PAGE}</A>"
+    "\n\nYou may have it installed on another user account, but it is not available for this one."
+    "\n")
 
 
 def truncating_half(value):
@@ -69,12 +92,67 @@ def png_rgba(path):
     return width, height, b"".join(rows)
 
 
+def read_log(path):
+    try:
+        return path.read_text(encoding="utf-8").splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def logged(path, pattern):
+    """The first line of the runtime double's call log that matches `pattern`, or None."""
+    regex = re.compile(pattern)
+    return next((line for line in read_log(path) if regex.search(line)), None)
+
+
 class WineTestCase(unittest.TestCase):
     screen = harness.SCREEN
+    runtime = True  # False: no WebView2 Runtime at all
 
     def setUp(self):
         self.wine = harness.Session(self.screen).__enter__()
         self.addCleanup(self.wine.__exit__, None, None, None)
+        self.wine.env.pop("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", None)
+        if self.runtime:
+            if not RUNTIME_DOUBLE:
+                raise RuntimeError("the runtime double's folder is not given")
+            self.wine.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = RUNTIME_DOUBLE
+
+    def runtime_double(self, *script):
+        """Has the runtime double follow `script` and log its calls; returns the log's path."""
+        log = self.wine.scratch / "calls.log"
+        script_file = self.wine.scratch / "script.txt"
+        script_file.write_text("\n".join(script) + "\n", encoding="utf-8")
+        self.wine.env.update({
+            "LARKOMIR_WEBVIEW2_DOUBLE_LOG": harness.windows_path(log),
+            "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": harness.windows_path(script_file),
+        })
+        return log
+
+    def wait_logged(self, log, pattern, program):
+        """Waits until the call log has a line that matches `pattern`; fails if the program ends
+        first."""
+        return harness.wait_until(
+            lambda: logged(log, pattern) or (not program.running() and self.fail(
+                f"the program ended with {program.process.returncode} before {pattern}")),
+            f"{pattern} in the call log")
+
+    def window_info_once(self, condition, deadline_s=30.0):
+        """The main window's information once `condition` holds for it (the screen shows what a
+        window painted only a moment later); the last one read if it never does, for the
+        assertions that follow to show."""
+        last = {}
+
+        def read():
+            nonlocal last
+            last = self.wine.helper("window-info", TITLE)
+            return condition(last)
+
+        try:
+            harness.wait_until(read, "the window's state", deadline_s)
+        except AssertionError:
+            pass
+        return last
 
     def start_first(self, name="Larkomir.exe"):
         """Starts the program and waits for its window; returns the process and the window's pid."""
@@ -88,7 +166,7 @@ class WineTestCase(unittest.TestCase):
 
 
 class MainWindow(WineTestCase):
-    def test_frame_size_place_colour_icons_and_close(self):
+    def test_frame_size_place_icons_and_close(self):
         program, _ = self.start_first()
         info = self.wine.helper("window-info", TITLE)
         self.assertEqual(info["title"], TITLE)
@@ -97,12 +175,39 @@ class MainWindow(WineTestCase):
         self.assertTrue(info["overlapped_window"], "title bar, sizing border, min/max/close")
         self.assertTrue(info["visible"] and info["foreground"], "shown and activated")
         self.assertFalse(info["iconic"] or info["zoomed"])
-        self.assertEqual(info["colour"], BACKGROUND, "the client area shows #F3F5F8")
         self.assertFalse(info["class_icon"] or info["class_small_icon"], "no class icon")
         caption = self.wine.helper("caption-icon", TITLE)
         self.assertGreater(caption["square_pixels"], 20, "the program's icon in the caption")
         self.close_and_expect_zero(program)
         self.assertEqual(self.wine.helper("count-windows", TITLE)["count"], 0)
+
+    def test_background_colour_of_the_window_and_of_the_web_view(self):
+        """The colour #F3F5F8 twice: the window's own (WM_ERASEBKGND) and the web view's default
+        background. Once the web view exists, its window covers the whole client area, so the
+        window's own colour is looked at before: the window is created and shown before the web
+        engine is started, and the runtime double holds the engine's environment back until the
+        test lets it go. Until then no child window exists: what the screen shows is the window's
+        own painting. Afterwards the double's page window, which paints the colour the program
+        gave the controller (white, the engine's default, if none), shows at the centre."""
+        release = self.wine.scratch / "release"
+        log = self.runtime_double(f"environment-waits-for {harness.windows_path(release)}")
+        program, _ = self.start_first()
+        self.wait_logged(log, r"^environment creation waits for ", program)
+        before = self.window_info_once(
+            lambda i: i["centre_class"] == MAIN_WINDOW_CLASS and i["colour"] == BACKGROUND)
+        self.assertEqual(before["centre_class"], MAIN_WINDOW_CLASS, "no child window yet")
+        self.assertEqual(before["colour"], BACKGROUND, "the window's own background")
+
+        release.touch()
+        self.wait_logged(log, r"^ICoreWebView2::Navigate ", program)
+        self.assertIsNotNone(logged(log, r"^ICoreWebView2Controller2::put_DefaultBackgroundColor "
+                                         r"A 255 R 243 G 245 B 248$"))
+        after = self.window_info_once(
+            lambda i: i["centre_class"] == WEB_VIEW_CLASS and i["colour"] == BACKGROUND)
+        self.assertEqual(after["centre_class"], WEB_VIEW_CLASS,
+                         "the web view's window over the client area")
+        self.assertEqual(after["colour"], BACKGROUND, "the web view's default background")
+        self.close_and_expect_zero(program)
 
     def test_minimum_inner_size_holds(self):
         program, _ = self.start_first()
@@ -119,7 +224,8 @@ class MainWindow(WineTestCase):
         program, _ = self.start_first("Larkomir-without-icons.exe")
         caption = self.wine.helper("caption-icon", TITLE)
         self.assertEqual(caption["square_pixels"], 0, "no icon of ours in the caption")
-        self.assertEqual(self.wine.helper("window-info", TITLE)["colour"], BACKGROUND)
+        info = self.window_info_once(lambda i: i["centre_class"] == WEB_VIEW_CLASS)
+        self.assertEqual((info["centre_class"], info["colour"]), (WEB_VIEW_CLASS, BACKGROUND))
         self.close_and_expect_zero(program)
 
 
@@ -195,6 +301,93 @@ class StartupFailure(WineTestCase):
         self.assertEqual(program.wait(), 0, "exit code 0 after the report")
 
 
+class MissingRuntime(WineTestCase):
+    """No WebView2 Runtime at all: no runtime folder given, and the prefix has no runtime
+    registered. The window host's notice appears instead of the web view; after OK the start has
+    failed and the process ends with the host's failure code. The start-up failure report is not
+    shown: it would hold the process until someone closed it, and end it with 0."""
+
+    runtime = False
+
+    def test_notice_read_back_then_the_failed_start_ends_the_process(self):
+        program = self.wine.start("Larkomir.exe")
+        notice = self.wine.helper("task-dialog", "Error", int(harness.DEADLINE_S * 1000))
+        self.assertEqual(notice["title"], "Error")
+        self.assertFalse(notice["owned"], "no owner window")
+        self.assertTrue(notice["icon"], "the error icon")
+        self.assertEqual(notice["buttons"], "OK", "one OK button")
+        # The content is the one label, a link control: its text with the link's markup.
+        self.assertEqual(notice["label_classes"], "SysLink")
+        self.assertEqual(notice["labels"], MISSING_RUNTIME_CONTENT)
+        self.assertEqual(program.wait(), FAILED_START_EXIT_CODE)
+        self.assertEqual(self.wine.helper("count-windows", TITLE)["count"], 0)
+
+
+class WebDataFolder(WineTestCase):
+    """The web engine's user data folder: "ru.larkomir.desktop" in the user's local application
+    data folder, created when it is missing and handed over with its contents on the next run."""
+
+    def start_and_wait_for_the_web_view(self, log):
+        program, _ = self.start_first()
+        self.wait_logged(log, r"^ICoreWebView2::Navigate ", program)
+        line = logged(log, r"^CreateWebViewEnvironmentWithOptionsInternal ")
+        return program, line.split(" userDataFolder ", 1)[1]
+
+    def test_created_when_missing_and_reused_with_its_contents(self):
+        local = harness.PREFIX / "drive_c" / "users"
+        for stale in local.glob(f"*/AppData/Local/{WEB_DATA_FOLDER}"):
+            shutil.rmtree(stale)
+        log = self.runtime_double()
+
+        program, folder = self.start_and_wait_for_the_web_view(log)
+        self.assertRegex(folder, r"^C:\\users\\[^\\]+\\AppData\\Local\\ru\.larkomir\.desktop$")
+        created = harness.unix_path(folder)
+        self.assertTrue(created.is_dir(), "created before the engine starts")
+        self.assertEqual(list(created.iterdir()), [], "the program itself puts nothing there")
+        self.close_and_expect_zero(program)
+
+        # What the engine keeps there: the program must neither clear nor replace it.
+        cookies = created / "EBWebView" / "Default" / "Network" / "Cookies"
+        cookies.parent.mkdir(parents=True)
+        cookies.write_bytes(b"session=signed-in")
+        log.unlink()
+        program, again = self.start_and_wait_for_the_web_view(log)
+        self.assertEqual(again, folder)
+        self.assertEqual(cookies.read_bytes(), b"session=signed-in")
+        self.assertEqual(sorted(p.name for p in created.rglob("*")),
+                         ["Cookies", "Default", "EBWebView", "Network"])
+        self.close_and_expect_zero(program)
+
+    def test_local_app_data_folder_elsewhere(self):
+        """The local application data folder redirected, as Windows' folder redirection does."""
+        blocker = self.wine.scratch / "a-file"
+        blocker.write_text("not a folder")
+        cases = [
+            # /proc takes no new entries, whoever asks: the web data folder cannot be created,
+            # so the web view is not built and the start fails.
+            ("a folder no one may write to", r"Z:\proc", False),
+            # Under a file: Windows cannot give the folder's path at all; the engine then keeps
+            # its data in its own default place, and the program runs.
+            ("a folder that cannot exist", harness.windows_path(blocker / "Local"), True),
+        ]
+        for name, value, runs in cases:
+            with self.subTest(name), harness.local_app_data_at(self.wine, value):
+                log = self.runtime_double()
+                log.unlink(missing_ok=True)
+                program = self.wine.start("Larkomir.exe")
+                if runs:
+                    self.wait_logged(log, r"^ICoreWebView2::Navigate ", program)
+                    self.assertIsNotNone(logged(
+                        log, r"^CreateWebViewEnvironmentWithOptionsInternal .* userDataFolder "
+                             r"\(null\)$"))
+                    self.close_and_expect_zero(program)
+                else:
+                    self.assertEqual(program.wait(), FAILED_START_EXIT_CODE)
+                    self.assertIsNone(logged(log, r"CreateWebViewEnvironment"),
+                                      "the engine is not started")
+                    self.assertFalse(Path("/proc", WEB_DATA_FOLDER).exists())
+
+
 class ConfigurationThreadFailure(WineTestCase):
     def test_notice_on_standard_error_and_exit_code_101(self):
         notice = self.wine.scratch / "stderr"
@@ -251,4 +444,4 @@ class SmallScreen(WineTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    unittest.main(argv=sys.argv[:2], verbosity=2)
