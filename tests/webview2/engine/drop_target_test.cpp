@@ -88,25 +88,34 @@ void drag_steps() {
   effect = offered;
   target->Drop(data.Get(), 0, POINTL{150, 270}, &effect);
   check(effect == DROPEFFECT_NONE, "drop accepted", "page reached by a drop");
-  target->DragEnter(data.Get(), MK_LBUTTON, POINTL{0, 0}, &effect);
+  // A second drag with other files, left; then a stray over without a drag.
+  const auto other = make_data_object(Offer::wide_hdrop, {L"C:\\b.txt", L"D:\\папка\\в.pdf"});
+  target->DragEnter(other.Get(), MK_LBUTTON, POINTL{0, 0}, &effect);
+  target->DragOver(MK_LBUTTON, POINTL{1, 1}, &effect);
   target->DragLeave();
+  target->DragOver(MK_LBUTTON, POINTL{2, 2}, &effect);
 
   using host::DragDropKind;
-  check(sink.drags.size() == 5, "not one event per step", "drag steps not reported");
-  if (sink.drags.size() != 5) return;
+  check(sink.drags.size() == 7, "not one event per step", "drag steps not reported");
+  if (sink.drags.size() != 7) return;
   const std::vector<std::filesystem::path> file = {L"C:\\a.txt"};
+  const std::vector<std::filesystem::path> other_files = {L"C:\\b.txt", L"D:\\папка\\в.pdf"};
   check(sink.drags[0].kind == DragDropKind::enter && sink.drags[0].paths == file,
         "enter without the paths", "enter");
   check(sink.drags[0].position == host::PhysicalPoint{30, 50}, "enter not in client coordinates",
         "screen coordinates reported");
-  check(sink.drags[1].kind == DragDropKind::over && sink.drags[1].paths.empty() &&
+  check(sink.drags[1].kind == DragDropKind::over && sink.drags[1].paths == file &&
             sink.drags[1].position == host::PhysicalPoint{40, 60},
-        "over wrong", "over");
+        "over without the dragged paths or in screen coordinates", "over");
   check(sink.drags[2].kind == DragDropKind::drop && sink.drags[2].paths == file &&
             sink.drags[2].position == host::PhysicalPoint{50, 70},
         "drop wrong", "drop");
-  check(sink.drags[4].kind == DragDropKind::leave && sink.drags[4].paths.empty(), "leave wrong",
+  check(sink.drags[4].kind == DragDropKind::over && sink.drags[4].paths == other_files,
+        "over reported the previous drag's paths", "second drag");
+  check(sink.drags[5].kind == DragDropKind::leave && sink.drags[5].paths.empty(), "leave wrong",
         "leave");
+  check(sink.drags[6].kind == DragDropKind::over && sink.drags[6].paths.empty(),
+        "over after leave kept the left drag's paths", "stray over");
   DestroyWindow(client);
 }
 

@@ -16,7 +16,7 @@ enum class DragDropKind : std::uint8_t { enter, over, drop, leave };
 
 struct DragDropEvent {
   DragDropKind kind = DragDropKind::enter;
-  std::vector<std::filesystem::path> paths;  // empty for over and leave
+  std::vector<std::filesystem::path> paths;  // the dragged files; empty for leave
   PhysicalPoint position;                    // cursor, client coordinates
 };
 

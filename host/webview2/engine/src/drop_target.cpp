@@ -1,6 +1,8 @@
 #include "drop_target.h"
 
 #include <atomic>
+#include <filesystem>
+#include <vector>
 
 #include "failure.h"
 #include "webview2/engine/dropped_paths.h"
@@ -39,28 +41,44 @@ class DropTarget final : public IDropTarget {
     return left;
   }
 
-  // OLE calls these from DoDragDrop's modal loop on this thread.
+  // OLE calls these from DoDragDrop's modal loop on this thread. DragOver is given no data
+  // object, so the paths collected on entering are kept for it until the drag leaves or drops.
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL point,
                                       DWORD* effect) override {
-    return report(host::DragDropKind::enter, data, point, effect);
+    dragged_paths_.clear();
+    try {
+      if (data != nullptr) dragged_paths_ = dropped_file_paths(data);
+    } catch (...) {
+      // Out of memory while collecting paths: the drag is reported without them.
+    }
+    return report(host::DragDropKind::enter, dragged_paths_, point, effect);
   }
   HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL point, DWORD* effect) override {
-    return report(host::DragDropKind::over, nullptr, point, effect);
+    return report(host::DragDropKind::over, dragged_paths_, point, effect);
   }
   HRESULT STDMETHODCALLTYPE DragLeave() override {
-    return report(host::DragDropKind::leave, nullptr, POINTL{}, nullptr);
+    dragged_paths_.clear();
+    return report(host::DragDropKind::leave, {}, POINTL{}, nullptr);
   }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) override {
-    return report(host::DragDropKind::drop, data, point, effect);
+    dragged_paths_.clear();
+    std::vector<std::filesystem::path> paths;
+    try {
+      if (data != nullptr) paths = dropped_file_paths(data);
+    } catch (...) {
+      // As on entering.
+    }
+    return report(host::DragDropKind::drop, paths, point, effect);
   }
 
  private:
-  HRESULT report(host::DragDropKind kind, IDataObject* data, POINTL screen, DWORD* effect) {
+  HRESULT report(host::DragDropKind kind, const std::vector<std::filesystem::path>& paths,
+                 POINTL screen, DWORD* effect) {
     if (effect != nullptr) *effect = DROPEFFECT_NONE;
     try {
       host::DragDropEvent event;
       event.kind = kind;
-      if (data != nullptr) event.paths = dropped_file_paths(data);
+      event.paths = paths;
       if (kind != host::DragDropKind::leave) {
         POINT point{screen.x, screen.y};
         ScreenToClient(client_window_, &point);
@@ -68,7 +86,7 @@ class DropTarget final : public IDropTarget {
       }
       events_->drag_drop(event);
     } catch (...) {
-      // Out of memory while collecting paths: the drag is still refused, only not reported.
+      // Out of memory while copying the paths: the drag is still refused, only not reported.
     }
     return S_OK;
   }
@@ -76,6 +94,7 @@ class DropTarget final : public IDropTarget {
   HWND client_window_;
   host::WebViewEventSink* events_;
   std::atomic<ULONG> references_{1};
+  std::vector<std::filesystem::path> dragged_paths_;  // of the drag in progress
 };
 #pragma GCC diagnostic pop
 
