@@ -46,18 +46,28 @@ async function main() {
     return true;
   });
 
-  // Stray and malformed answers settle nothing; real ones settle by id, in any order.
-  deliver(JSON.stringify({ id: 99, ok: false, error: "stray" }));
+  // The host posts its answers as JSON, so they arrive as objects. Stray and malformed answers
+  // settle nothing; real ones settle by id, in any order.
+  deliver({ id: 99, ok: false, error: "stray" });
   deliver("not json");
   deliver({ id: 0 });
-  deliver(hostAnswer(posted[1]));
-  deliver(hostAnswer(posted[0]));
+  deliver({ id: 0, ok: "false", error: "ok is not a boolean" });
+  deliver(null);
+  deliver(7);
+  deliver(JSON.parse(hostAnswer(posted[1])));
+  deliver(JSON.parse(hostAnswer(posted[0])));
   await Promise.all([setTitleRefused, greetRefused]);
 
-  // A successful answer resolves with its value.
+  // A successful answer resolves with its value; an answer as a JSON string is taken too.
   const value = bridge.command("anything");
-  deliver(JSON.stringify({ id: 2, ok: true, value: 5 }));
+  deliver({ id: 2, ok: true, value: 5 });
   assert.strictEqual(await value, 5);
+  const refused = bridge.command("other");
+  deliver(hostAnswer(posted[3]));
+  await assert.rejects(refused, (error) => {
+    assert.strictEqual(error, "Command other not found");
+    return true;
+  });
 
   // Running the script again (a second injection) keeps the first bridge.
   new Function(script)();
@@ -67,8 +77,14 @@ async function main() {
   }, TypeError);
 }
 
+// A promise that never settles would let Node.js end with 0 before the checks ran: only a
+// finished run clears the failure code.
+process.exitCode = 1;
 main().then(
-  () => console.log("bridge script: ok"),
+  () => {
+    console.log("bridge script: ok");
+    process.exitCode = 0;
+  },
   (error) => {
     console.error(error);
     process.exit(1);

@@ -379,8 +379,8 @@ void unimplemented_calls() {
 }
 
 // The scripted events with their arguments, in the order given, and their outcomes: a new window
-// refused, a download kept at its proposed path through a deferral, a page message, a request of
-// the page to close.
+// refused, a download kept at its proposed path through a deferral, a string and an object posted
+// by the page, a request of the page to close.
 void scripted_events() {
   DoubleSession session{L"scripted_events",
                         "after ICoreWebView2::Navigate raise NewWindowRequested "
@@ -388,7 +388,9 @@ void scripted_events() {
                         "after ICoreWebView2::Navigate raise DownloadStarting "
                         "https://app.larkomir.ru/report.pdf C:\\Downloads\\report.pdf\n"
                         "after ICoreWebView2::Navigate raise WebMessageReceived "
-                        "https://app.larkomir.ru/ {\"a\":1}\n"
+                        "https://app.larkomir.ru/ string a\"b\\c\n"
+                        "after ICoreWebView2::Navigate raise WebMessageReceived "
+                        "https://app.larkomir.ru/ json {\"a\":1}\n"
                         "after ICoreWebView2::Navigate raise WindowCloseRequested\n"};
   SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
   EnvironmentResult created;
@@ -433,11 +435,26 @@ void scripted_events() {
       });
   web_view4->add_DownloadStarting(on_download.Get(), &token);
 
+  // Each message as the runtime offers it: as JSON, and as a string only when it is one.
+  struct Received {
+    std::wstring json;
+    HRESULT as_string = E_FAIL;
+    std::wstring text;
+    bool operator==(const Received&) const = default;
+  };
+  std::vector<Received> messages;
   auto on_message = wv::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
-      [](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+      [&messages](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+        Received received;
         LPWSTR json = nullptr;
         args->get_WebMessageAsJson(&json);
+        received.json = json == nullptr ? L"(null)" : json;
         CoTaskMemFree(json);
+        LPWSTR text = nullptr;
+        received.as_string = args->TryGetWebMessageAsString(&text);
+        received.text = text == nullptr ? L"(null)" : text;
+        CoTaskMemFree(text);
+        messages.push_back(received);
         return S_OK;
       });
   web_view->add_WebMessageReceived(on_message.Get(), &token);
@@ -475,6 +492,12 @@ void scripted_events() {
       "ICoreWebView2DownloadStartingEventArgs::put_Handled 1",
       "raise WebMessageReceived",
       "ICoreWebView2WebMessageReceivedEventArgs::get_WebMessageAsJson",
+      "ICoreWebView2WebMessageReceivedEventArgs::TryGetWebMessageAsString",
+      "WebMessageReceived handled",
+      "raise WebMessageReceived",
+      "ICoreWebView2WebMessageReceivedEventArgs::get_WebMessageAsJson",
+      "ICoreWebView2WebMessageReceivedEventArgs::TryGetWebMessageAsString",
+      "WebMessageReceived handled",
       "raise WindowCloseRequested",
       "ICoreWebView2Deferral::Complete",
       "DownloadStarting cancel 0 handled 1 path C:\\Downloads\\report.pdf",
@@ -482,6 +505,12 @@ void scripted_events() {
   std::string actual;
   for (const auto& line : tail) actual += "\n  " + line;
   expect(tail == expected, "events, their arguments' use and their outcomes in order:" + actual);
+  // A posted string is quoted for get_WebMessageAsJson; any other value is no string.
+  const std::vector<Received> expected_messages{
+      {LR"("a\"b\\c")", S_OK, LR"(a"b\c)"},
+      {LR"({"a":1})", E_INVALIDARG, L"(null)"},
+  };
+  expect(messages == expected_messages, "web messages not offered as the runtime offers them");
   DestroyWindow(window);
 }
 

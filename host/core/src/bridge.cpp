@@ -12,14 +12,15 @@ const std::string_view bridge_script = R"js((() => {
   const pending = new Map();
   let nextId = 0;
   channel.addEventListener("message", (event) => {
-    if (typeof event.data !== "string") return;
-    let answer;
-    try {
-      answer = JSON.parse(event.data);
-    } catch {
-      return;
+    let answer = event.data;
+    if (typeof answer === "string") {
+      try {
+        answer = JSON.parse(answer);
+      } catch {
+        return;
+      }
     }
-    if (answer === null || typeof answer !== "object") return;
+    if (answer === null || typeof answer !== "object" || typeof answer.ok !== "boolean") return;
     const call = pending.get(answer.id);
     if (call === undefined) return;
     pending.delete(answer.id);

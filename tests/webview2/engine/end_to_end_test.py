@@ -8,6 +8,7 @@ then end with exit code 0.
 Usage: end_to_end_test.py <case> <runtime double folder, as a Windows path>
 """
 
+import json
 import os
 import re
 import sys
@@ -16,7 +17,7 @@ from dataclasses import dataclass, field
 
 import harness
 
-PROGRAM = "Larkomir-webview2.exe"
+PROGRAM = "Larkomir.exe"
 FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
 TITLE = "Ларкомир"
 START_URL = "https://app.larkomir.ru/"
@@ -118,10 +119,10 @@ class Case:
     done: str = call("ICoreWebView2::Navigate", START_URL)  # the log line that ends the wait
     done_count: int = 1
     ends_by_itself: bool = False  # the start fails: the process ends without a close
-    runtime: bool = True  # False: no runtime at all, the missing-runtime notice instead
     act: object = None  # what the user does once the wait is over: act(session, log)
     counts: dict = field(default_factory=dict)  # pattern: how many lines match it exactly
     blocks: list = field(default_factory=list)  # more sequences, each in order on its own
+    check: object = None  # a last look at the whole log: check(lines)
 
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
@@ -143,6 +144,42 @@ def resize_and_minimise(session, log):
     return [bounds], [call("ICoreWebView2Controller::put_Bounds", "0 0 0 0")]
 
 
+SERVICE_PAGE = "https://app.larkomir.ru/orders"
+OTHER_PAGE = "https://evil.example/"
+SET_TITLE = '{"id":%d,"module":"window","operation":"set_title","args":{"title":"x"}}'
+GREET = '{"id":%d,"command":"greet"}'
+# Messages a page posts through the bridge, as (source, kind, message, the answer's id and error,
+# or None where nothing may be answered). The double's script holds no white space, so neither do
+# the messages.
+BRIDGE_MESSAGES = [
+    (SERVICE_PAGE, "string", SET_TITLE % 1, (1, "Command set_title not allowed by ACL")),
+    (OTHER_PAGE, "string", SET_TITLE % 2, (2, "Command set_title not allowed by ACL")),
+    (SERVICE_PAGE, "string", GREET % 3, (3, "Command greet not found")),
+    (OTHER_PAGE, "string", GREET % 4, (4, "Command greet not found")),
+    (SERVICE_PAGE, "string", '{"id":5,"module":"event","operation":"listen"}',
+     (5, "Command listen not allowed by ACL")),
+    (SERVICE_PAGE, "string", "not-json", None),
+    (OTHER_PAGE, "string", '{"id":"x","command":"greet"}', None),  # an id of the wrong type
+    (SERVICE_PAGE, "string", '{"command":"greet"}', None),  # no id
+    (SERVICE_PAGE, "string", '{"id":6,"module":7,"operation":"set_title"}',
+     (6, 'invalid request: "module" and "operation" must be names')),
+    (SERVICE_PAGE, "string", '[1,2]', None),
+    (SERVICE_PAGE, "json", GREET % 7, None),  # an object, not a string: not the bridge's
+    (SERVICE_PAGE, "string", '{"id":8,"command":"' + 70_000 * "a" + '"}', None),  # oversized
+    (SERVICE_PAGE, "string", GREET % 9, (9, "Command greet not found")),  # still answering
+]
+
+
+def check_bridge_answers(lines):
+    """Every answer posted as JSON, each the exact refusal, in the order of the requests."""
+    prefix = "ICoreWebView2::PostWebMessageAsJson "
+    answers = [json.loads(line[len(prefix):]) for line in lines if line.startswith(prefix)]
+    expected = [{"id": answer[0], "ok": False, "error": answer[1]}
+                for *_, answer in BRIDGE_MESSAGES if answer is not None]
+    if answers != expected:
+        raise AssertionError(f"bridge answers {answers}, expected {expected}")
+
+
 CASES = {
     # The environment, controller options, controller, colour, settings, drop, bridge, events,
     # focus and first navigation, in this order, and nothing the program must never call.
@@ -154,13 +191,18 @@ CASES = {
                            never=skipped_settings(4)),
     "navigations": Case(script=[after_navigate("NavigationStarting", uri, "0")
                                 for uri, _ in NAVIGATIONS],
-                        done=r"^NavigationStarting cancelled", done_count=len(NAVIGATIONS)),
-    # The page's close request is ignored; malformed web messages change nothing either.
-    "close_request": Case(script=[
-        after_navigate("WebMessageReceived", "https://evil.example/", "not-json"),
-        after_navigate("WebMessageReceived", "https://app.larkomir.ru/", '{"id":"x"}'),
-        after_navigate("WindowCloseRequested"),
-    ], done=r"^raise WindowCloseRequested", never=[r"::Close$", r"PostWebMessage"]),
+                        done=r"^NavigationStarting cancelled", done_count=len(NAVIGATIONS),
+                        check=lambda lines: check_navigations(lines)),
+    # The page's close request is ignored.
+    "close_request": Case(script=[after_navigate("WindowCloseRequested")],
+                          done=r"^raise WindowCloseRequested", never=[r"::Close$"]),
+    # Bridge requests refused with the exact texts whatever the page's origin, malformed messages
+    # dropped or refused, and the program still answering after them.
+    "bridge": Case(
+        script=[after_navigate("WebMessageReceived", source, kind, message)
+                for source, kind, message, _ in BRIDGE_MESSAGES],
+        done=r"^WebMessageReceived handled$", done_count=len(BRIDGE_MESSAGES),
+        never=[r"PostWebMessageAsString"], check=check_bridge_answers),
     # Every new window refused after the deferral (with an address, without, with one the parser
     # rejects), nothing navigated; a download saved silently under the proposed path.
     "new_windows_and_download": Case(
@@ -200,9 +242,6 @@ CASES = {
     "resize": Case(act=resize_and_minimise),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
-    # No runtime: the notice (a task dialog, its text is checked by the notice's own test) is
-    # shown without an owner; after OK the start fails.
-    "no_runtime": Case(runtime=False, ends_by_itself=True),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
                              in_order=[r"^controller creation completes with 0x80004005"],
                              never=[r"Navigate"]),
@@ -262,13 +301,8 @@ def run(name, runtime_folder):
             "LARKOMIR_WEBVIEW2_DOUBLE_LOG": windows_path(log),
             "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
         })
-        if case.runtime:
-            session.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = runtime_folder
+        session.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = runtime_folder
         program = session.start(PROGRAM)
-        if not case.runtime:
-            notice = session.helper("message-box", "Error", int(harness.DEADLINE_S * 1000))
-            if notice["buttons"] != "OK" or not notice["icon"] or notice["owned"]:
-                raise AssertionError(f"not the missing-runtime notice: {notice}")
         if case.ends_by_itself:
             code = program.wait()
             if code != FAILED_START_EXIT_CODE:
@@ -296,8 +330,8 @@ def run(name, runtime_folder):
                 check_in_order(lines, sequence)
             check_never(lines, never)
             check_counts(lines, case.counts)
-            if name == "navigations":
-                check_navigations(lines)
+            if case.check is not None:
+                case.check(lines)
         except AssertionError:
             print("\n".join(lines))
             raise

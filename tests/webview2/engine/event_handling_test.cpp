@@ -248,32 +248,32 @@ void bridge() {
   };
   Fixture fixture;
   for (const auto& row : rows) {
-    fixture.web_view->posted_strings.clear();
+    fixture.web_view->posted_json.clear();
     const auto args = make<WebMessageArgs>(row.source, row.message);
     const HRESULT result =
         fixture.web_view->web_message_received->Invoke(fixture.web_view.Get(), args.Get());
     check(SUCCEEDED(result), row.name, "handler failed");
     if (!row.error) {
-      check(fixture.web_view->posted_strings.empty(), row.name, "an answer was posted");
+      check(fixture.web_view->posted_json.empty(), row.name, "an answer was posted");
       continue;
     }
-    check(fixture.web_view->posted_strings.size() == 1, row.name, "not one answer posted");
-    if (fixture.web_view->posted_strings.size() != 1) continue;
+    check(fixture.web_view->posted_json.size() == 1, row.name, "not one answer posted");
+    if (fixture.web_view->posted_json.size() != 1) continue;
     const auto answer = nlohmann::json::parse(
-        larkomir::webview2::to_utf8(fixture.web_view->posted_strings[0]), nullptr, false);
+        larkomir::webview2::to_utf8(fixture.web_view->posted_json[0]), nullptr, false);
     check(answer.is_object() && answer.value("id", -1LL) == row.id &&
               answer.value("ok", true) == false && answer.value("error", "") == *row.error,
           row.name, "answer differs from the exact refusal");
   }
-  check(fixture.web_view->posted_json == 0, "answer posted as JSON",
-        "the page's script reads answers as strings");
+  check(fixture.web_view->posted_strings == 0, "answer posted as a string",
+        "the page would receive the answer encoded twice");
 }
 
 void close_request_and_unsubscribe() {
   Fixture fixture;
   const HRESULT result =
       fixture.web_view->window_close_requested->Invoke(fixture.web_view.Get(), nullptr);
-  check(SUCCEEDED(result) && fixture.web_view->posted_strings.empty(), "close request acted upon",
+  check(SUCCEEDED(result) && fixture.web_view->posted_json.empty(), "close request acted upon",
         "handler failed or answered");
   fixture.events.unsubscribe();
   const auto& view = *fixture.web_view.Get();

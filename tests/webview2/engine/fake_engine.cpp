@@ -188,12 +188,12 @@ HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler*
 HRESULT WebView::remove_DownloadStarting(EventRegistrationToken token) {
   return drop(download_starting, token, 5);
 }
-HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
-  posted_strings.emplace_back(text == nullptr ? L"(null)" : text);
+HRESULT WebView::PostWebMessageAsString(LPCWSTR) {
+  ++posted_strings;
   return S_OK;
 }
-HRESULT WebView::PostWebMessageAsJson(LPCWSTR) {
-  ++posted_json;
+HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
+  posted_json.emplace_back(json == nullptr ? L"(null)" : json);
   return S_OK;
 }
 

@@ -156,8 +156,8 @@ class WebView final : public ComObject<runtime_double::StubICoreWebView2_4> {
   ComPtr<ICoreWebView2WebMessageReceivedEventHandler> web_message_received;
   ComPtr<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested;
   ComPtr<ICoreWebView2DownloadStartingEventHandler> download_starting;
-  std::vector<std::wstring> posted_strings;
-  int posted_json = 0;
+  std::vector<std::wstring> posted_json;
+  int posted_strings = 0;
 
  private:
   bool offers_downloads_;

@@ -1,5 +1,6 @@
 #include "objects.h"
 
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,11 +72,36 @@ class NavigationStartingArgs final
   BOOL cancel_ = FALSE;
 };
 
+// A message as the page posted it: a string (postMessage("…")) or any other value, held as JSON.
+struct PostedMessage {
+  bool is_string = true;
+  std::wstring text;  // the string itself, or the value's JSON
+};
+
+// JSON string literal of `text` (RFC 8259), as the runtime hands a posted string to
+// get_WebMessageAsJson.
+std::wstring json_quoted(std::wstring_view text) {
+  std::wstring quoted = L"\"";
+  for (const wchar_t c : text) {
+    if (c == L'"' || c == L'\\') {
+      quoted += L'\\';
+      quoted += c;
+    } else if (c < 0x20) {
+      wchar_t escape[8];
+      swprintf(escape, 8, L"\\u%04x", static_cast<unsigned>(c));
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + L"\"";
+}
+
 class WebMessageReceivedArgs final
     : public ComObject<StubICoreWebView2WebMessageReceivedEventArgs> {
  public:
-  WebMessageReceivedArgs(std::wstring source, std::wstring json)
-      : source_(std::move(source)), json_(std::move(json)) {}
+  WebMessageReceivedArgs(std::wstring source, PostedMessage message)
+      : source_(std::move(source)), message_(std::move(message)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2WebMessageReceivedEventArgs)});
@@ -87,13 +113,23 @@ class WebMessageReceivedArgs final
   }
   HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* json) override {
     log_call("ICoreWebView2WebMessageReceivedEventArgs::get_WebMessageAsJson");
-    *json = co_task_copy(json_);
+    *json = co_task_copy(message_.is_string ? json_quoted(message_.text) : message_.text);
     return *json ? S_OK : E_OUTOFMEMORY;
+  }
+  // The runtime refuses with E_INVALIDARG when the page posted anything but a string.
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* text) override {
+    log_call("ICoreWebView2WebMessageReceivedEventArgs::TryGetWebMessageAsString");
+    if (!message_.is_string) {
+      *text = nullptr;
+      return E_INVALIDARG;
+    }
+    *text = co_task_copy(message_.text);
+    return *text ? S_OK : E_OUTOFMEMORY;
   }
 
  private:
   std::wstring source_;
-  std::wstring json_;
+  PostedMessage message_;
 };
 
 // A deferral runs the event's epilogue (recording its outcome) once completed; without one the
@@ -471,6 +507,10 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
     log_call("ICoreWebView2::PostWebMessageAsJson " + utf8(json));
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override {
+    log_call("ICoreWebView2::PostWebMessageAsString " + utf8(text));
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR javascript,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
@@ -506,10 +546,12 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
       log_call("NavigationStarting cancelled " + flag(args->cancelled()));
     } else if (event.event == "WebMessageReceived") {
       ComPtr<WebMessageReceivedArgs> args;
-      args.Attach(new WebMessageReceivedArgs(argument(0), argument(1)));
+      args.Attach(new WebMessageReceivedArgs(
+          argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)}));
       for (const auto& [token, handler] : web_message_received_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
+      log_call("WebMessageReceived handled");
     } else if (event.event == "NewWindowRequested") {
       ComPtr<NewWindowRequestedArgs> args;
       args.Attach(new NewWindowRequestedArgs(argument(0), argument(1) == L"1"));

@@ -14,7 +14,10 @@
 //                                    NavigationStarting <uri> <user-initiated 0|1>
 //                                    NewWindowRequested <uri> <user-initiated 0|1>
 //                                    DownloadStarting <uri> <proposed result file path>
-//                                    WebMessageReceived <source uri> <JSON>
+//                                    WebMessageReceived <source uri> string <text>
+//                                      (the page posted this string)
+//                                    WebMessageReceived <source uri> json <JSON>
+//                                      (the page posted another value, given as its JSON)
 //                                    WindowCloseRequested
 //                                  (arguments are separated by white space and hold none). The
 //                                  double records each event's outcome once its handlers have

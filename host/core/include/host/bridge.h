@@ -1,6 +1,8 @@
 // The page-to-host bridge: a script object in every page, and the host's answers to what it sends
-// over the engine's web-message channel (chrome.webview.postMessage / WebMessageReceived, and
-// PostWebMessageAsString back).
+// over the engine's web-message channel: the page posts each request as a string
+// (chrome.webview.postMessage → WebMessageReceived, TryGetWebMessageAsString), the host posts each
+// answer back as JSON (PostWebMessageAsJson), which the page's message event delivers as an object
+// in event.data.
 //
 // Wire format, one JSON text per message, UTF-8:
 //   page → host, a host operation:        {"id": 7, "module": "window", "operation": "set_title",
@@ -30,10 +32,12 @@ inline constexpr std::size_t max_bridge_message_bytes = 64 * 1024;
 //   invoke(module, operation, args) → Promise   a host operation
 //   command(name, args) → Promise                an application command
 // Each promise settles with the host's answer: resolved with its value or rejected with its error
-// text.
+// text. The answer is taken as an object (also as a string holding the JSON); anything else, an
+// answer without a boolean "ok" or with an id nothing waits for, settles nothing.
 extern const std::string_view bridge_script;
 
-// The answer to post back to the page (PostWebMessageAsString), or nullopt to drop the message.
+// The answer to post back to the page, a JSON text (PostWebMessageAsJson), or nullopt to drop the
+// message.
 // A host operation is looked up in `permissions` by its full name and answered
 // "Command <operation> not allowed by ACL" when no grant allows it (the operation as the request
 // named it); one that a table allowed is answered "Command <operation> not found", as this host

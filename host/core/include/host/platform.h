@@ -125,7 +125,7 @@ class WebViewEventSink {
   [[nodiscard]] virtual DownloadDecision download_starting(std::string_view uri,
                                                            std::string proposed_path) = 0;
   // WebMessageReceived, the message read with TryGetWebMessageAsString, the source with
-  // get_Source. The answer, if any, goes back with PostWebMessageAsString.
+  // get_Source. The answer, if any, a JSON text, goes back with PostWebMessageAsJson.
   [[nodiscard]] virtual std::optional<std::string> web_message_received(
       std::string_view message, std::string_view source_uri) = 0;
   // WindowCloseRequested (the page called window.close()).

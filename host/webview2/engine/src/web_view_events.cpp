@@ -14,7 +14,7 @@
 // Every handler below runs on the main thread, from the message loop, and must not let an
 // exception out: each body is wrapped and falls back to the refusing answer. The engine may raise
 // the next event of the same web view from inside a call we make on it (put_Cancel, Complete,
-// PostWebMessageAsString), so no handler keeps state across such a call.
+// PostWebMessageAsJson), so no handler keeps state across such a call.
 
 namespace larkomir::webview2 {
 namespace {
@@ -149,7 +149,8 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
 }
 
 // WebMessageReceived: a request of the page-to-host bridge. Only text messages are the bridge's;
-// anything else (chrome.webview.postMessage with an object) is not answered.
+// anything else (chrome.webview.postMessage with an object) is not answered. The answer is a JSON
+// text and goes back as JSON, so the page's message event carries it as an object.
 HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* sender,
                                 ICoreWebView2WebMessageReceivedEventArgs* args) {
   if (args == nullptr || sender == nullptr) return E_INVALIDARG;
@@ -160,8 +161,8 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
     warn("ICoreWebView2WebMessageReceivedEventArgs::get_Source", args->get_Source(source.put()));
     const auto answer = events.web_message_received(message.utf8(), source.utf8());
     if (!answer) return S_OK;
-    warn("ICoreWebView2::PostWebMessageAsString",
-         sender->PostWebMessageAsString(to_wide(*answer).c_str()));
+    warn("ICoreWebView2::PostWebMessageAsJson",
+         sender->PostWebMessageAsJson(to_wide(*answer).c_str()));
     return S_OK;
   } catch (...) {
     return S_OK;
