@@ -2,8 +2,9 @@
 
 #include <objbase.h>
 
-#include <atomic>
 #include <cstring>
+
+#include "webview2/com_object.h"
 
 namespace larkomir::webview2 {
 namespace {
@@ -18,29 +19,11 @@ HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
   return S_OK;
 }
 
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
  public:
   EnvironmentOptions(std::wstring additional_browser_arguments, std::wstring language)
       : additional_browser_arguments_(std::move(additional_browser_arguments)),
         language_(std::move(language)) {}
-  virtual ~EnvironmentOptions() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == __uuidof(ICoreWebView2EnvironmentOptions)) {
-      *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
     return copy_out(additional_browser_arguments_, value);
@@ -78,7 +61,6 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
   std::wstring language_;
   std::wstring target_compatible_browser_version_ = target_compatible_browser_version;
   BOOL allow_single_sign_on_ = FALSE;
-  std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

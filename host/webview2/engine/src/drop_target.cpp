@@ -1,10 +1,10 @@
 #include "drop_target.h"
 
-#include <atomic>
 #include <filesystem>
 #include <vector>
 
 #include "failure.h"
+#include "webview2/com_object.h"
 #include "webview2/engine/dropped_paths.h"
 
 namespace larkomir::webview2 {
@@ -12,34 +12,10 @@ namespace {
 
 constexpr std::string_view log_target = "webview2::drop_target";
 
-// COM objects end through Release, never through a pointer to the interface: mingw-w64's
-// interfaces have a public non-virtual destructor that g++ would warn about.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class DropTarget final : public IDropTarget {
+class DropTarget final : public ComObject<IDropTarget> {
  public:
   DropTarget(HWND client_window, host::WebViewEventSink& events)
       : client_window_(client_window), events_(&events) {}
-  DropTarget(const DropTarget&) = delete;
-  DropTarget& operator=(const DropTarget&) = delete;
-  virtual ~DropTarget() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   // OLE calls these from DoDragDrop's modal loop on this thread. DragOver is given no data
   // object, so the paths collected on entering are kept for it until the drag leaves or drops.
@@ -93,10 +69,8 @@ class DropTarget final : public IDropTarget {
 
   HWND client_window_;
   host::WebViewEventSink* events_;
-  std::atomic<ULONG> references_{1};
   std::vector<std::filesystem::path> dragged_paths_;  // of the drag in progress
 };
-#pragma GCC diagnostic pop
 
 BOOL CALLBACK collect_child(HWND window, LPARAM data) {
   auto* windows = reinterpret_cast<std::vector<HWND>*>(data);
