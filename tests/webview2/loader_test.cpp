@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +164,30 @@ HRESULT start_controller(ICoreWebView2Environment* environment, HWND window,
       });
   return environment10->CreateCoreWebView2ControllerWithOptions(window, options.Get(),
                                                                 handler.Get());
+}
+
+// The double's web view on a window of ours, through the loader with default environment options.
+struct StartedWebView {
+  HWND window = nullptr;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> web_view;
+};
+
+std::optional<StartedWebView> start_web_view() {
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  EnvironmentResult created;
+  start_environment(nullptr, nullptr, nullptr, created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  if (!created.environment) return std::nullopt;
+  StartedWebView started;
+  started.window = make_window();
+  ControllerResult controller;
+  start_controller(created.environment.Get(), started.window, controller);
+  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
+  if (!controller.controller) return std::nullopt;
+  started.controller = controller.controller;
+  started.controller->get_CoreWebView2(&started.web_view);
+  return started;
 }
 
 // The settings a host applies, each through the newest interface that holds it, skipping the
@@ -317,18 +342,9 @@ void whole_start() {
 // older ones still applied.
 void older_settings() {
   DoubleSession session{L"older_settings", "settings-version 4\n"};
-  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
-  EnvironmentResult created;
-  start_environment(nullptr, nullptr, nullptr, created);
-  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
-  if (!created.environment) return;
-  const HWND window = make_window();
-  ControllerResult controller;
-  start_controller(created.environment.Get(), window, controller);
-  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
-  if (!controller.controller) return;
-  ComPtr<ICoreWebView2> web_view;
-  controller.controller->get_CoreWebView2(&web_view);
+  const auto started = start_web_view();
+  if (!started) return;
+  const auto& [window, controller, web_view] = *started;
   ComPtr<ICoreWebView2Settings> settings;
   web_view->get_Settings(&settings);
   ComPtr<ICoreWebView2Settings5> settings5;
@@ -354,20 +370,10 @@ void older_settings() {
 // A call the double does not implement is still recorded, with its arguments, and refused.
 void unimplemented_calls() {
   DoubleSession session{L"unimplemented_calls", ""};
-  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
-  EnvironmentResult created;
-  start_environment(nullptr, nullptr, nullptr, created);
-  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
-  if (!created.environment) return;
-  const HWND window = make_window();
-  ControllerResult controller;
-  start_controller(created.environment.Get(), window, controller);
-  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
-  if (!controller.controller) return;
-  ComPtr<ICoreWebView2> web_view;
-  controller.controller->get_CoreWebView2(&web_view);
-  expect(controller.controller->SetBoundsAndZoomFactor(RECT{1, 2, 3, 4}, 1.5) == E_NOTIMPL,
-         "refused");
+  const auto started = start_web_view();
+  if (!started) return;
+  const auto& [window, controller, web_view] = *started;
+  expect(controller->SetBoundsAndZoomFactor(RECT{1, 2, 3, 4}, 1.5) == E_NOTIMPL, "refused");
   expect(web_view->ExecuteScript(L"document.title", nullptr) == E_NOTIMPL, "refused");
   const auto lines = session.lines();
   expect(lines.size() >= 2 &&
@@ -392,18 +398,9 @@ void scripted_events() {
                         "after ICoreWebView2::Navigate raise WebMessageReceived "
                         "https://app.larkomir.ru/ json {\"a\":1}\n"
                         "after ICoreWebView2::Navigate raise WindowCloseRequested\n"};
-  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
-  EnvironmentResult created;
-  start_environment(nullptr, nullptr, nullptr, created);
-  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
-  if (!created.environment) return;
-  const HWND window = make_window();
-  ControllerResult controller;
-  start_controller(created.environment.Get(), window, controller);
-  expect(pump_until([&] { return controller.arrived; }) && controller.controller, "controller");
-  if (!controller.controller) return;
-  ComPtr<ICoreWebView2> web_view;
-  controller.controller->get_CoreWebView2(&web_view);
+  const auto started = start_web_view();
+  if (!started) return;
+  const auto& [window, controller, web_view] = *started;
   ComPtr<ICoreWebView2_4> web_view4;
   expect(SUCCEEDED(web_view.As(&web_view4)), "ICoreWebView2_4");
   EventRegistrationToken token{};
