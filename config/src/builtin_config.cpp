@@ -38,7 +38,7 @@ std::optional<host::Icon> default_window_icon(const IconLoader& load) {
   if (!icon) {
     host::log::warn("config::default_window_icon",
                     {"failed to load the default window icon from the application icon resource: ",
-                     icon.error().describe()});
+                     icon.error().detail()});
     return std::nullopt;
   }
   return std::move(*icon);

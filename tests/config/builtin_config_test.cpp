@@ -92,7 +92,7 @@ TEST_F(IconLoad, FailedLoadLeavesNoIconAndWarns) {
   EXPECT_EQ(config->default_window_icon, std::nullopt);
   EXPECT_EQ(warnings, std::vector<std::string>{
                           "failed to load the default window icon from the application icon "
-                          "resource: io error: monochrome icons are not supported"});
+                          "resource: monochrome icons are not supported"});
 }
 
 TEST(BuiltinConfig, VersionThatDoesNotParseFailsCreation) {
