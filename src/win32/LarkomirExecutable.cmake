@@ -12,8 +12,10 @@ function(larkomir_windows_executable target)
     # DllCharacteristics 0x8160: high-entropy ASLR, dynamic base, NX, terminal-server aware.
     LINKER:--high-entropy-va LINKER:--dynamicbase LINKER:--nxcompat LINKER:--tsaware
     # Main thread: 1 MiB reserved, 4 KiB committed.
-    "SHELL:-Xlinker --stack -Xlinker 1048576,4096")
+    "SHELL:-Xlinker --stack -Xlinker 1048576,4096"
+    # No symbol table or debug sections (the static runtime libraries bring theirs) in what ships.
+    -s)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/clear-line-numbers-flag.sh $<TARGET_FILE:${target}>
+    COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/clear-stripped-flags.sh $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
