@@ -13,6 +13,8 @@ function(larkomir_windows_executable target)
     LINKER:--high-entropy-va LINKER:--dynamicbase LINKER:--nxcompat LINKER:--tsaware
     # Main thread: 1 MiB reserved, 4 KiB committed.
     "SHELL:-Xlinker --stack -Xlinker 1048576,4096"
+    # The linker map beside the executable: what each library and object contributes to its size.
+    "LINKER:-Map=$<TARGET_FILE_DIR:${target}>/${target}.map"
     # No symbol table or debug sections (the static runtime libraries bring theirs) in what ships.
     -s)
   add_custom_command(TARGET ${target} POST_BUILD

@@ -83,7 +83,7 @@ TEST_F(EntryPoint, FirstInstanceCreatesTheConfigurationOnItsThreadStartsTheHostA
   EXPECT_TRUE(web_view.zoom_hotkeys);
   EXPECT_EQ(platform.host.engine.web_views[0].values.settings, host::engine_settings(true));
   EXPECT_EQ(platform.host.engine.web_views[0].values.environment.user_data_folder,
-            std::filesystem::path("/home/user/AppData/Local/ru.larkomir.desktop"));
+            host::Path("/home/user/AppData/Local/ru.larkomir.desktop"));
 
   // The policy callables are the program's: the service stays, elsewhere is cancelled.
   EXPECT_EQ(service_cancelled, false);

@@ -4,7 +4,7 @@
 
 namespace {
 
-using Path = std::filesystem::path;
+using Path = host::Path;
 
 struct FolderCase {
   const char* name;

@@ -51,10 +51,9 @@ TEST(EngineStart, LanguageIsEmptyWhenTheConversionFails) {
 
 TEST(EngineStart, ValuesCarryTheFolderNoBrowserFolderAndNoInPrivateOrProfile) {
   const auto values =
-      host::engine_start_values(std::filesystem::path("/data/ru.larkomir.desktop"), "ru-RU", true);
+      host::engine_start_values(host::Path("/data/ru.larkomir.desktop"), "ru-RU", true);
   EXPECT_EQ(values.environment.browser_executable_folder, std::nullopt);
-  EXPECT_EQ(values.environment.user_data_folder,
-            std::filesystem::path("/data/ru.larkomir.desktop"));
+  EXPECT_EQ(values.environment.user_data_folder, host::Path("/data/ru.larkomir.desktop"));
   EXPECT_EQ(values.environment.additional_browser_arguments, host::browser_arguments);
   EXPECT_EQ(values.environment.language, "ru-RU");
   EXPECT_EQ(values.controller, (host::ControllerOptions{false, std::nullopt}));

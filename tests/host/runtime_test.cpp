@@ -98,7 +98,7 @@ TEST_F(HostStart, FixedRuntimeFolderIsSetBeforeAnythingElse) {
   EXPECT_EQ(platform.calls[0], "current executable");
   EXPECT_EQ(platform.calls[1], "set environment WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
   EXPECT_EQ(platform.windows.environment.at("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"),
-            std::filesystem::path("/opt/larkomir/runtime"));
+            host::Path("/opt/larkomir/runtime"));
 }
 
 TEST_F(HostStart, OtherInstallModesLeaveTheEnvironmentAlone) {
@@ -228,7 +228,7 @@ TEST_F(HostStart, WebViewIsStartedWithTheDataFolderLanguageAndSettings) {
   ASSERT_EQ(platform.engine.web_views.size(), 1U);
   const auto& values = platform.engine.web_views[0].values;
   EXPECT_EQ(values.environment.user_data_folder,
-            std::filesystem::path("/home/user/AppData/Local/ru.larkomir.desktop"));
+            host::Path("/home/user/AppData/Local/ru.larkomir.desktop"));
   EXPECT_EQ(values.environment.language, "ru-RU");
   EXPECT_EQ(values.settings, host::engine_settings(true));
   EXPECT_EQ(platform.engine.web_views[0].spec.url, "https://example.com/");
@@ -278,10 +278,10 @@ TEST_F(HostStart, StartupWindowThatCannotBeBuiltIsFatalLikeAFailingHook) {
 
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
   host::DragDropListeners listeners;
-  std::vector<std::filesystem::path> received;
+  std::vector<host::Path> received;
   listeners.add([&](const host::DragDropEvent& event) { received = event.paths; });
   listeners.emit({host::DragDropKind::drop, {"/tmp/a.txt"}, {1, 2}});
-  EXPECT_EQ(received, std::vector<std::filesystem::path>{"/tmp/a.txt"});
+  EXPECT_EQ(received, std::vector<host::Path>{"/tmp/a.txt"});
 }
 
 }  // namespace

@@ -47,4 +47,31 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"TruncatedAtTheEnd", "ok\xF0\x9F\x98"sv, u"ok\xFFFD"sv}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct Utf8Case {
+  const char* name;
+  std::u16string_view utf16;
+  std::string_view expected;
+};
+
+class ToUtf8 : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(ToUtf8, EncodesAndReplacesUnpairedSurrogates) {
+  const std::u16string input(GetParam().utf16);
+  EXPECT_EQ(host::to_utf8(input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToUtf8,
+    testing::Values(
+        Utf8Case{"Empty", u""sv, ""sv},
+        Utf8Case{"AsciiAndEmbeddedNul", u"C:\\a\0b"sv, "C:\\a\0b"sv},
+        Utf8Case{"TwoAndThreeByteSequences", u"Ларкомир «€»"sv, "Ларкомир «€»"sv},
+        Utf8Case{"SurrogatePairIsOneFourByteSequence", u"a\xD83D\xDE00z"sv, "a\xF0\x9F\x98\x80z"sv},
+        Utf8Case{"HighestCodePoint", u"\xDBFF\xDFFF"sv, "\xF4\x8F\xBF\xBF"sv},
+        Utf8Case{"LoneHighSurrogateAtTheEnd", u"a\xD800"sv, "a\xEF\xBF\xBD"sv},
+        Utf8Case{"LoneHighSurrogateBeforeText", u"\xD800z"sv, "\xEF\xBF\xBDz"sv},
+        Utf8Case{"LoneLowSurrogate", u"\xDC00"sv, "\xEF\xBF\xBD"sv},
+        Utf8Case{"ReversedPairIsTwoReplacements", u"\xDC00\xD800"sv, "\xEF\xBF\xBD\xEF\xBF\xBD"sv}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

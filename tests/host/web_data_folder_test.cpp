@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fake_platform.h"
 #include "host/logging.h"
+#include "host/native_file_system.h"
 
 namespace {
 
-using Path = std::filesystem::path;
+using Path = host::Path;
 
 class WebDataFolder : public testing::Test {
  protected:
@@ -59,7 +62,7 @@ TEST_F(WebDataFolder, FailedCreationIsAnIoError) {
 TEST_F(WebDataFolder, IdentifierIsOneComponentReadAsUtf8) {
   const auto folder = host::prepare_web_data_folder(local, "ру.ларкомир", files);
   ASSERT_TRUE(folder.has_value());
-  EXPECT_TRUE(folder->value().filename().u8string() == u8"ру.ларкомир");
+  EXPECT_TRUE(folder->value().filename().utf8() == "ру.ларкомир");
   EXPECT_EQ(folder->value().parent_path(), local);
 }
 
@@ -70,10 +73,10 @@ TEST(NativeFileSystem, CreatesEveryMissingParentAndSeesTheResult) {
   std::filesystem::remove_all(root);
   host::NativeFileSystem files;
   const auto folder = root / "a" / "b";
-  EXPECT_FALSE(files.exists(folder));
-  EXPECT_FALSE(files.create_directories(folder));
+  EXPECT_FALSE(files.exists(folder.native()));
+  EXPECT_FALSE(files.create_directories(folder.native()));
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_TRUE(files.exists(folder));
+  EXPECT_TRUE(files.exists(folder.native()));
   std::filesystem::remove_all(root);
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Inspects the built Larkomir.exe: header fields, imports, resource tree, icon group and images,
-version record and manifest. Runs with Debian's python3-pefile (/usr/bin/python3).
+version record and manifest; its size, and from the linker map beside it (Larkomir.map) that none
+of libstdc++'s file-system, stream or locale objects is linked in. Runs with Debian's python3-pefile (/usr/bin/python3).
 
 Usage: inspect_executable.py <Larkomir.exe> <resources folder>
 """
 
+import re
 import struct
 import sys
 import unittest
@@ -34,6 +36,13 @@ MANIFEST = (
     b'  </dependency>\n'
     b'</assembly>\n'
 )
+
+# The shipped file's ceiling: 800 KB.
+MAX_SIZE = 800 * 1024
+
+# libstdc++ members of std::filesystem, iostreams and locales, which the program must not pull in.
+HEAVY_LIBSTDCXX_MEMBERS = re.compile(r"libstdc\+\+\.a\((fs_\w+|\w*locale\w*|\w*stream\w*|ios\w*|"
+                                     r"\w*codecvt\w*|\w*facets\w*)\.o\)")
 
 EXE = Path()
 RESOURCES = Path()
@@ -91,6 +100,14 @@ class Executable(unittest.TestCase):
         for what, actual, wanted in expected:
             with self.subTest(what):
                 self.assertEqual(actual, wanted)
+
+    def test_size_at_most_800_kb(self):
+        self.assertLessEqual(EXE.stat().st_size, MAX_SIZE)
+
+    def test_no_file_system_stream_or_locale_objects_linked(self):
+        linked = EXE.with_suffix(".map").read_text(errors="replace")
+        self.assertIn("libstdc++.a(", linked, "a map of a static link")
+        self.assertEqual(sorted(set(HEAVY_LIBSTDCXX_MEMBERS.findall(linked))), [])
 
     def test_imports_only_windows_dlls_and_task_dialog(self):
         imports = {entry.dll.decode().lower(): {i.name.decode() for i in entry.imports if i.name}

@@ -2,8 +2,8 @@
 
 namespace host {
 
-std::optional<std::filesystem::path> browser_executable_folder(
-    const WebviewInstallMode& mode, const std::optional<std::filesystem::path>& executable) {
+std::optional<Path> browser_executable_folder(const WebviewInstallMode& mode,
+                                              const std::optional<Path>& executable) {
   const auto* fixed = std::get_if<FixedRuntime>(&mode);
   if (fixed == nullptr || !executable) return std::nullopt;
   const auto directory = executable->parent_path();

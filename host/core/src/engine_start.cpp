@@ -24,8 +24,8 @@ std::string ui_language_name(std::uint16_t language_id,
   return lcid_to_locale_name(lcid, locale_allow_neutral_names).value_or(std::string{});
 }
 
-EngineStartValues engine_start_values(std::optional<std::filesystem::path> user_data_folder,
-                                      std::string language, bool zoom_hotkeys) {
+EngineStartValues engine_start_values(std::optional<Path> user_data_folder, std::string language,
+                                      bool zoom_hotkeys) {
   return {
       .environment = {.browser_executable_folder = std::nullopt,
                       .user_data_folder = std::move(user_data_folder),

@@ -18,6 +18,11 @@
 namespace host::win32 {
 namespace {
 
+// FOLDERID_LocalAppData, declared here: the SDK's definition lives in libuuid's one object of every
+// GUID, 40 KB that the executable would carry for this one.
+constexpr KNOWNFOLDERID local_app_data_folder_id = {
+    0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
+
 HINSTANCE this_module() {
   return GetModuleHandleW(nullptr);
 }
@@ -64,14 +69,14 @@ std::expected<std::unique_ptr<NativeWindow>, Error> Win32WindowSystem::create_wi
   return std::unique_ptr<NativeWindow>(std::move(*window));
 }
 
-std::optional<std::filesystem::path> Win32WindowSystem::current_executable() {
+std::optional<Path> Win32WindowSystem::current_executable() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return std::nullopt;
     if (length < path.size()) {
       path.resize(length);
-      return std::filesystem::path(path);
+      return Path(std::move(path));
     }
     // Cut short: try again with a larger buffer, up to the longest path Windows knows.
     if (path.size() >= 32'768) return std::nullopt;
@@ -79,19 +84,18 @@ std::optional<std::filesystem::path> Win32WindowSystem::current_executable() {
   }
 }
 
-void Win32WindowSystem::set_environment_variable(std::string_view name,
-                                                 const std::filesystem::path& value) {
+void Win32WindowSystem::set_environment_variable(std::string_view name, const Path& value) {
   const std::u16string wide_name = to_utf16(name);
   SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wide_name.c_str()), value.c_str());
 }
 
-std::expected<std::filesystem::path, std::string> Win32WindowSystem::local_app_data() {
+std::expected<Path, std::string> Win32WindowSystem::local_app_data() {
   PWSTR folder = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder);
+  const HRESULT result = SHGetKnownFolderPath(local_app_data_folder_id, 0, nullptr, &folder);
   // The buffer is freed whether or not the call succeeded.
-  std::expected<std::filesystem::path, std::string> path =
+  std::expected<Path, std::string> path =
       SUCCEEDED(result) && folder != nullptr
-          ? std::expected<std::filesystem::path, std::string>(std::filesystem::path(folder))
+          ? std::expected<Path, std::string>(Path(folder))
           : std::unexpected(describe_system_error(static_cast<std::uint32_t>(result)));
   CoTaskMemFree(folder);
   return path;

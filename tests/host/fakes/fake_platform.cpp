@@ -90,13 +90,12 @@ std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeWindowSystem
   return std::make_unique<FakeNativeWindow>(calls_, id, events);
 }
 
-std::optional<std::filesystem::path> FakeWindowSystem::current_executable() {
+std::optional<host::Path> FakeWindowSystem::current_executable() {
   calls_.push_back("current executable");
   return executable;
 }
 
-void FakeWindowSystem::set_environment_variable(std::string_view name,
-                                                const std::filesystem::path& value) {
+void FakeWindowSystem::set_environment_variable(std::string_view name, const host::Path& value) {
   calls_.push_back("set environment " + std::string(name));
   environment[std::string(name)] = value;
 }

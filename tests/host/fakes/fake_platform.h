@@ -44,14 +44,14 @@ class FakeLoop final : public host::EventLoop {
 
 class FakeFileSystem final : public host::FileSystem {
  public:
-  bool exists(const std::filesystem::path& path) override { return existing.contains(path); }
-  std::error_code create_directories(const std::filesystem::path& path) override {
+  bool exists(const host::Path& path) override { return existing.contains(path); }
+  std::error_code create_directories(const host::Path& path) override {
     created.push_back(path);
     if (!failure) existing.insert(path);
     return failure;
   }
-  std::set<std::filesystem::path> existing;
-  std::vector<std::filesystem::path> created;
+  std::set<host::Path> existing;
+  std::vector<host::Path> created;
   std::error_code failure;
 };
 
@@ -74,11 +74,9 @@ class FakeWindowSystem final : public host::WindowSystem {
       host::WindowId id, const host::WindowSpec& spec,
       const std::optional<host::CenteredPlacement>& placement,
       host::WindowEventSink& events) override;
-  std::optional<std::filesystem::path> current_executable() override;
-  void set_environment_variable(std::string_view name, const std::filesystem::path& value) override;
-  std::expected<std::filesystem::path, std::string> local_app_data() override {
-    return local_app_data_folder;
-  }
+  std::optional<host::Path> current_executable() override;
+  void set_environment_variable(std::string_view name, const host::Path& value) override;
+  std::expected<host::Path, std::string> local_app_data() override { return local_app_data_folder; }
   host::FileSystem& file_system() override { return files; }
   std::uint16_t user_default_ui_language() override { return ui_language; }
   std::optional<std::string> locale_name(std::uint32_t lcid, std::uint32_t flags) override;
@@ -89,10 +87,9 @@ class FakeWindowSystem final : public host::WindowSystem {
   std::optional<host::Error> window_failure;
   host::MonitorInfo monitor{1.0, {0, 0, 1920, 1040}};
   std::optional<host::Rect> frame = host::Rect{-8, -31, 8, 8};
-  std::optional<std::filesystem::path> executable =
-      std::filesystem::path("/opt/larkomir/Larkomir.exe");
-  std::expected<std::filesystem::path, std::string> local_app_data_folder =
-      std::filesystem::path("/home/user/AppData/Local");
+  std::optional<host::Path> executable = host::Path("/opt/larkomir/Larkomir.exe");
+  std::expected<host::Path, std::string> local_app_data_folder =
+      host::Path("/home/user/AppData/Local");
   FakeFileSystem files;
   std::uint16_t ui_language = 0x0419;
   std::map<std::uint32_t, std::string> locale_names{{0x0419, "ru-RU"}};
@@ -100,7 +97,7 @@ class FakeWindowSystem final : public host::WindowSystem {
   // Records.
   FakeLoop* loop = nullptr;
   std::vector<CreatedWindow> windows;
-  std::map<std::string, std::filesystem::path> environment;
+  std::map<std::string, host::Path> environment;
   std::vector<int> exit_codes;
 
  private:

@@ -7,10 +7,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "host/path.h"
 #include "recording_sink.h"
 #include "test_data_object.h"
 #include "test_report.h"
@@ -58,7 +58,7 @@ void path_collection() {
     const auto data = make_data_object(row.offer, row.offered);
     const auto paths = dropped_file_paths(data.Get());
     std::vector<std::wstring> got;
-    for (const auto& path : paths) got.push_back(path.wstring());
+    for (const auto& path : paths) got.push_back(path.native());
     check(got == row.expected, "collected paths differ", row.name);
   }
   check(dropped_file_paths(nullptr).empty(), "a null data object gave paths",
@@ -98,8 +98,8 @@ void drag_steps() {
   using host::DragDropKind;
   check(sink.drags.size() == 7, "not one event per step", "drag steps not reported");
   if (sink.drags.size() != 7) return;
-  const std::vector<std::filesystem::path> file = {L"C:\\a.txt"};
-  const std::vector<std::filesystem::path> other_files = {L"C:\\b.txt", L"D:\\папка\\в.pdf"};
+  const std::vector<host::Path> file = {L"C:\\a.txt"};
+  const std::vector<host::Path> other_files = {L"C:\\b.txt", L"D:\\папка\\в.pdf"};
   check(sink.drags[0].kind == DragDropKind::enter && sink.drags[0].paths == file,
         "enter without the paths", "enter");
   check(sink.drags[0].position == host::PhysicalPoint{30, 50}, "enter not in client coordinates",

@@ -34,14 +34,13 @@ class RefusingEventLoop final : public host::WindowSystem {
       host::WindowEventSink& events) override {
     return real_.create_window(id, spec, placement, events);
   }
-  [[nodiscard]] std::optional<std::filesystem::path> current_executable() override {
+  [[nodiscard]] std::optional<host::Path> current_executable() override {
     return real_.current_executable();
   }
-  void set_environment_variable(std::string_view name,
-                                const std::filesystem::path& value) override {
+  void set_environment_variable(std::string_view name, const host::Path& value) override {
     real_.set_environment_variable(name, value);
   }
-  [[nodiscard]] std::expected<std::filesystem::path, std::string> local_app_data() override {
+  [[nodiscard]] std::expected<host::Path, std::string> local_app_data() override {
     return real_.local_app_data();
   }
   [[nodiscard]] host::FileSystem& file_system() override { return real_.file_system(); }

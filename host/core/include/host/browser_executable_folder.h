@@ -2,11 +2,11 @@
 // for, and only for an install mode that names a fixed runtime folder.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "host/install_mode.h"
+#include "host/path.h"
 
 namespace host {
 
@@ -16,7 +16,7 @@ inline constexpr std::string_view browser_executable_folder_variable =
 // The value to set, or nullopt to leave the variable alone. For a fixed runtime folder: the
 // directory of `executable` joined with the folder (an absolute folder replaces it). No
 // executable path, or one without a parent directory: nullopt, silently.
-[[nodiscard]] std::optional<std::filesystem::path> browser_executable_folder(
-    const WebviewInstallMode& mode, const std::optional<std::filesystem::path>& executable);
+[[nodiscard]] std::optional<Path> browser_executable_folder(const WebviewInstallMode& mode,
+                                                            const std::optional<Path>& executable);
 
 }  // namespace host

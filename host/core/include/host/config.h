@@ -6,7 +6,6 @@
 // held as given: this host serves no packaged page, and the local origin finds no file.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "host/geometry.h"
 #include "host/icon.h"
 #include "host/install_mode.h"
+#include "host/path.h"
 #include "host/permissions.h"
 #include "host/semver.h"
 
@@ -77,7 +77,7 @@ struct FrontendUrl {
   friend bool operator==(const FrontendUrl&, const FrontendUrl&) = default;
 };
 struct FrontendFolder {
-  std::filesystem::path folder;
+  Path folder;
   friend bool operator==(const FrontendFolder&, const FrontendFolder&) = default;
 };
 using FrontendLocation = std::variant<std::monostate, FrontendUrl, FrontendFolder>;
@@ -85,9 +85,9 @@ using FrontendLocation = std::variant<std::monostate, FrontendUrl, FrontendFolde
 struct HostSettings {
   std::vector<StartupWindow> startup_windows;
   SecuritySettings security;
-  std::optional<std::filesystem::path> app_folders_override;
+  std::optional<Path> app_folders_override;
   bool global_scripting_interface = false;
-  std::optional<std::filesystem::path> tray_icon;
+  std::optional<Path> tray_icon;
   FrontendLocation frontend;  // monostate: none
   std::optional<std::string> dev_server_url;
   std::map<std::string, std::string> extension_settings;

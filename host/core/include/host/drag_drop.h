@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "host/geometry.h"
+#include "host/path.h"
 
 namespace host {
 
@@ -16,8 +16,8 @@ enum class DragDropKind : std::uint8_t { enter, over, drop, leave };
 
 struct DragDropEvent {
   DragDropKind kind = DragDropKind::enter;
-  std::vector<std::filesystem::path> paths;  // the dragged files; empty for leave
-  PhysicalPoint position;                    // cursor, client coordinates
+  std::vector<Path> paths;  // the dragged files; empty for leave
+  PhysicalPoint position;   // cursor, client coordinates
 };
 
 using DragDropListener = std::function<void(const DragDropEvent&)>;

@@ -4,11 +4,12 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/path.h"
 
 namespace host {
 
@@ -23,8 +24,8 @@ inline constexpr std::uint32_t locale_allow_neutral_names = 0x08000000;
 
 // For CreateCoreWebView2EnvironmentWithOptions.
 struct EnvironmentOptions {
-  std::optional<std::filesystem::path> browser_executable_folder;  // none: the installed runtime
-  std::optional<std::filesystem::path> user_data_folder;  // none: the engine's default location
+  std::optional<Path> browser_executable_folder;  // none: the installed runtime
+  std::optional<Path> user_data_folder;           // none: the engine's default location
   std::string additional_browser_arguments;
   std::string language;  // empty: the engine's default
   friend bool operator==(const EnvironmentOptions&, const EnvironmentOptions&) = default;
@@ -78,7 +79,7 @@ struct EngineStartValues {
   EngineSettings settings;
 };
 
-[[nodiscard]] EngineStartValues engine_start_values(
-    std::optional<std::filesystem::path> user_data_folder, std::string language, bool zoom_hotkeys);
+[[nodiscard]] EngineStartValues engine_start_values(std::optional<Path> user_data_folder,
+                                                    std::string language, bool zoom_hotkeys);
 
 }  // namespace host

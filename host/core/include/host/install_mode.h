@@ -2,8 +2,9 @@
 // it makes the host point the engine at that folder (see browser_executable_folder.h).
 #pragma once
 
-#include <filesystem>
 #include <variant>
+
+#include "host/path.h"
 
 namespace host {
 
@@ -20,7 +21,7 @@ struct OfflineInstaller {
   friend bool operator==(const OfflineInstaller&, const OfflineInstaller&) = default;
 };
 struct FixedRuntime {
-  std::filesystem::path path;  // relative to the executable's directory, or absolute
+  Path path;  // relative to the executable's directory, or absolute
   friend bool operator==(const FixedRuntime&, const FixedRuntime&) = default;
 };
 struct SkipRuntimeInstall {

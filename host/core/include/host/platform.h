@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "host/engine_start.h"
 #include "host/error.h"
 #include "host/new_window.h"
+#include "host/path.h"
 #include "host/web_data_folder.h"
 #include "host/window_spec.h"
 
@@ -92,14 +92,13 @@ class WindowSystem {
       WindowEventSink& events) = 0;
 
   // GetModuleFileNameW(nullptr, …); nullopt when it fails.
-  [[nodiscard]] virtual std::optional<std::filesystem::path> current_executable() = 0;
+  [[nodiscard]] virtual std::optional<Path> current_executable() = 0;
   // SetEnvironmentVariableW for this process.
-  virtual void set_environment_variable(std::string_view name,
-                                        const std::filesystem::path& value) = 0;
+  virtual void set_environment_variable(std::string_view name, const Path& value) = 0;
 
   // SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, …), the buffer freed with
   // CoTaskMemFree in every case; the error's text when it fails.
-  [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> local_app_data() = 0;
+  [[nodiscard]] virtual std::expected<Path, std::string> local_app_data() = 0;
   [[nodiscard]] virtual FileSystem& file_system() = 0;
   // GetUserDefaultUILanguage.
   [[nodiscard]] virtual std::uint16_t user_default_ui_language() = 0;

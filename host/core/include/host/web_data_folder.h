@@ -3,13 +3,13 @@
 #pragma once
 
 #include <expected>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "host/error.h"
+#include "host/path.h"
 
 namespace host {
 
@@ -18,16 +18,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Whether anything (folder, file, link) is at `path`; unreadable counts as nothing.
-  [[nodiscard]] virtual bool exists(const std::filesystem::path& path) = 0;
+  [[nodiscard]] virtual bool exists(const Path& path) = 0;
   // Creates `path` and every missing parent.
-  [[nodiscard]] virtual std::error_code create_directories(const std::filesystem::path& path) = 0;
-};
-
-// std::filesystem; also right on Windows, where it calls the wide-character file functions.
-class NativeFileSystem final : public FileSystem {
- public:
-  [[nodiscard]] bool exists(const std::filesystem::path& path) override;
-  [[nodiscard]] std::error_code create_directories(const std::filesystem::path& path) override;
+  [[nodiscard]] virtual std::error_code create_directories(const Path& path) = 0;
 };
 
 // `local_app_data` is the known folder, or the text of the error that resolving it gave.
@@ -36,12 +29,8 @@ class NativeFileSystem final : public FileSystem {
 // nullopt (the engine picks its own default). Otherwise the folder is `local_app_data` /
 // `app_identifier` (UTF-8, one component), created with its parents if nothing is there yet and
 // used unchanged if something is. A failed creation is an io error: the web view is not built.
-[[nodiscard]] std::expected<std::optional<std::filesystem::path>, Error> prepare_web_data_folder(
-    const std::expected<std::filesystem::path, std::string>& local_app_data,
-    std::string_view app_identifier, FileSystem& file_system);
-
-// A UTF-8 text as a path, on every platform (std::filesystem::path(std::string) would use the
-// ANSI code page on Windows).
-[[nodiscard]] std::filesystem::path path_from_utf8(std::string_view utf8);
+[[nodiscard]] std::expected<std::optional<Path>, Error> prepare_web_data_folder(
+    const std::expected<Path, std::string>& local_app_data, std::string_view app_identifier,
+    FileSystem& file_system);
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #include "drop_target.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "failure.h"
@@ -38,7 +37,7 @@ class DropTarget final : public ComObject<IDropTarget> {
   }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) override {
     dragged_paths_.clear();
-    std::vector<std::filesystem::path> paths;
+    std::vector<host::Path> paths;
     try {
       if (data != nullptr) paths = dropped_file_paths(data);
     } catch (...) {
@@ -48,8 +47,8 @@ class DropTarget final : public ComObject<IDropTarget> {
   }
 
  private:
-  HRESULT report(host::DragDropKind kind, const std::vector<std::filesystem::path>& paths,
-                 POINTL screen, DWORD* effect) {
+  HRESULT report(host::DragDropKind kind, const std::vector<host::Path>& paths, POINTL screen,
+                 DWORD* effect) {
     if (effect != nullptr) *effect = DROPEFFECT_NONE;
     try {
       host::DragDropEvent event;
@@ -69,7 +68,7 @@ class DropTarget final : public ComObject<IDropTarget> {
 
   HWND client_window_;
   host::WebViewEventSink* events_;
-  std::vector<std::filesystem::path> dragged_paths_;  // of the drag in progress
+  std::vector<host::Path> dragged_paths_;  // of the drag in progress
 };
 
 BOOL CALLBACK collect_child(HWND window, LPARAM data) {

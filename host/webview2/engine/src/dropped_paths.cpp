@@ -12,8 +12,8 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-std::vector<std::filesystem::path> shell_item_paths(IDataObject* data) {
-  std::vector<std::filesystem::path> paths;
+std::vector<host::Path> shell_item_paths(IDataObject* data) {
+  std::vector<host::Path> paths;
   ComPtr<IShellItemArray> items;
   if (FAILED(SHCreateShellItemArrayFromDataObject(data, IID_PPV_ARGS(&items)))) return paths;
   DWORD count = 0;
@@ -23,7 +23,7 @@ std::vector<std::filesystem::path> shell_item_paths(IDataObject* data) {
     if (FAILED(items->GetItemAt(index, &item))) continue;
     PWSTR path = nullptr;
     if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path != nullptr) {
-      paths.emplace_back(std::wstring{path});
+      paths.emplace_back(path);
     }
     CoTaskMemFree(path);
   }
@@ -49,8 +49,8 @@ class Medium {
   bool filled_ = false;
 };
 
-std::vector<std::filesystem::path> hdrop_paths(IDataObject* data) {
-  std::vector<std::filesystem::path> paths;
+std::vector<host::Path> hdrop_paths(IDataObject* data) {
+  std::vector<host::Path> paths;
   FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   Medium medium;
   if (FAILED(data->GetData(&format, medium.out()))) return paths;
@@ -64,14 +64,14 @@ std::vector<std::filesystem::path> hdrop_paths(IDataObject* data) {
     if (length == 0) continue;
     std::wstring path(length, L'\0');
     if (DragQueryFileW(drop, index, path.data(), length + 1) != length) continue;
-    paths.emplace_back(std::move(path));
+    paths.emplace_back(path.c_str());
   }
   return paths;
 }
 
 }  // namespace
 
-std::vector<std::filesystem::path> dropped_file_paths(IDataObject* data) {
+std::vector<host::Path> dropped_file_paths(IDataObject* data) {
   if (data == nullptr) return {};
   auto paths = shell_item_paths(data);
   if (!paths.empty()) return paths;

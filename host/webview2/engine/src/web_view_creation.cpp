@@ -39,9 +39,9 @@ std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
   const auto options = make_environment_options(to_wide(values.additional_browser_arguments),
                                                 to_wide(values.language));
   const std::wstring browser_folder =
-      values.browser_executable_folder ? values.browser_executable_folder->wstring() : L"";
+      values.browser_executable_folder ? values.browser_executable_folder->native() : L"";
   const std::wstring user_data_folder =
-      values.user_data_folder ? values.user_data_folder->wstring() : L"";
+      values.user_data_folder ? values.user_data_folder->native() : L"";
 
   auto completion = std::make_shared<Completion<ICoreWebView2Environment>>();
   auto handler = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(

@@ -4,6 +4,7 @@
 
 #include "host/platform.h"
 #include "host/web_data_folder.h"
+#include "host/win32/file_system.h"
 
 namespace host::win32 {
 
@@ -16,9 +17,9 @@ class Win32WindowSystem final : public WindowSystem {
   [[nodiscard]] std::expected<std::unique_ptr<NativeWindow>, Error> create_window(
       WindowId id, const WindowSpec& spec, const std::optional<CenteredPlacement>& placement,
       WindowEventSink& events) override;
-  [[nodiscard]] std::optional<std::filesystem::path> current_executable() override;
-  void set_environment_variable(std::string_view name, const std::filesystem::path& value) override;
-  [[nodiscard]] std::expected<std::filesystem::path, std::string> local_app_data() override;
+  [[nodiscard]] std::optional<Path> current_executable() override;
+  void set_environment_variable(std::string_view name, const Path& value) override;
+  [[nodiscard]] std::expected<Path, std::string> local_app_data() override;
   [[nodiscard]] FileSystem& file_system() override { return file_system_; }
   [[nodiscard]] std::uint16_t user_default_ui_language() override;
   [[nodiscard]] std::optional<std::string> locale_name(std::uint32_t lcid,
@@ -26,7 +27,7 @@ class Win32WindowSystem final : public WindowSystem {
   [[noreturn]] void exit_process(int exit_code) override;
 
  private:
-  NativeFileSystem file_system_;
+  Win32FileSystem file_system_;
 };
 
 }  // namespace host::win32

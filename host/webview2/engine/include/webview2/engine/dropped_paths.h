@@ -3,8 +3,9 @@
 
 #include <objidl.h>
 
-#include <filesystem>
 #include <vector>
+
+#include "host/path.h"
 
 namespace larkomir::webview2 {
 
@@ -12,6 +13,6 @@ namespace larkomir::webview2 {
 // offers one (CFSTR_SHELLIDLIST, read with SHCreateShellItemArrayFromDataObject; items without a
 // file-system path are left out), otherwise from CF_HDROP with DragQueryFileW. Empty for text,
 // links and anything else without files, and for a null data object.
-[[nodiscard]] std::vector<std::filesystem::path> dropped_file_paths(IDataObject* data);
+[[nodiscard]] std::vector<host::Path> dropped_file_paths(IDataObject* data);
 
 }  // namespace larkomir::webview2
