@@ -9,6 +9,7 @@
 
 #include "config/icon_pixels.h"
 #include "host/win32/system_error.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::win32 {
 namespace {
@@ -18,25 +19,6 @@ host::Error failure(std::string_view call) {
       host::ErrorKind::runtime,
       std::string(call) + " failed: " + host::win32::describe_system_error(GetLastError()));
 }
-
-struct IconOwner {
-  HICON icon;
-  ~IconOwner() { DestroyIcon(icon); }
-};
-
-struct BitmapOwner {
-  HBITMAP bitmap;
-  ~BitmapOwner() {
-    if (bitmap != nullptr) DeleteObject(bitmap);
-  }
-};
-
-struct ScreenDc {
-  HDC dc = GetDC(nullptr);
-  ~ScreenDc() {
-    if (dc != nullptr) ReleaseDC(nullptr, dc);
-  }
-};
 
 // GetDIBits of the whole bitmap as 32-bit top-down rows.
 bool read_pixels(HDC dc, HBITMAP bitmap, std::uint32_t width, std::uint32_t height,
@@ -64,29 +46,29 @@ std::expected<host::Icon, host::Error> load_default_window_icon() {
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(config::default_window_icon_resource),
                  IMAGE_ICON, static_cast<int>(width), static_cast<int>(height), LR_DEFAULTCOLOR);
   if (loaded == nullptr) return std::unexpected(failure("LoadImageW"));
-  const IconOwner icon{static_cast<HICON>(loaded)};
+  const UniqueIcon icon(static_cast<HICON>(loaded));
 
   // 3. Its colour and mask bitmaps, both ours to delete.
   ICONINFO info{};
-  if (!GetIconInfo(icon.icon, &info)) return std::unexpected(failure("GetIconInfo"));
-  const BitmapOwner colour{info.hbmColor};
-  const BitmapOwner mask{info.hbmMask};
-  if (colour.bitmap == nullptr) {
+  if (!GetIconInfo(icon.get(), &info)) return std::unexpected(failure("GetIconInfo"));
+  const UniqueBitmap colour(info.hbmColor);
+  const UniqueBitmap mask(info.hbmMask);
+  if (colour == nullptr) {
     return std::unexpected(
         host::Error(host::ErrorKind::runtime, "monochrome icons are not supported"));
   }
 
   // 4. The colour pixels.
-  const ScreenDc screen;
+  const WindowDc screen(nullptr);
   std::vector<std::uint8_t> pixels;
-  if (!read_pixels(screen.dc, colour.bitmap, width, height, pixels)) {
+  if (!read_pixels(screen.get(), colour.get(), width, height, pixels)) {
     return std::unexpected(failure("GetDIBits"));
   }
 
   // 5. An icon without alpha: the mask says which pixels are transparent.
   if (config::needs_mask(pixels)) {
     std::vector<std::uint8_t> mask_pixels;
-    if (!read_pixels(screen.dc, mask.bitmap, width, height, mask_pixels)) {
+    if (!read_pixels(screen.get(), mask.get(), width, height, mask_pixels)) {
       return std::unexpected(failure("GetDIBits"));
     }
     config::apply_mask(pixels, mask_pixels);

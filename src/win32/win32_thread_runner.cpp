@@ -4,6 +4,7 @@
 
 #include "host/utf16.h"
 #include "host/win32/system_error.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::win32 {
 namespace {
@@ -33,11 +34,10 @@ DWORD WINAPI thread_main(void* parameter) {
 std::expected<void, std::string> Win32ThreadRunner::run_and_wait(const ThreadSpec& spec,
                                                                  std::function<void()> body) {
   ThreadStart start{host::to_utf16(spec.name), &body};
-  HANDLE thread = CreateThread(nullptr, spec.stack_reservation, thread_main, &start,
-                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  const UniqueHandle thread(CreateThread(nullptr, spec.stack_reservation, thread_main, &start,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (thread == nullptr) return std::unexpected(host::win32::describe_system_error(GetLastError()));
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+  WaitForSingleObject(thread.get(), INFINITE);
   return {};
 }
 

@@ -2,9 +2,8 @@
 
 #include <objbase.h>
 
-#include <cstring>
-
 #include "webview2/com_object.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::webview2 {
 namespace {
@@ -13,10 +12,8 @@ namespace {
 // CoTaskMemFree.
 HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
   if (out == nullptr) return E_POINTER;
-  *out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-  if (*out == nullptr) return E_OUTOFMEMORY;
-  std::memcpy(*out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  return S_OK;
+  *out = win32::co_task_copy(text);
+  return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
 class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {

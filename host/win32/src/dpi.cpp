@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "win32_support/owners.h"
+
 namespace host::win32 {
 namespace {
 
@@ -33,9 +35,8 @@ HMODULE shcore() {
 }
 
 UINT system_dpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  const larkomir::win32::WindowDc screen(nullptr);
+  const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
 }
 

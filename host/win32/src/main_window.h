@@ -11,9 +11,12 @@
 #include "host/centering.h"
 #include "host/error.h"
 #include "host/platform.h"
-#include "unique_handles.h"
+#include "win32_support/owners.h"
 
 namespace host::win32 {
+
+using larkomir::win32::UniqueBrush;
+using larkomir::win32::UniqueIcon;
 
 inline constexpr wchar_t kMainWindowClass[] = L"LarkomirWindow";
 

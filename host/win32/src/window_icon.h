@@ -2,9 +2,11 @@
 #pragma once
 
 #include "host/icon.h"
-#include "unique_handles.h"
+#include "win32_support/owners.h"
 
 namespace host::win32 {
+
+using larkomir::win32::UniqueIcon;
 
 // CreateIcon with one plane of 32-bit BGRA colour, the alpha channel carrying the transparency,
 // and an AND mask that is set where a pixel is fully transparent. Null when the pixels do not

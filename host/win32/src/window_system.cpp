@@ -14,6 +14,8 @@
 #include "host/utf16.h"
 #include "host/win32/system_error.h"
 #include "main_window.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
 
 namespace host::win32 {
 namespace {
@@ -90,14 +92,12 @@ void Win32WindowSystem::set_environment_variable(std::string_view name, const Pa
 }
 
 std::expected<Path, std::string> Win32WindowSystem::local_app_data() {
-  PWSTR folder = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(local_app_data_folder_id, 0, nullptr, &folder);
-  // The buffer is freed whether or not the call succeeded.
+  larkomir::win32::CoTaskString folder;  // freed whether or not the call succeeded
+  const HRESULT result = SHGetKnownFolderPath(local_app_data_folder_id, 0, nullptr, folder.put());
   std::expected<Path, std::string> path =
-      SUCCEEDED(result) && folder != nullptr
-          ? std::expected<Path, std::string>(Path(folder))
+      SUCCEEDED(result) && folder.get() != nullptr
+          ? std::expected<Path, std::string>(Path(folder.get()))
           : std::unexpected(describe_system_error(static_cast<std::uint32_t>(result)));
-  CoTaskMemFree(folder);
   return path;
 }
 
@@ -109,7 +109,7 @@ std::optional<std::string> Win32WindowSystem::locale_name(std::uint32_t lcid, st
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   const int length = LCIDToLocaleName(lcid, name, LOCALE_NAME_MAX_LENGTH, flags);
   if (length <= 1) return std::nullopt;
-  return to_utf8(name, static_cast<std::size_t>(length - 1));
+  return larkomir::win32::to_utf8(std::wstring_view(name, static_cast<std::size_t>(length - 1)));
 }
 
 void Win32WindowSystem::exit_process(int exit_code) {

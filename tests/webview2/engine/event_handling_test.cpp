@@ -18,7 +18,7 @@
 #include "test_report.h"
 #include "web_view_events.h"
 #include "webview_events.h"  // the host core's sink
-#include "wide_text.h"
+#include "win32_support/wide_text.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ void bridge() {
     check(fixture.web_view->posted_json.size() == 1, row.name, "not one answer posted");
     if (fixture.web_view->posted_json.size() != 1) continue;
     const auto answer = nlohmann::json::parse(
-        larkomir::webview2::to_utf8(fixture.web_view->posted_json[0]), nullptr, false);
+        larkomir::win32::to_utf8(fixture.web_view->posted_json[0]), nullptr, false);
     check(answer.is_object() && answer.value("id", -1LL) == row.id &&
               answer.value("ok", true) == false && answer.value("error", "") == *row.error,
           row.name, "answer differs from the exact refusal");

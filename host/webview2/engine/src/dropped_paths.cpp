@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "win32_support/owners.h"
+
 namespace larkomir::webview2 {
 namespace {
 
@@ -21,11 +23,10 @@ std::vector<host::Path> shell_item_paths(IDataObject* data) {
   for (DWORD index = 0; index < count; ++index) {
     ComPtr<IShellItem> item;
     if (FAILED(items->GetItemAt(index, &item))) continue;
-    PWSTR path = nullptr;
-    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path != nullptr) {
-      paths.emplace_back(path);
+    win32::CoTaskString path;
+    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.put())) && path.get() != nullptr) {
+      paths.emplace_back(path.get());
     }
-    CoTaskMemFree(path);
   }
   return paths;
 }

@@ -12,28 +12,9 @@
 #include "web_view_events.h"
 #include "web_view_window.h"
 #include "webview2/abi.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::webview2 {
-
-// OleInitialize for the web view's lifetime (OLE drag and drop; it also makes the thread a
-// single-threaded apartment, which WebView2 needs).
-class OleSession {
- public:
-  OleSession() = default;
-  OleSession(const OleSession&) = delete;
-  OleSession& operator=(const OleSession&) = delete;
-  ~OleSession() {
-    if (initialized_) OleUninitialize();
-  }
-  [[nodiscard]] HRESULT initialize() {
-    const HRESULT result = OleInitialize(nullptr);
-    initialized_ = SUCCEEDED(result);
-    return result;
-  }
-
- private:
-  bool initialized_ = false;
-};
 
 class WebView2WebView final : public host::WebView {
  public:
@@ -49,7 +30,7 @@ class WebView2WebView final : public host::WebView {
  private:
   friend class WebViewCreation;
 
-  OleSession ole_;
+  win32::OleInitialization ole_;  // OLE drag and drop, and the apartment WebView2 needs
   Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
   std::unique_ptr<WebViewWindow> window_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;

@@ -11,7 +11,8 @@
 #include "webview2/com_callback.h"
 #include "webview2/environment_options.h"
 #include "webview2/loader.h"
-#include "wide_text.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
 
 namespace larkomir::webview2 {
 namespace {
@@ -36,8 +37,8 @@ Failure interrupted(std::string_view what) {
 // later from the message loop.
 std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
     HWND window, const host::EnvironmentOptions& values) {
-  const auto options = make_environment_options(to_wide(values.additional_browser_arguments),
-                                                to_wide(values.language));
+  const auto options = make_environment_options(win32::to_wide(values.additional_browser_arguments),
+                                                win32::to_wide(values.language));
   const std::wstring browser_folder =
       values.browser_executable_folder ? values.browser_executable_folder->native() : L"";
   const std::wstring user_data_folder =
@@ -79,7 +80,8 @@ std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_contro
     return failed("ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled", result);
   }
   if (values.profile_name) {
-    if (const HRESULT result = options->put_ProfileName(to_wide(*values.profile_name).c_str());
+    if (const HRESULT result =
+            options->put_ProfileName(win32::to_wide(*values.profile_name).c_str());
         FAILED(result)) {
       return failed("ICoreWebView2ControllerOptions::put_ProfileName", result);
     }
@@ -198,7 +200,7 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     view->drop_targets_.register_on_children(window, events);
   }
 
-  const std::wstring bridge = to_wide(host::bridge_script);
+  const std::wstring bridge = win32::to_wide(host::bridge_script);
   auto script_added =
       make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
           [](HRESULT result, LPCWSTR) -> HRESULT {
@@ -223,7 +225,8 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
   }
   // The navigation's NavigationStarting reaches `events` from the message loop, possibly before
   // the host has stored the web view we return.
-  if (const HRESULT result = view->web_view_->Navigate(to_wide(spec.url).c_str()); FAILED(result)) {
+  if (const HRESULT result = view->web_view_->Navigate(win32::to_wide(spec.url).c_str());
+      FAILED(result)) {
     return failed("ICoreWebView2::Navigate", result);
   }
   return view;

@@ -9,7 +9,8 @@
 #include "failure.h"
 #include "new_window_request.h"
 #include "webview2/com_callback.h"
-#include "wide_text.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
 
 // Every handler below runs on the main thread, from the message loop, and must not let an
 // exception out: each body is wrapped and falls back to the refusing answer. The engine may raise
@@ -67,7 +68,7 @@ HRESULT on_navigation_starting(host::WebViewEventSink& events,
                                ICoreWebView2NavigationStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
   try {
-    CoTaskString uri;
+    win32::CoTaskString uri;
     if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
       // An address we cannot read cannot be checked: the navigation does not start.
       warn("ICoreWebView2NavigationStartingEventArgs::get_Uri", read);
@@ -89,7 +90,7 @@ HRESULT on_new_window_requested(host::WebViewEventSink& events,
   if (raw_args == nullptr) return E_INVALIDARG;
   const ComPtr<ICoreWebView2NewWindowRequestedEventArgs> args{raw_args};
   try {
-    CoTaskString uri;
+    win32::CoTaskString uri;
     if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
       warn("ICoreWebView2NewWindowRequestedEventArgs::get_Uri", read);
       return args->put_Handled(TRUE);  // refused: no new web view, nothing opens
@@ -118,7 +119,7 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
                              ICoreWebView2DownloadStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
   try {
-    CoTaskString uri;
+    win32::CoTaskString uri;
     ComPtr<ICoreWebView2DownloadOperation> download;
     if (const HRESULT read = args->get_DownloadOperation(&download); SUCCEEDED(read) && download) {
       warn("ICoreWebView2DownloadOperation::get_Uri", download->get_Uri(uri.put()));
@@ -126,7 +127,7 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
       warn("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
            FAILED(read) ? read : E_POINTER);
     }
-    CoTaskString proposed;
+    win32::CoTaskString proposed;
     if (const HRESULT read = args->get_ResultFilePath(proposed.put()); FAILED(read)) {
       // Without the proposed path nothing sound can be written back: the engine keeps the
       // download as it would without us.
@@ -138,7 +139,7 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
       warn("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
     } else {
       warn("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
-           args->put_ResultFilePath(to_wide(decision.result_file_path).c_str()));
+           args->put_ResultFilePath(win32::to_wide(decision.result_file_path).c_str()));
     }
     warn("ICoreWebView2DownloadStartingEventArgs::put_Handled",
          args->put_Handled(decision.handled ? TRUE : FALSE));
@@ -155,14 +156,14 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
                                 ICoreWebView2WebMessageReceivedEventArgs* args) {
   if (args == nullptr || sender == nullptr) return E_INVALIDARG;
   try {
-    CoTaskString message;
+    win32::CoTaskString message;
     if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
-    CoTaskString source;
+    win32::CoTaskString source;
     warn("ICoreWebView2WebMessageReceivedEventArgs::get_Source", args->get_Source(source.put()));
     const auto answer = events.web_message_received(message.utf8(), source.utf8());
     if (!answer) return S_OK;
     warn("ICoreWebView2::PostWebMessageAsJson",
-         sender->PostWebMessageAsJson(to_wide(*answer).c_str()));
+         sender->PostWebMessageAsJson(win32::to_wide(*answer).c_str()));
     return S_OK;
   } catch (...) {
     return S_OK;

@@ -61,7 +61,6 @@ WebViewWindow::~WebViewWindow() {
     SetWindowLongPtrW(child_, GWLP_USERDATA, 0);
     DestroyWindow(child_);
   }
-  if (background_ != nullptr) DeleteObject(background_);
 }
 
 HRESULT WebViewWindow::attach(Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller) {
@@ -101,7 +100,7 @@ LRESULT CALLBACK WebViewWindow::child_procedure(HWND window, UINT message, WPARA
       {
         RECT area{};
         GetClientRect(window, &area);
-        FillRect(reinterpret_cast<HDC>(wparam), &area, self->background_);
+        FillRect(reinterpret_cast<HDC>(wparam), &area, self->background_.get());
       }
       return 1;
     case WM_NCDESTROY:

@@ -14,6 +14,7 @@
 #include "host/error.h"
 #include "host/geometry.h"
 #include "webview2/abi.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::webview2 {
 
@@ -49,7 +50,7 @@ class WebViewWindow {
 
   HWND parent_;
   HWND child_ = nullptr;
-  HBRUSH background_;
+  win32::UniqueBrush background_;
   bool subclassed_ = false;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "webview2/com_callback.h"
+#include "win32_support/owners.h"
 #include "windows_machine.h"
 
 namespace larkomir::webview2 {
@@ -65,10 +66,9 @@ HRESULT check_apartment() {
 HRESULT append_override_arguments(ICoreWebView2EnvironmentOptions* options,
                                   const std::optional<std::wstring>& extra) {
   if (options == nullptr || !extra) return S_OK;
-  LPWSTR ours = nullptr;
-  const HRESULT read = options->get_AdditionalBrowserArguments(&ours);
-  const std::wstring current = SUCCEEDED(read) && ours != nullptr ? ours : L"";
-  CoTaskMemFree(ours);
+  win32::CoTaskString ours;
+  const HRESULT read = options->get_AdditionalBrowserArguments(ours.put());
+  const std::wstring current = SUCCEEDED(read) && ours.get() != nullptr ? ours.get() : L"";
   if (FAILED(read)) return read;
   return options->put_AdditionalBrowserArguments(
       loader::append_browser_arguments(current, *extra).c_str());

@@ -6,13 +6,12 @@
 #include <memory>
 #include <type_traits>
 
+#include "win32_support/owners.h"
+
 namespace larkomir::webview2::windows_machine {
 namespace {
 
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+using win32::UniqueKey;
 
 UniqueKey open_key(HKEY root, const std::wstring& path, REGSAM view) {
   HKEY key = nullptr;
@@ -113,11 +112,10 @@ bool file_exists(const std::wstring& path) {
 
 loader::AppIdentity app_identity() {
   loader::AppIdentity identity;
-  PWSTR app_id = nullptr;
-  if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(&app_id)) && app_id != nullptr) {
-    identity.app_user_model_id = app_id;
+  win32::CoTaskString app_id;
+  if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(app_id.put())) && app_id.get() != nullptr) {
+    identity.app_user_model_id = app_id.get();
   }
-  CoTaskMemFree(app_id);
   const auto path = executable_path();
   if (const auto separator = path.find_last_of(L"\\/"); separator != std::wstring::npos) {
     identity.executable_name = path.substr(separator + 1);

@@ -10,7 +10,4 @@ namespace host::win32 {
 // when the system has no text for it.
 [[nodiscard]] std::string describe_system_error(std::uint32_t code);
 
-// UTF-16 from Windows to UTF-8.
-[[nodiscard]] std::string to_utf8(const wchar_t* text, std::size_t length);
-
 }  // namespace host::win32
