@@ -175,42 +175,54 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
 std::expected<void, host::Error> WebViewEvents::subscribe(
     ComPtr<ICoreWebView2> web_view, ComPtr<ICoreWebView2Environment> environment,
     host::WebViewEventSink& events) {
-  web_view_ = std::move(web_view);
   host::WebViewEventSink* sink = &events;
+  // Each failure is the start's: without these handlers the page would not be kept to the rules.
+  const auto take = [](win32::Subscription& slot, std::expected<win32::Subscription, HRESULT> added,
+                       std::string_view place) -> std::expected<void, host::Error> {
+    if (!added) return std::unexpected(webview_failure(place, added.error()));
+    slot = std::move(*added);
+    return {};
+  };
 
   auto navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
       [sink](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         return on_navigation_starting(*sink, args);
       });
-  if (const HRESULT result =
-          web_view_->add_NavigationStarting(navigation.Get(), &navigation_starting_);
-      FAILED(result)) {
-    return std::unexpected(webview_failure("ICoreWebView2::add_NavigationStarting", result));
+  if (auto taken = take(
+          navigation_starting_,
+          win32::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
+                                   &ICoreWebView2::remove_NavigationStarting, navigation.Get()),
+          "ICoreWebView2::add_NavigationStarting");
+      !taken) {
+    return taken;
   }
-  navigation_subscribed_ = true;
 
   auto new_window = make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
       [sink, environment](ICoreWebView2* sender,
                           ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         return on_new_window_requested(*sink, environment, sender, args);
       });
-  if (const HRESULT result =
-          web_view_->add_NewWindowRequested(new_window.Get(), &new_window_requested_);
-      FAILED(result)) {
-    return std::unexpected(webview_failure("ICoreWebView2::add_NewWindowRequested", result));
+  if (auto taken = take(
+          new_window_requested_,
+          win32::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
+                                   &ICoreWebView2::remove_NewWindowRequested, new_window.Get()),
+          "ICoreWebView2::add_NewWindowRequested");
+      !taken) {
+    return taken;
   }
-  new_window_subscribed_ = true;
 
   auto web_message = make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
       [sink](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
         return on_web_message_received(*sink, sender, args);
       });
-  if (const HRESULT result =
-          web_view_->add_WebMessageReceived(web_message.Get(), &web_message_received_);
-      FAILED(result)) {
-    return std::unexpected(webview_failure("ICoreWebView2::add_WebMessageReceived", result));
+  if (auto taken = take(
+          web_message_received_,
+          win32::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
+                                   &ICoreWebView2::remove_WebMessageReceived, web_message.Get()),
+          "ICoreWebView2::add_WebMessageReceived");
+      !taken) {
+    return taken;
   }
-  web_message_subscribed_ = true;
 
   auto close = make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
       [sink](ICoreWebView2*, IUnknown*) -> HRESULT {
@@ -220,40 +232,39 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
         }
         return S_OK;
       });
-  if (const HRESULT result =
-          web_view_->add_WindowCloseRequested(close.Get(), &window_close_requested_);
-      FAILED(result)) {
-    return std::unexpected(webview_failure("ICoreWebView2::add_WindowCloseRequested", result));
+  if (auto taken =
+          take(window_close_requested_,
+               win32::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
+                                        &ICoreWebView2::remove_WindowCloseRequested, close.Get()),
+               "ICoreWebView2::add_WindowCloseRequested");
+      !taken) {
+    return taken;
   }
-  close_subscribed_ = true;
 
   // Downloads arrived with ICoreWebView2_4; an older runtime keeps its own download handling.
-  if (SUCCEEDED(web_view_.As(&web_view_4_)) && web_view_4_) {
+  if (ComPtr<ICoreWebView2_4> web_view_4; SUCCEEDED(web_view.As(&web_view_4)) && web_view_4) {
     auto download = make_callback<ICoreWebView2DownloadStartingEventHandler>(
         [sink](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
           return on_download_starting(*sink, args);
         });
-    if (const HRESULT result =
-            web_view_4_->add_DownloadStarting(download.Get(), &download_starting_);
-        FAILED(result)) {
-      return std::unexpected(webview_failure("ICoreWebView2_4::add_DownloadStarting", result));
+    if (auto taken = take(
+            download_starting_,
+            win32::Subscription::add(web_view_4, &ICoreWebView2_4::add_DownloadStarting,
+                                     &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
+            "ICoreWebView2_4::add_DownloadStarting");
+        !taken) {
+      return taken;
     }
-    download_subscribed_ = true;
   }
   return {};
 }
 
 void WebViewEvents::unsubscribe() noexcept {
-  if (!web_view_) return;
-  if (navigation_subscribed_) web_view_->remove_NavigationStarting(navigation_starting_);
-  if (new_window_subscribed_) web_view_->remove_NewWindowRequested(new_window_requested_);
-  if (web_message_subscribed_) web_view_->remove_WebMessageReceived(web_message_received_);
-  if (close_subscribed_) web_view_->remove_WindowCloseRequested(window_close_requested_);
-  if (download_subscribed_ && web_view_4_) web_view_4_->remove_DownloadStarting(download_starting_);
-  navigation_subscribed_ = new_window_subscribed_ = web_message_subscribed_ = close_subscribed_ =
-      download_subscribed_ = false;
-  web_view_4_.Reset();
-  web_view_.Reset();
+  navigation_starting_.reset();
+  new_window_requested_.reset();
+  web_message_received_.reset();
+  window_close_requested_.reset();
+  download_starting_.reset();
 }
 
 }  // namespace larkomir::webview2

@@ -10,6 +10,7 @@
 #include "host/error.h"
 #include "host/platform.h"
 #include "webview2/abi.h"
+#include "win32_support/subscription.h"
 
 namespace larkomir::webview2 {
 
@@ -32,18 +33,11 @@ class WebViewEvents {
   void unsubscribe() noexcept;
 
  private:
-  Microsoft::WRL::ComPtr<ICoreWebView2> web_view_;
-  Microsoft::WRL::ComPtr<ICoreWebView2_4> web_view_4_;
-  EventRegistrationToken navigation_starting_{};
-  EventRegistrationToken new_window_requested_{};
-  EventRegistrationToken web_message_received_{};
-  EventRegistrationToken window_close_requested_{};
-  EventRegistrationToken download_starting_{};
-  bool navigation_subscribed_ = false;
-  bool new_window_subscribed_ = false;
-  bool web_message_subscribed_ = false;
-  bool close_subscribed_ = false;
-  bool download_subscribed_ = false;
+  win32::Subscription navigation_starting_;
+  win32::Subscription new_window_requested_;
+  win32::Subscription web_message_received_;
+  win32::Subscription window_close_requested_;
+  win32::Subscription download_starting_;
 };
 
 }  // namespace larkomir::webview2
