@@ -488,9 +488,6 @@ std::expected<Url, ParseError> Parser::run() {
       // https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state
       case State::opaque_path:
         if (c == '?' || c == '#') {
-          // NOTE: Spaces that end the opaque path are dropped before a query or fragment, so
-          // that serialising and parsing again gives the same URL.
-          while (size() > url_.path_start_ && out.back() == ' ') out.pop_back();
           // 1. If c is U+003F (?), then set url's query to the empty string and state to query
           //    state.
           // 2. Otherwise, if c is U+0023 (#), then set url's fragment to the empty string and
@@ -502,8 +499,13 @@ std::expected<Url, ParseError> Parser::run() {
             start_fragment();
             state = State::fragment;
           }
+        } else if (c == ' ' && (at(pointer + 1) == '?' || at(pointer + 1) == '#')) {
+          // 3. Otherwise, if c is U+0020 SPACE: if remaining starts with U+003F (?) or U+0023
+          //    (#), append "%20" to url's path; otherwise append U+0020 SPACE. (A space kept
+          //    before the query or fragment survives serialising and parsing again.)
+          out.append("%20");
         } else if (c != kEof) {
-          // 3. Otherwise, if c is not the EOF code point: UTF-8 percent-encode c using the C0
+          // 4. Otherwise, if c is not the EOF code point: UTF-8 percent-encode c using the C0
           //    control percent-encode set and append the result to url's path.
           detail::append_percent_encoded(out, input_.substr(static_cast<std::size_t>(pointer), 1),
                                          detail::EncodeSet::c0_control);

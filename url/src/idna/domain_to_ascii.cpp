@@ -26,23 +26,9 @@ char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool starts_with_ace_prefix(std::string_view label) {
-  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
-         label[2] == '-' && label[3] == '-';
-}
-
-// The URL Standard notes that for an ASCII domain none of whose labels starts with "xn--",
-// non-strict ToASCII is ASCII lower-casing; the generator checks the table agrees.
-bool takes_ascii_fast_path(std::string_view domain) {
-  std::size_t label_start = 0;
-  for (std::size_t i = 0; i <= domain.size(); ++i) {
-    if (i < domain.size() && static_cast<unsigned char>(domain[i]) >= 0x80) return false;
-    if (i == domain.size() || domain[i] == '.') {
-      if (starts_with_ace_prefix(domain.substr(label_start, i - label_start))) return false;
-      label_start = i + 1;
-    }
-  }
-  return true;
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 struct Label {
@@ -178,13 +164,20 @@ bool fits_dns(std::string_view domain) {
 // https://url.spec.whatwg.org/#concept-domain-to-ascii
 std::expected<std::string, IdnaError> domain_to_ascii(std::string_view domain, bool be_strict) {
   std::string result;
-  if (!be_strict && takes_ascii_fast_path(domain)) {
+  if (!be_strict && is_ascii(domain)) {
+    // 2. (Unicode ToASCII failed) If beStrict is false and domain is an ASCII string, the result
+    //    is domain, ASCII lowercased (a validation error only).
+    // NOTE: Where ToASCII succeeds on an ASCII domain, its result is that same lower-casing:
+    // UTS #46 maps ASCII to its lower case and keeps the rest (UseSTD3ASCIIRules=false), and an
+    // "xn--" label that passes the validity criteria encodes back to the same Punycode. So step
+    // 1 is skipped for an ASCII domain, as the reference implementation does.
     result.resize(domain.size());
     std::transform(domain.begin(), domain.end(), result.begin(), ascii_lower);
   } else {
     // 1. Unicode ToASCII with CheckHyphens and UseSTD3ASCIIRules set to beStrict.
     const Options options{.check_hyphens = be_strict, .use_std3_ascii_rules = be_strict};
     auto labels = process(domain, options);
+    // 2. A failure of a non-ASCII domain (or a strict one) is a failure.
     if (!labels) return std::unexpected(labels.error());
     // ToASCII step 2: labels with non-ASCII code points become "xn--" + Punycode.
     result.reserve(domain.size());
@@ -202,7 +195,7 @@ std::expected<std::string, IdnaError> domain_to_ascii(std::string_view domain, b
     // ToASCII step 3: VerifyDnsLength.
     if (be_strict && !fits_dns(result)) return std::unexpected(IdnaError::dns_length);
   }
-  // 2. An empty result is a failure.
+  // 3. An empty result is a failure.
   if (result.empty()) return std::unexpected(IdnaError::empty_result);
   return result;
 }
