@@ -116,12 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
         // In a Bidi domain name, a non-LDH LTR label must end in L or EN (rule 6)...
         Case{"LtrLabelEndingInOnInBidiDomain", "a!.\xD7\x90", false, fails(IdnaError::bidi_rule)},
         Case{"LtrLabelEndingInOnWithoutBidi", "a!.com", false, std::string("a!.com")},
-        // ...while LDH labels pass unless one starting with a digit follows an RTL label, also
-        // when the RTL label arrives as Punycode.
-        Case{"LdhLabelBreakingRuleSix", "a-.\xD7\x90", false, std::string("a-.xn--4db")},
-        Case{"DigitLabelBeforeRtl", "1a.\xD7\x90", false, std::string("1a.xn--4db")},
+        // ...and so must an LDH label, before or after the RTL one, also when the RTL label
+        // arrives as Punycode.
+        Case{"LdhLabelBreakingRuleSix", "a-.\xD7\x90", false, fails(IdnaError::bidi_rule)},
+        Case{"DigitLabelBeforeRtl", "1a.\xD7\x90", false, fails(IdnaError::bidi_rule)},
+        Case{"LetterLabelBeforeRtl", "a1.\xD7\x90", false, std::string("a1.xn--4db")},
         Case{"DigitLabelAfterRtl", "\xD7\x90.1a", false, fails(IdnaError::bidi_rule)},
         Case{"DigitLabelAfterPunycodeRtl", "xn--4db.1a", true, fails(IdnaError::bidi_rule)},
+        // Without CheckHyphens, a label must not begin with "xn--", as "xn--xn--a--gua"
+        // decodes to; strict, hyphens in the 3rd and 4th places fail it before that.
+        Case{"DecodedLabelBeginningWithAce", "xn--xn--a--gua.\xC3\xBC", false,
+             fails(IdnaError::invalid_label)},
+        Case{"StrictDecodedLabelBeginningWithAce", "xn--xn--a--gua", true,
+             fails(IdnaError::invalid_label)},
         // beStrict: hyphens, STD3 ASCII rules and DNS lengths.
         Case{"StrictLeadingHyphen", "-x.com", true, fails(IdnaError::invalid_label)},
         Case{"StrictHyphens34", "ab--c.com", true, fails(IdnaError::invalid_label)},

@@ -36,19 +36,6 @@ struct Label {
   bool from_punycode = false;
 };
 
-// Whether the domain is a Bidi domain name, and whether a right-to-left label (one with a code
-// point of Bidi_Class R, AL or AN) comes before the label being validated.
-struct BidiContext {
-  bool domain = false;
-  bool after_rtl_label = false;
-};
-
-bool is_ldh(std::u32string_view label) {
-  return std::all_of(label.begin(), label.end(), [](char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
-  });
-}
-
 bool is_rtl_label(std::u32string_view label) {
   return std::any_of(label.begin(), label.end(), idna::is_rtl_code_point);
 }
@@ -60,7 +47,7 @@ struct Options {
 
 // UTS #46 section 4.1, Validity Criteria, for a non-empty label under Nontransitional
 // Processing with CheckJoiners=true and CheckBidi=true.
-std::expected<void, IdnaError> validate(const Label& label, const BidiContext& bidi,
+std::expected<void, IdnaError> validate(const Label& label, bool bidi_domain,
                                         const Options& options) {
   const std::u32string_view text = label.text;
   // 1. NFC. Labels that were not Punycode come out of the Normalize step in NFC already.
@@ -69,9 +56,10 @@ std::expected<void, IdnaError> validate(const Label& label, const BidiContext& b
   if (options.check_hyphens && ((text.size() >= 4 && text[2] == U'-' && text[3] == U'-') ||
                                 text.front() == U'-' || text.back() == U'-'))
     return std::unexpected(IdnaError::invalid_label);
-  // NOTE: 4., "If not CheckHyphens, the label must not begin with 'xn--'", is not applied: the
-  // URL Standard and the Web Platform Tests leave it out until whatwg/url#803 is settled (a
-  // Punycode label such as "xn--xn--a--gua" decodes to one that begins with "xn--").
+  // 4. If not CheckHyphens, the label must not begin with "xn--" (as a Punycode label such as
+  // "xn--xn--a--gua" decodes to).
+  if (!options.check_hyphens && text.starts_with(kAcePrefix32))
+    return std::unexpected(IdnaError::invalid_label);
   // 5. No U+002E FULL STOP (only a Punycode label can still hold one).
   if (text.find(U'.') != std::u32string_view::npos)
     return std::unexpected(IdnaError::invalid_label);
@@ -89,14 +77,9 @@ std::expected<void, IdnaError> validate(const Label& label, const BidiContext& b
   }
   // 8. CheckJoiners: the CONTEXTJ rules of RFC 5892 Appendix A.
   if (!idna::satisfies_context_j(text)) return std::unexpected(IdnaError::joiner_context);
-  // 9. CheckBidi: in a Bidi domain name, every label satisfies the Bidi Rule of RFC 5893.
-  // NOTE: RFC 5893 section 2 also lets a Bidi domain name hold LDH labels that break the rule,
-  // "as long as a label that starts with an ASCII digit does not come after a right-to-left
-  // label"; the Web Platform Tests expect that ("1.\u064A" is valid, "\u064A.1" is not; see
-  // whatwg/url#543).
-  if (bidi.domain && !idna::satisfies_bidi_rule(text) &&
-      !(is_ldh(text) && !(bidi.after_rtl_label && text.front() >= U'0' && text.front() <= U'9')))
-    return std::unexpected(IdnaError::bidi_rule);
+  // 9. CheckBidi: in a Bidi domain name, every label satisfies the Bidi Rule of RFC 5893, LDH
+  // labels too (UTS #46 from Unicode 16.0 on; so "1.\u064A" fails as "\u064A.1" does).
+  if (bidi_domain && !idna::satisfies_bidi_rule(text)) return std::unexpected(IdnaError::bidi_rule);
   return {};
 }
 
@@ -119,7 +102,8 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
     start = end + 1;
   }
   // 4. Convert: decode the Punycode of "xn--" labels (IgnoreInvalidPunycode=false).
-  BidiContext bidi;
+  // A Bidi domain name holds a code point of Bidi_Class R, AL or AN in some label.
+  bool bidi_domain = false;
   for (Label& label : labels) {
     if (label.text.starts_with(kAcePrefix32)) {
       if (!is_ascii(label.text)) return std::unexpected(IdnaError::punycode_failure);
@@ -131,14 +115,14 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
         return std::unexpected(IdnaError::punycode_failure);
       label = {std::move(*decoded), true};
     }
-    bidi.domain = bidi.domain || is_rtl_label(label.text);
+    bidi_domain = bidi_domain || is_rtl_label(label.text);
   }
   // 4. Validate. Whether the domain is a Bidi domain name depends on every label, so this
   // waits for all of them to be decoded.
   for (const Label& label : labels) {
     if (label.text.empty()) continue;
-    if (auto valid = validate(label, bidi, options); !valid) return std::unexpected(valid.error());
-    bidi.after_rtl_label = bidi.after_rtl_label || is_rtl_label(label.text);
+    if (auto valid = validate(label, bidi_domain, options); !valid)
+      return std::unexpected(valid.error());
   }
   return labels;
 }
