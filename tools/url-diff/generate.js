@@ -1,4 +1,5 @@
-// Generates varied addresses and what the URL Standard's reference implementation (whatwg-url)
+// Generates varied addresses (every kind of part, and the common shape of a web address with
+// small departures from it) and what the URL Standard's reference implementation (whatwg-url)
 // makes of them, one JSON line each: {"input": …, "base": … or null, "href": … or null (failure)}.
 // Deterministic for a seed. Usage: node generate.js SEED COUNT
 "use strict";
@@ -163,6 +164,22 @@ function absolute() {
   return s + ":" + rest + query() + fragment();
 }
 
+// The common shape of a web address, mostly clean, now and then with one thing that a parser's
+// shortcut for that shape must notice.
+function common() {
+  const clean = "abcdefghijklmnopqrstuvwxyz0123456789-_";
+  const name = () => oddCase(repeat(1 + below(8), () => pick(clean)));
+  const hostText = chance(0.15)
+    ? Array.from({ length: 4 }, () => String(below(300))).join(".")
+    : Array.from({ length: 1 + below(3) }, name).join(".") + pick(["", "", "", ".", ".1", ".0x1"]);
+  const portText = chance(0.7) ? "" : ":" + pick(["", "80", "443", "8080", "0", "00443", "65535", "65536", "123456"]);
+  const segment = () => pick([() => name(), () => name() + "." + pick(["html", "png"]), () => pick(segments)])();
+  const pathText = repeat(below(4), () => "/" + (chance(0.9) ? segment() : text(3)));
+  const safe = () => repeat(below(12), () => (chance(0.95) ? pick(clean + "=&/?%:@!$'()*+,;~|") : char()));
+  return oddCase(pick(specialSchemes)) + "://" + hostText + portText + pathText +
+    (chance(0.5) ? "?" + safe() : "") + (chance(0.3) ? "#" + safe() : "");
+}
+
 function relative() {
   return pick([
     () => "//" + userinfo() + host() + port() + path(),
@@ -214,7 +231,7 @@ for (let i = 0; i < count; i++) {
     do base = absolute(); while (parse(base, null) === null);
     input = noise(relative());
   } else {
-    input = noise(absolute());
+    input = noise(chance(0.3) ? common() : absolute());
   }
   lines.push(JSON.stringify({ input, base, href: parse(input, base) }) + "\n");
   if (lines.length === 10000) flush();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "code_points.h"
+#include "common_url_parser.h"
 #include "host_parser.h"
 #include "input_scan.h"
 #include "percent_encoding.h"
@@ -780,8 +781,8 @@ void Parser::shorten_path() {
   const std::string_view path = std::string_view(out).substr(url_.path_start_);
   // 3. If url's scheme is "file", path's size is 1, and path[0] is a normalized Windows drive
   //    letter, then return.
-  if (is_file() && path.size() == 3 && path[0] == '/' &&
-      detail::is_normalized_windows_drive_letter(path.substr(1))) {
+  if (path.size() == 3 && path[0] == '/' &&
+      detail::is_normalized_windows_drive_letter(path.substr(1)) && is_file()) {
     return;
   }
   // 4. Remove path's last item, if any.
@@ -885,6 +886,17 @@ void Parser::finish() {
 
 std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
   // Offsets are 32-bit; percent-encoding can triple the input.
+  if (input.size() > (std::size_t{1} << 28)) return std::unexpected(ParseError::input_too_long);
+  // A relative reference or anything that does not start with a scheme skips the common URL
+  // parser at once.
+  if (!input.empty() && detail::is_ascii_alpha(input[0])) {
+    if (auto common = detail::CommonUrlParser::parse(input)) return std::move(*common);
+  }
+  return detail::parse_with_state_machine(input, base);
+}
+
+std::expected<Url, ParseError> detail::parse_with_state_machine(std::string_view input,
+                                                                const Url* base) {
   if (input.size() > (std::size_t{1} << 28)) return std::unexpected(ParseError::input_too_long);
   // The input is a scalar value string: ill-formed UTF-8 becomes U+FFFD first, so that a
   // tab or newline between the bytes of a broken sequence does not glue them together.
