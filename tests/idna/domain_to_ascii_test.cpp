@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AsciiKeptWhenBidiRuleFails", "xn--4db.1A", false, std::string("xn--4db.1a")},
         Case{"NonAsciiFailsOnAsciiLabel", "XN--A.\xC3\xBC", false,
              fails(IdnaError::disallowed_code_point)},
+        // IgnoreInvalidPunycode=false: a label that is not Punycode fails, not kept as it is.
+        Case{"InvalidPunycodeNotIgnored", "xn--a$b.\xC3\xBC", false,
+             fails(IdnaError::punycode_failure)},
         Case{"AsciiUpperCaseLowered", "ExAmPlE.CoM.", false, std::string("example.com.")},
         Case{"AceOfAsciiOnly", "xn--abc-", true, fails(IdnaError::punycode_failure)},
         Case{"EmptyAce", "xn--", true, fails(IdnaError::punycode_failure)},
