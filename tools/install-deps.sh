@@ -27,11 +27,25 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_packages() {
+  echo "Installing: $*"
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
+
+if [ "$1" = test ]; then
+  # The URL parser's differential check runs the URL Standard's reference implementation: the
+  # exact versions of tools/url-diff/package-lock.json. Some Node.js packages bring npm, Debian's
+  # does not.
+  command -v npm >/dev/null || install_packages npm
+  url_diff="$(dirname "$0")/url-diff"
+  installed_lock="$url_diff/node_modules/.installed-package-lock.json"
+  if ! cmp -s "$url_diff/package-lock.json" "$installed_lock"; then
+    npm ci --prefix "$url_diff" --no-audit --no-fund --silent
+    cp "$url_diff/package-lock.json" "$installed_lock"
+  fi
+fi

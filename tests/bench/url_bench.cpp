@@ -1,6 +1,7 @@
 // Benchmarks of url::parse: a generated corpus of varied URLs (tools/url-corpus/generate.py) and
-// one typical https URL. Every operator new of the process is counted, so each benchmark also
-// reports the heap allocations per parse.
+// one URL of each kind: typical https, Punycode and Unicode hosts, IPv4, IPv6, relative. Every
+// operator new of the process is counted, so each benchmark also reports the heap allocations per
+// parse.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "url/url.h"
@@ -93,23 +96,53 @@ void BM_ParseCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCorpus)->Unit(benchmark::kMillisecond);
 
-// A typical ~80-byte https URL with an ASCII host.
-constexpr std::string_view kTypicalUrl =
-    "https://www.example.com/products/catalogue/item-12345?colour=blue&size=large#reviews";
+// One URL of each kind the parser has its own path for, parsed over and over: the median of 15
+// repetitions is the figure to read (the allocation count is per parse).
+struct Sample {
+  std::string_view input;
+  std::string_view base;  // empty: none
+};
 
-void BM_ParseTypicalHttpsUrl(benchmark::State& state) {
+// A typical 84-byte https URL with an ASCII host, path, query and fragment.
+constexpr Sample kTypicalHttps{
+    "https://www.example.com/products/catalogue/item-12345?colour=blue&size=large#reviews", {}};
+// The same shape with a host of Punycode ("xn--") labels, and with the Unicode host they encode.
+constexpr Sample kPunycodeHost{
+    "https://xn--80ak6aa92e.xn--p1ai/products/catalogue/item-12345?colour=blue#reviews", {}};
+constexpr Sample kUnicodeHost{
+    "https://\xD0\xBB\xD0\xB0\xD1\x80\xD0\xBA\xD0\xBE\xD0\xBC\xD0\xB8\xD1\x80."
+    "\xD1\x80\xD1\x84/products/catalogue/item-12345?colour=blue#reviews",
+    {}};
+constexpr Sample kIpv4Host{"http://192.168.100.254:8080/status/health?verbose=1", {}};
+constexpr Sample kIpv6Host{"http://[2001:db8:85a3::8a2e:370:7334]:8080/status/health?verbose=1",
+                           {}};
+constexpr Sample kRelative{"../../images/logo.png?v=2#top",
+                           "https://www.example.com/products/catalogue/item-12345?colour=blue"};
+
+void BM_ParseOne(benchmark::State& state, Sample sample) {
+  std::optional<url::Url> base;
+  if (!sample.base.empty()) base = *url::parse(sample.base);
+  if (!url::parse(sample.input, base ? &*base : nullptr)) {
+    state.SkipWithError("the sample does not parse");
+    return;
+  }
   const std::size_t allocations_before = allocations.load();
   for (auto _ : state) {
-    auto parsed = url::parse(kTypicalUrl);
+    auto parsed = url::parse(sample.input, base ? &*base : nullptr);
     benchmark::DoNotOptimize(parsed);
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kTypicalUrl.size()));
-  state.counters["bytes"] = static_cast<double>(kTypicalUrl.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sample.input.size()));
+  state.counters["bytes"] = static_cast<double>(sample.input.size());
   state.counters["allocs_per_url"] = static_cast<double>(allocations.load() - allocations_before) /
                                      static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ParseTypicalHttpsUrl)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_ParseOne, TypicalHttps, kTypicalHttps)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, PunycodeHost, kPunycodeHost)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, UnicodeHost, kUnicodeHost)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, Ipv4Host, kIpv4Host)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, Ipv6Host, kIpv6Host)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, Relative, kRelative)->Repetitions(15);
 
 }  // namespace
 

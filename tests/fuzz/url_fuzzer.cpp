@@ -1,6 +1,7 @@
 // libFuzzer target for url::parse. Every input must parse or fail cleanly (the sanitizers catch
-// the rest), and every URL that parses must be idempotent, as the WHATWG URL Standard requires:
-// parsing its href again gives the same href and the same components.
+// the rest), every URL that parses must be idempotent, as the WHATWG URL Standard requires:
+// parsing its href again gives the same href and the same components, and the common URL
+// parser's single pass must agree with the state machine wherever it takes an input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common_url_parser.h"
 #include "url/url.h"
 
 namespace {
@@ -39,6 +41,25 @@ void check_idempotent(const url::Url& url) {
   same("host kind", url.host_kind(), again->host_kind());
   same("opaque path", url.has_opaque_path(), again->has_opaque_path());
   same("origin", url.origin(), again->origin());
+}
+
+// The common URL parser must give what the state machine gives for every input it takes.
+void check_common_url_parser(std::string_view input) {
+  const auto common = url::detail::CommonUrlParser::parse(input);
+  if (!common) return;
+  const auto general = url::detail::parse_with_state_machine(input, nullptr);
+  if (!general) fail("the state machine fails on a common URL", common->href(), "");
+  const auto same = [&](const char* what, auto first, auto second) {
+    if (first != second) fail(what, common->href(), general->href());
+  };
+  same("common href", common->href(), general->href());
+  same("common username", common->username(), general->username());
+  same("common host", common->host(), general->host());
+  same("common port", common->port(), general->port());
+  same("common pathname", common->pathname(), general->pathname());
+  same("common query", common->query(), general->query());
+  same("common fragment", common->fragment(), general->fragment());
+  same("common host kind", common->host_kind(), general->host_kind());
 }
 
 // Bases of every shape the relative states branch on.
@@ -72,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     own_base = std::move(*parsed_base);
     input.remove_prefix(newline + 1);
   }
+  check_common_url_parser(input);
   const auto parsed = url::parse(input, own_base ? &*own_base : base(selector));
   if (parsed) check_idempotent(*parsed);
   return 0;

@@ -1,5 +1,6 @@
-// "domain to ASCII" cases that the WPT data does not cover: ill-formed UTF-8, the ASCII fast path
-// against the full path, strict mode, and long inputs.
+// "domain to ASCII" cases that the WPT data does not cover: ill-formed UTF-8, ASCII domains kept
+// when ToASCII fails on them (not strict) and checked in full (strict), strict mode, and long
+// inputs.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -67,18 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
              "\xEF\xBC\xA5\xEF\xBC\xB8\xE3\x80\x82"
              "com",
              false, std::string("ex.com")},
-        // The ASCII fast path must not let an upper-case ACE prefix through unchecked.
-        Case{"UpperCaseAceIsDecoded", "XN--ZCA.Com", false, std::string("xn--zca.com")},
+        // Strict ToASCII must not let an upper-case ACE prefix through unchecked.
+        Case{"UpperCaseAceIsDecoded", "XN--ZCA.Com", true, std::string("xn--zca.com")},
         // "xn--a" is well-formed Punycode for U+0080, which is disallowed.
-        Case{"UpperCaseAceDecodesToDisallowed", "XN--A", false,
+        Case{"UpperCaseAceDecodesToDisallowed", "XN--A", true,
              fails(IdnaError::disallowed_code_point)},
+        // Not strict, an ASCII domain on which ToASCII fails is kept, lower-cased; a non-ASCII
+        // one still fails, also on the error of an ASCII label (see DigitLabelAfterRtl too).
+        Case{"AsciiKeptWhenToAsciiFails", "XN--A.Com", false, std::string("xn--a.com")},
+        Case{"AsciiKeptWhenBidiRuleFails", "xn--4db.1A", false, std::string("xn--4db.1a")},
+        Case{"NonAsciiFailsOnAsciiLabel", "XN--A.\xC3\xBC", false,
+             fails(IdnaError::disallowed_code_point)},
+        // IgnoreInvalidPunycode=false: a label that is not Punycode fails, not kept as it is.
+        Case{"InvalidPunycodeNotIgnored", "xn--a$b.\xC3\xBC", false,
+             fails(IdnaError::punycode_failure)},
         Case{"AsciiUpperCaseLowered", "ExAmPlE.CoM.", false, std::string("example.com.")},
-        Case{"AceOfAsciiOnly", "xn--abc-", false, fails(IdnaError::punycode_failure)},
-        Case{"EmptyAce", "xn--", false, fails(IdnaError::punycode_failure)},
+        Case{"AceOfAsciiOnly", "xn--abc-", true, fails(IdnaError::punycode_failure)},
+        Case{"EmptyAce", "xn--", true, fails(IdnaError::punycode_failure)},
         Case{"OnlyIgnoredCodePoints", "\xC2\xAD", false, fails(IdnaError::empty_result)},
         Case{"EmptyInput", "", false, fails(IdnaError::empty_result)},
         // Punycode that decodes to a non-NFC label (a + U+0301) fails.
-        Case{"AceNotNfc", "xn--a-xbb", false, fails(IdnaError::invalid_label)},
+        Case{"AceNotNfc", "xn--a-xbb", true, fails(IdnaError::invalid_label)},
         Case{"LeadingCombiningMark",
              "\xCC\x81"
              "a",
@@ -109,12 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         // In a Bidi domain name, a non-LDH LTR label must end in L or EN (rule 6)...
         Case{"LtrLabelEndingInOnInBidiDomain", "a!.\xD7\x90", false, fails(IdnaError::bidi_rule)},
         Case{"LtrLabelEndingInOnWithoutBidi", "a!.com", false, std::string("a!.com")},
-        // ...while LDH labels pass unless one starting with a digit follows an RTL label, also
-        // when the RTL label arrives as Punycode.
-        Case{"LdhLabelBreakingRuleSix", "a-.\xD7\x90", false, std::string("a-.xn--4db")},
-        Case{"DigitLabelBeforeRtl", "1a.\xD7\x90", false, std::string("1a.xn--4db")},
+        // ...and so must an LDH label, before or after the RTL one, also when the RTL label
+        // arrives as Punycode.
+        Case{"LdhLabelBreakingRuleSix", "a-.\xD7\x90", false, fails(IdnaError::bidi_rule)},
+        Case{"DigitLabelBeforeRtl", "1a.\xD7\x90", false, fails(IdnaError::bidi_rule)},
+        Case{"LetterLabelBeforeRtl", "a1.\xD7\x90", false, std::string("a1.xn--4db")},
         Case{"DigitLabelAfterRtl", "\xD7\x90.1a", false, fails(IdnaError::bidi_rule)},
-        Case{"DigitLabelAfterPunycodeRtl", "xn--4db.1a", false, fails(IdnaError::bidi_rule)},
+        Case{"DigitLabelAfterPunycodeRtl", "xn--4db.1a", true, fails(IdnaError::bidi_rule)},
+        // Without CheckHyphens, a label must not begin with "xn--", as "xn--xn--a--gua"
+        // decodes to; strict, hyphens in the 3rd and 4th places fail it before that.
+        Case{"DecodedLabelBeginningWithAce", "xn--xn--a--gua.\xC3\xBC", false,
+             fails(IdnaError::invalid_label)},
+        Case{"StrictDecodedLabelBeginningWithAce", "xn--xn--a--gua", true,
+             fails(IdnaError::invalid_label)},
         // beStrict: hyphens, STD3 ASCII rules and DNS lengths.
         Case{"StrictLeadingHyphen", "-x.com", true, fails(IdnaError::invalid_label)},
         Case{"StrictHyphens34", "ab--c.com", true, fails(IdnaError::invalid_label)},

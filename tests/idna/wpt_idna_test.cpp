@@ -1,4 +1,5 @@
-// Every case of the Web Platform Tests' toascii.json and IdnaTestV2.json, run two ways.
+// Every case of the Web Platform Tests' toascii.json, IdnaTestV2.json and
+// IdnaTestV2-removed.json (cases an older IdnaTestV2 had, all of which must fail), run two ways.
 //
 // DirectToAscii: through url::domain_to_ascii (beStrict=false). The data states what a URL's
 // host parser makes of a domain, so a result that holds a forbidden domain code point counts as
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,12 +35,55 @@ struct IdnaCase {
   std::string comment;
 };
 
+bool is_hex_escape(std::string_view text, std::size_t at) {
+  return at + 6 <= text.size() && text[at] == '\\' && text[at + 1] == 'u' &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 2,
+                     text.begin() + static_cast<std::ptrdiff_t>(at) + 6,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+unsigned escaped_unit(std::string_view text, std::size_t at) {
+  return static_cast<unsigned>(std::stoul(std::string(text.substr(at + 2, 4)), nullptr, 16));
+}
+
+// The JSON text with every lone surrogate escape ("\uD800" without its pair) replaced by
+// "\uFFFD": JavaScript strings may hold them, a JSON reader of Unicode text refuses them, and
+// the URL parser gets such a string as U+FFFD, as a browser converts it to a USVString.
+std::string replace_lone_surrogate_escapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    if (!is_hex_escape(text, i)) {  // any other escape, "\\" included, goes through whole
+      out.append(text.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    const unsigned unit = escaped_unit(text, i);
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && is_hex_escape(text, i + 6) && escaped_unit(text, i + 6) >= 0xDC00 &&
+        escaped_unit(text, i + 6) <= 0xDFFF) {
+      out.append(text.substr(i, 12));
+      i += 12;
+    } else {
+      out.append(high || low ? std::string_view("\\uFFFD") : text.substr(i, 6));
+      i += 6;
+    }
+  }
+  return out;
+}
+
 std::vector<IdnaCase> load_cases(const std::string& file) {
-  std::ifstream in(std::string(LARKOMIR_WPT_URL_DATA_DIR) + "/" + file);
+  std::ifstream in(std::string(LARKOMIR_WPT_URL_DATA_DIR) + "/" + file, std::ios::binary);
   EXPECT_TRUE(in) << "cannot open " << file << " in " << LARKOMIR_WPT_URL_DATA_DIR;
   std::vector<IdnaCase> cases;
   if (!in) return cases;
-  for (const auto& item : nlohmann::json::parse(in)) {
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const auto& item : nlohmann::json::parse(replace_lone_surrogate_escapes(text))) {
     if (item.is_string()) continue;  // comments
     IdnaCase c{item.at("input").get<std::string>(), std::nullopt, item.value("comment", "")};
     // toascii.window.js: a case without "output" expects the input back.
@@ -122,7 +168,7 @@ TEST_P(WptIdnaData, DirectToAscii) {
 }
 
 TEST_P(WptIdnaData, AsUrlHost) {
-  const bool encode_host_ending = std::string_view(GetParam()) == "IdnaTestV2.json";
+  const bool encode_host_ending = std::string_view(GetParam()).starts_with("IdnaTestV2");
   const auto cases = load_cases(GetParam());
   ASSERT_FALSE(cases.empty());
   int failed = 0;
@@ -150,11 +196,24 @@ TEST_P(WptIdnaData, AsUrlHost) {
   EXPECT_EQ(failed, 0) << failed << " of " << cases.size() << " cases failed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WptIdnaData, testing::Values("toascii.json", "IdnaTestV2.json"),
+INSTANTIATE_TEST_SUITE_P(Files, WptIdnaData,
+                         testing::Values("toascii.json", "IdnaTestV2.json",
+                                         "IdnaTestV2-removed.json"),
                          [](const testing::TestParamInfo<const char*>& param_info) {
-                           return std::string(param_info.param).starts_with("toascii")
-                                      ? "ToAscii"
-                                      : "IdnaTestV2";
+                           const std::string_view file = param_info.param;
+                           if (file.starts_with("toascii")) return "ToAscii";
+                           return file == "IdnaTestV2.json" ? "IdnaTestV2" : "IdnaTestV2Removed";
                          });
+
+// The reader's handling of lone surrogate escapes, which IdnaTestV2.json relies on.
+TEST(WptIdnaJson, LoneSurrogateEscapesBecomeReplacementCharacters) {
+  EXPECT_EQ(replace_lone_surrogate_escapes(R"(["a\uD800b", "\udc00", "\uD800\u0041"])"),
+            R"(["a\uFFFDb", "\uFFFD", "\uFFFD\u0041"])");
+  // A pair, other escapes and an escaped backslash before "u" stay as they are.
+  const std::string kept = R"(["\ud83d\ude00", "\u00e9\n", "\\ud800"])";
+  EXPECT_EQ(replace_lone_surrogate_escapes(kept), kept);
+  // A high surrogate followed by another high one: both lone.
+  EXPECT_EQ(replace_lone_surrogate_escapes(R"("\uD800\uD800")"), R"("\uFFFD\uFFFD")");
+}
 
 }  // namespace

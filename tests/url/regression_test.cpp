@@ -45,9 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A path-only URL whose path starts with an empty segment must not read back as a host.
         RegressionCase{"empty_first_segment_read_as_host", "sc:/..//p", nullptr, "sc:/.//p"},
         RegressionCase{"dot_prefix_lost_on_relative", "..//x", "sc:/a/b", "sc:/.//x"},
-        // Spaces that end an opaque path before a query would be trimmed on the second parse.
-        RegressionCase{"opaque_path_trailing_space_kept", "sc:a  ?q", nullptr, "sc:a?q"},
+        // Spaces that end an opaque path before a query or fragment would be trimmed on the
+        // second parse: the last one is written "%20", the others and inner ones stay.
+        RegressionCase{"opaque_path_trailing_space_kept", "sc:a  ?q", nullptr, "sc:a %20?q"},
+        RegressionCase{"opaque_path_space_before_fragment", "sc:a #f", nullptr, "sc:a%20#f"},
+        RegressionCase{"opaque_path_space_before_tab_then_query", "sc:a \t?q", nullptr,
+                       "sc:a%20?q"},
         RegressionCase{"opaque_path_inner_space_dropped", "sc:a b#f", nullptr, "sc:a b#f"},
+        RegressionCase{"opaque_path_space_in_query_untouched", "sc:a?b #c", nullptr, "sc:a?b%20#c"},
         // A file URL whose first segment looks like a drive letter after a host.
         RegressionCase{"drive_letter_after_host_not_normalised", "file://h/C|/x", nullptr,
                        "file://h/C:/x"},

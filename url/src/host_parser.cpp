@@ -26,17 +26,17 @@ std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::st
   return input.empty() ? HostKind::empty : HostKind::opaque;
 }
 
-// Appends "domain to ASCII" of `input` when that is just its ASCII lower-casing: ASCII, nothing
-// to percent-decode, and no label that could be Punycode ("xn--" in any case) to check. Returns
-// false, with `out` as it was, for any other input.
-// Also returns false if the domain holds a forbidden domain code point, which fails either way.
+// Appends "domain to ASCII" of `input` when that is just its ASCII lower-casing: ASCII and
+// nothing to percent-decode (see domain_to_ascii for why "xn--" labels need nothing more).
+// Returns false, with `out` as it was, for any other input, and for a domain that holds a
+// forbidden domain code point, which fails either way.
 bool append_plain_ascii_domain(std::string& out, std::string_view input) {
   static constexpr std::uint8_t kUpper = 1, kOther = 2;  // kOther: not simply copied
   static constexpr auto kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t b = 0; b < classes.size(); ++b) {
       const char c = static_cast<char>(b);
-      if (b >= 0x80 || c == '-' || is_forbidden_domain_code_point(c)) classes[b] = kOther;
+      if (b >= 0x80 || is_forbidden_domain_code_point(c)) classes[b] = kOther;
       if (c >= 'A' && c <= 'Z') classes[b] = kUpper;
     }
     return classes;
@@ -47,16 +47,11 @@ bool append_plain_ascii_domain(std::string& out, std::string_view input) {
   for (std::size_t i = 0; i < input.size(); ++i) {
     const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(domain[i])];
     if (byte_class == 0) continue;
-    if (byte_class == kUpper) {
-      domain[i] = to_ascii_lower(domain[i]);
-      continue;
-    }
-    const bool xn_dash_dash = domain[i] == '-' && i >= 3 && domain[i - 1] == '-' &&
-                              domain[i - 2] == 'n' && domain[i - 3] == 'x';
-    if (domain[i] != '-' || xn_dash_dash) {
+    if (byte_class == kOther) {
       out.resize(start);
       return false;
     }
+    domain[i] = to_ascii_lower(domain[i]);
   }
   return true;
 }
@@ -83,9 +78,9 @@ std::expected<HostKind, ParseError> append_host(std::string& out, std::string_vi
   // 3. Assert: input is not the empty string.
   if (input.empty()) return std::unexpected(ParseError::host_missing);
   const std::size_t start = out.size();
-  // NOTE: Steps 4 to 6 in short for the common case: UTS #46 maps ASCII to its lower case and,
-  // with UseSTD3ASCIIRules=false, keeps every other ASCII code point, so the domain is written
-  // straight into the buffer without the temporary strings of the general path.
+  // NOTE: Steps 4 to 6 in short for the common case: "domain to ASCII" of an ASCII domain is its
+  // ASCII lower-casing, so the domain is written straight into the buffer without the temporary
+  // strings of the general path.
   if (!append_plain_ascii_domain(out, input)) {
     // 4. Let domain be the result of running UTF-8 decode without BOM on the percent-decoding
     //    of input. NOTE: domain_to_ascii decodes ill-formed UTF-8 to U+FFFD itself.

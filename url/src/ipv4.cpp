@@ -116,10 +116,17 @@ void append_ipv4(std::string& out, std::uint32_t address) {
   // 1. Let output be the empty string. 2. Let n be the value of address.
   // 3. For each i in the range 1 to 4, inclusive: prepend n % 256, serialized, to output; if i
   //    is not 4, prepend U+002E (.) to output; set n to floor(n / 256).
+  // NOTE: Written into one stack buffer and appended once: at most "255.255.255.255".
+  char text[15];
+  std::size_t length = 0;
   for (int shift = 24; shift >= 0; shift -= 8) {
-    out.append(std::to_string((address >> shift) & 0xFF));
-    if (shift != 0) out.push_back('.');
+    const unsigned part = (address >> shift) & 0xFF;
+    if (part >= 100) text[length++] = static_cast<char>('0' + part / 100);
+    if (part >= 10) text[length++] = static_cast<char>('0' + part / 10 % 10);
+    text[length++] = static_cast<char>('0' + part % 10);
+    if (shift != 0) text[length++] = '.';
   }
+  out.append(text, length);
 }
 
 }  // namespace url::detail

@@ -155,6 +155,10 @@ void append_ipv6(std::string& out, const Ipv6Address& address) {
     }
     i = end;
   }
+  // NOTE: Written into one stack buffer and appended once: at most 8 pieces of 4 digits and 7
+  // separators.
+  char text[39];
+  std::size_t length = 0;
   // 3. Let ignore0 be false.
   bool ignore0 = false;
   static constexpr char kHex[] = "0123456789abcdef";
@@ -167,7 +171,8 @@ void append_ipv6(std::string& out, const Ipv6Address& address) {
     // 3. If compress is pieceIndex, then: let separator be "::" if pieceIndex is 0, and U+003A
     //    (:) otherwise; append separator to output; set ignore0 to true and continue.
     if (compress == piece_index) {
-      out.append(piece_index == 0 ? "::" : ":");
+      text[length++] = ':';
+      if (piece_index == 0) text[length++] = ':';
       ignore0 = true;
       continue;
     }
@@ -179,11 +184,12 @@ void append_ipv6(std::string& out, const Ipv6Address& address) {
       const unsigned digit = (piece >> shift) & 0xF;
       if (digit == 0 && !started && shift != 0) continue;
       started = true;
-      out.push_back(kHex[digit]);
+      text[length++] = kHex[digit];
     }
     // 5. If pieceIndex is not 7, then append U+003A (:) to output.
-    if (piece_index != 7) out.push_back(':');
+    if (piece_index != 7) text[length++] = ':';
   }
+  out.append(text, length);
 }
 
 }  // namespace url::detail

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "code_points.h"
+#include "common_url_parser.h"
 #include "host_parser.h"
 #include "input_scan.h"
 #include "percent_encoding.h"
@@ -488,9 +489,6 @@ std::expected<Url, ParseError> Parser::run() {
       // https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state
       case State::opaque_path:
         if (c == '?' || c == '#') {
-          // NOTE: Spaces that end the opaque path are dropped before a query or fragment, so
-          // that serialising and parsing again gives the same URL.
-          while (size() > url_.path_start_ && out.back() == ' ') out.pop_back();
           // 1. If c is U+003F (?), then set url's query to the empty string and state to query
           //    state.
           // 2. Otherwise, if c is U+0023 (#), then set url's fragment to the empty string and
@@ -502,8 +500,13 @@ std::expected<Url, ParseError> Parser::run() {
             start_fragment();
             state = State::fragment;
           }
+        } else if (c == ' ' && (at(pointer + 1) == '?' || at(pointer + 1) == '#')) {
+          // 3. Otherwise, if c is U+0020 SPACE: if remaining starts with U+003F (?) or U+0023
+          //    (#), append "%20" to url's path; otherwise append U+0020 SPACE. (A space kept
+          //    before the query or fragment survives serialising and parsing again.)
+          out.append("%20");
         } else if (c != kEof) {
-          // 3. Otherwise, if c is not the EOF code point: UTF-8 percent-encode c using the C0
+          // 4. Otherwise, if c is not the EOF code point: UTF-8 percent-encode c using the C0
           //    control percent-encode set and append the result to url's path.
           detail::append_percent_encoded(out, input_.substr(static_cast<std::size_t>(pointer), 1),
                                          detail::EncodeSet::c0_control);
@@ -778,8 +781,8 @@ void Parser::shorten_path() {
   const std::string_view path = std::string_view(out).substr(url_.path_start_);
   // 3. If url's scheme is "file", path's size is 1, and path[0] is a normalized Windows drive
   //    letter, then return.
-  if (is_file() && path.size() == 3 && path[0] == '/' &&
-      detail::is_normalized_windows_drive_letter(path.substr(1))) {
+  if (path.size() == 3 && path[0] == '/' &&
+      detail::is_normalized_windows_drive_letter(path.substr(1)) && is_file()) {
     return;
   }
   // 4. Remove path's last item, if any.
@@ -883,6 +886,17 @@ void Parser::finish() {
 
 std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
   // Offsets are 32-bit; percent-encoding can triple the input.
+  if (input.size() > (std::size_t{1} << 28)) return std::unexpected(ParseError::input_too_long);
+  // A relative reference or anything that does not start with a scheme skips the common URL
+  // parser at once.
+  if (!input.empty() && detail::is_ascii_alpha(input[0])) {
+    if (auto common = detail::CommonUrlParser::parse(input)) return std::move(*common);
+  }
+  return detail::parse_with_state_machine(input, base);
+}
+
+std::expected<Url, ParseError> detail::parse_with_state_machine(std::string_view input,
+                                                                const Url* base) {
   if (input.size() > (std::size_t{1} << 28)) return std::unexpected(ParseError::input_too_long);
   // The input is a scalar value string: ill-formed UTF-8 becomes U+FFFD first, so that a
   // tab or newline between the bytes of a broken sequence does not glue them together.

@@ -32,6 +32,10 @@ enum class ParseError : std::uint8_t {
 
 [[nodiscard]] std::string_view describe(ParseError error) noexcept;
 
+namespace detail {
+class CommonUrlParser;
+}  // namespace detail
+
 class Url {
  public:
   // The URL API's getters (https://url.spec.whatwg.org/#api).
@@ -65,6 +69,7 @@ class Url {
 
  private:
   friend class Parser;
+  friend class detail::CommonUrlParser;
   static constexpr std::uint32_t npos = UINT32_MAX;
 
   // Without a host, username_end_ == host_start_ == host_end_ == scheme_end_ + 1; a path that

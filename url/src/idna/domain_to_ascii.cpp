@@ -26,42 +26,15 @@ char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool starts_with_ace_prefix(std::string_view label) {
-  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
-         label[2] == '-' && label[3] == '-';
-}
-
-// The URL Standard notes that for an ASCII domain none of whose labels starts with "xn--",
-// non-strict ToASCII is ASCII lower-casing; the generator checks the table agrees.
-bool takes_ascii_fast_path(std::string_view domain) {
-  std::size_t label_start = 0;
-  for (std::size_t i = 0; i <= domain.size(); ++i) {
-    if (i < domain.size() && static_cast<unsigned char>(domain[i]) >= 0x80) return false;
-    if (i == domain.size() || domain[i] == '.') {
-      if (starts_with_ace_prefix(domain.substr(label_start, i - label_start))) return false;
-      label_start = i + 1;
-    }
-  }
-  return true;
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 struct Label {
   std::u32string text;
   bool from_punycode = false;
 };
-
-// Whether the domain is a Bidi domain name, and whether a right-to-left label (one with a code
-// point of Bidi_Class R, AL or AN) comes before the label being validated.
-struct BidiContext {
-  bool domain = false;
-  bool after_rtl_label = false;
-};
-
-bool is_ldh(std::u32string_view label) {
-  return std::all_of(label.begin(), label.end(), [](char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
-  });
-}
 
 bool is_rtl_label(std::u32string_view label) {
   return std::any_of(label.begin(), label.end(), idna::is_rtl_code_point);
@@ -74,7 +47,7 @@ struct Options {
 
 // UTS #46 section 4.1, Validity Criteria, for a non-empty label under Nontransitional
 // Processing with CheckJoiners=true and CheckBidi=true.
-std::expected<void, IdnaError> validate(const Label& label, const BidiContext& bidi,
+std::expected<void, IdnaError> validate(const Label& label, bool bidi_domain,
                                         const Options& options) {
   const std::u32string_view text = label.text;
   // 1. NFC. Labels that were not Punycode come out of the Normalize step in NFC already.
@@ -83,9 +56,10 @@ std::expected<void, IdnaError> validate(const Label& label, const BidiContext& b
   if (options.check_hyphens && ((text.size() >= 4 && text[2] == U'-' && text[3] == U'-') ||
                                 text.front() == U'-' || text.back() == U'-'))
     return std::unexpected(IdnaError::invalid_label);
-  // NOTE: 4., "If not CheckHyphens, the label must not begin with 'xn--'", is not applied: the
-  // URL Standard and the Web Platform Tests leave it out until whatwg/url#803 is settled (a
-  // Punycode label such as "xn--xn--a--gua" decodes to one that begins with "xn--").
+  // 4. If not CheckHyphens, the label must not begin with "xn--" (as a Punycode label such as
+  // "xn--xn--a--gua" decodes to).
+  if (!options.check_hyphens && text.starts_with(kAcePrefix32))
+    return std::unexpected(IdnaError::invalid_label);
   // 5. No U+002E FULL STOP (only a Punycode label can still hold one).
   if (text.find(U'.') != std::u32string_view::npos)
     return std::unexpected(IdnaError::invalid_label);
@@ -103,14 +77,9 @@ std::expected<void, IdnaError> validate(const Label& label, const BidiContext& b
   }
   // 8. CheckJoiners: the CONTEXTJ rules of RFC 5892 Appendix A.
   if (!idna::satisfies_context_j(text)) return std::unexpected(IdnaError::joiner_context);
-  // 9. CheckBidi: in a Bidi domain name, every label satisfies the Bidi Rule of RFC 5893.
-  // NOTE: RFC 5893 section 2 also lets a Bidi domain name hold LDH labels that break the rule,
-  // "as long as a label that starts with an ASCII digit does not come after a right-to-left
-  // label"; the Web Platform Tests expect that ("1.\u064A" is valid, "\u064A.1" is not; see
-  // whatwg/url#543).
-  if (bidi.domain && !idna::satisfies_bidi_rule(text) &&
-      !(is_ldh(text) && !(bidi.after_rtl_label && text.front() >= U'0' && text.front() <= U'9')))
-    return std::unexpected(IdnaError::bidi_rule);
+  // 9. CheckBidi: in a Bidi domain name, every label satisfies the Bidi Rule of RFC 5893, LDH
+  // labels too (UTS #46 from Unicode 16.0 on; so "1.\u064A" fails as "\u064A.1" does).
+  if (bidi_domain && !idna::satisfies_bidi_rule(text)) return std::unexpected(IdnaError::bidi_rule);
   return {};
 }
 
@@ -133,7 +102,8 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
     start = end + 1;
   }
   // 4. Convert: decode the Punycode of "xn--" labels (IgnoreInvalidPunycode=false).
-  BidiContext bidi;
+  // A Bidi domain name holds a code point of Bidi_Class R, AL or AN in some label.
+  bool bidi_domain = false;
   for (Label& label : labels) {
     if (label.text.starts_with(kAcePrefix32)) {
       if (!is_ascii(label.text)) return std::unexpected(IdnaError::punycode_failure);
@@ -145,14 +115,14 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
         return std::unexpected(IdnaError::punycode_failure);
       label = {std::move(*decoded), true};
     }
-    bidi.domain = bidi.domain || is_rtl_label(label.text);
+    bidi_domain = bidi_domain || is_rtl_label(label.text);
   }
   // 4. Validate. Whether the domain is a Bidi domain name depends on every label, so this
   // waits for all of them to be decoded.
   for (const Label& label : labels) {
     if (label.text.empty()) continue;
-    if (auto valid = validate(label, bidi, options); !valid) return std::unexpected(valid.error());
-    bidi.after_rtl_label = bidi.after_rtl_label || is_rtl_label(label.text);
+    if (auto valid = validate(label, bidi_domain, options); !valid)
+      return std::unexpected(valid.error());
   }
   return labels;
 }
@@ -178,13 +148,20 @@ bool fits_dns(std::string_view domain) {
 // https://url.spec.whatwg.org/#concept-domain-to-ascii
 std::expected<std::string, IdnaError> domain_to_ascii(std::string_view domain, bool be_strict) {
   std::string result;
-  if (!be_strict && takes_ascii_fast_path(domain)) {
+  if (!be_strict && is_ascii(domain)) {
+    // 2. (Unicode ToASCII failed) If beStrict is false and domain is an ASCII string, the result
+    //    is domain, ASCII lowercased (a validation error only).
+    // NOTE: Where ToASCII succeeds on an ASCII domain, its result is that same lower-casing:
+    // UTS #46 maps ASCII to its lower case and keeps the rest (UseSTD3ASCIIRules=false), and an
+    // "xn--" label that passes the validity criteria encodes back to the same Punycode. So step
+    // 1 is skipped for an ASCII domain, as the reference implementation does.
     result.resize(domain.size());
     std::transform(domain.begin(), domain.end(), result.begin(), ascii_lower);
   } else {
     // 1. Unicode ToASCII with CheckHyphens and UseSTD3ASCIIRules set to beStrict.
     const Options options{.check_hyphens = be_strict, .use_std3_ascii_rules = be_strict};
     auto labels = process(domain, options);
+    // 2. A failure of a non-ASCII domain (or a strict one) is a failure.
     if (!labels) return std::unexpected(labels.error());
     // ToASCII step 2: labels with non-ASCII code points become "xn--" + Punycode.
     result.reserve(domain.size());
@@ -202,7 +179,7 @@ std::expected<std::string, IdnaError> domain_to_ascii(std::string_view domain, b
     // ToASCII step 3: VerifyDnsLength.
     if (be_strict && !fits_dns(result)) return std::unexpected(IdnaError::dns_length);
   }
-  // 2. An empty result is a failure.
+  // 3. An empty result is a failure.
   if (result.empty()) return std::unexpected(IdnaError::empty_result);
   return result;
 }
