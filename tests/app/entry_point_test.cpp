@@ -58,17 +58,15 @@ TEST_F(EntryPoint, FirstInstanceCreatesTheConfigurationOnItsThreadStartsTheHostA
   EXPECT_NE(platform.threads.body_thread, std::this_thread::get_id());
   EXPECT_EQ(platform.icon_thread, platform.threads.body_thread);
 
-  // Host started with the hook, which ran once and built one window with every setting in order.
+  // Host started with the hook, which ran once and built one window with every setting.
   const auto& host_calls = platform.host.calls;
   EXPECT_EQ(std::count(host_calls.begin(), host_calls.end(), "run loop"), 1);
   ASSERT_EQ(platform.host.windows.windows.size(), 1U);
   ASSERT_EQ(platform.host.engine.web_views.size(), 1U);
   const auto& window = platform.host.windows.windows[0].spec;
   const auto& web_view = platform.host.engine.web_views[0].spec;
-  using S = host::WindowSetting;
-  EXPECT_THAT(window.given_settings, ElementsAre(S::title, S::inner_size, S::min_inner_size,
-                                                 S::center, S::background_color, S::zoom_hotkeys,
-                                                 S::navigation_predicate, S::new_window_hook));
+  EXPECT_TRUE(web_view.navigation_predicate);
+  EXPECT_TRUE(web_view.new_window_hook);
   EXPECT_EQ(window.label, "main");
   EXPECT_EQ(window.title, "Ларкомир");
   EXPECT_EQ(window.inner_size, (host::LogicalSize{1360.0, 860.0}));

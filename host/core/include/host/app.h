@@ -62,8 +62,6 @@ class WebviewWindowBuilder {
   [[nodiscard]] std::expected<WebviewWindow, Error> build() &&;
 
  private:
-  WebviewWindowBuilder& given(WindowSetting setting);
-
   Runtime* runtime_;
   WindowSpec window_;
   WebViewSpec webview_;

@@ -2,10 +2,8 @@
 // decided it.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/geometry.h"
 #include "host/icon.h"
@@ -13,18 +11,6 @@
 #include "host/new_window.h"
 
 namespace host {
-
-// The builder's settings, named so that the order in which they were given can be kept.
-enum class WindowSetting : std::uint8_t {
-  title,
-  inner_size,
-  min_inner_size,
-  center,
-  background_color,
-  zoom_hotkeys,
-  navigation_predicate,
-  new_window_hook,
-};
 
 // A top-level window: WS_OVERLAPPEDWINDOW, shown, activated and focused when created; not
 // maximised, minimised, full screen, topmost or transparent; no forced colour scheme.
@@ -40,8 +26,6 @@ struct WindowSpec {
   // The caption's small icon (WM_SETICON ICON_SMALL); ICON_BIG is sent with no icon.
   std::optional<Icon> icon;
   bool resizable = true;
-  // The settings in the order the builder was given them.
-  std::vector<WindowSetting> given_settings;
 };
 
 // The web view that fills a window's client area.
