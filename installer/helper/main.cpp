@@ -5,9 +5,11 @@
 //                          setup outcome (installer/setup_outcome.h)
 //   close-program <ms>     closes a running Ларкомир politely; 0 when none runs any more, else 1
 //   program-running        0 when none runs, 1 when one does
+//   bootstrapper-source    prints the address the bootstrapper comes from and its signer
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -53,6 +55,11 @@ int ensure_runtime() {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring_view command = argc > 1 ? argv[1] : L"";
   if (command == L"ensure-runtime" && argc == 2) return ensure_runtime();
+  if (command == L"bootstrapper-source" && argc == 2) {
+    const auto source = bootstrapper_source();
+    std::printf("%s\n%s\n", source.address.c_str(), source.signer.c_str());
+    return 0;
+  }
   if (command == L"program-running" && argc == 2) {
     return installer::win32::program_running() ? 1 : 0;
   }

@@ -1,7 +1,7 @@
 // The documented installation check: `pv` under the per-machine (32-bit view) and the per-user
 // EdgeUpdate client key of the Evergreen runtime.
-#include <optional>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <utility>
 

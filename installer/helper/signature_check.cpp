@@ -1,10 +1,10 @@
 // Authenticode: WinVerifyTrust (signature, digest, chain to a trusted root), then the signing
 // certificate's simple display name.
 // clang-format off: windows.h must come first.
-#include <windows.h>
-#include <wincrypt.h>
-#include <wintrust.h>
 #include <softpub.h>
+#include <wincrypt.h>
+#include <windows.h>
+#include <wintrust.h>
 // clang-format on
 
 #include <string>

@@ -17,9 +17,9 @@ TEST(EngineStep, ImplementedModesAndClearRefusals) {
   EXPECT_EQ(engine_step_for(host::DownloadBootstrapper{.silent = true}),
             EngineStep::download_bootstrapper_silently);
   EXPECT_EQ(engine_step_for(host::SkipRuntimeInstall{}), EngineStep::skip);
-  const host::WebviewInstallMode refused[] = {
-      host::DownloadBootstrapper{.silent = false}, host::EmbedBootstrapper{},
-      host::OfflineInstaller{}, host::FixedRuntime{"runtime"}};
+  const host::WebviewInstallMode refused[] = {host::DownloadBootstrapper{.silent = false},
+                                              host::EmbedBootstrapper{}, host::OfflineInstaller{},
+                                              host::FixedRuntime{"runtime"}};
   for (const auto& mode : refused) {
     const auto step = engine_step_for(mode);
     ASSERT_FALSE(step.has_value());
@@ -44,11 +44,11 @@ TEST(SignatureVerdict, RecordedResults) {
   };
   const Case cases[] = {
       {0, "Microsoft Corporation", true},
-      {0x800B0100, std::nullopt, false},              // TRUST_E_NOSIGNATURE: unsigned
-      {0x80096010, "Microsoft Corporation", false},   // TRUST_E_BAD_DIGEST: altered after signing
-      {0x800B0109, "Microsoft Corporation", false},   // CERT_E_UNTRUSTEDROOT
-      {0x800B010A, "Microsoft Corporation", false},   // CERT_E_CHAINING
-      {0x800B0101, "Microsoft Corporation", false},   // CERT_E_EXPIRED
+      {0x800B0100, std::nullopt, false},             // TRUST_E_NOSIGNATURE: unsigned
+      {0x80096010, "Microsoft Corporation", false},  // TRUST_E_BAD_DIGEST: altered after signing
+      {0x800B0109, "Microsoft Corporation", false},  // CERT_E_UNTRUSTEDROOT
+      {0x800B010A, "Microsoft Corporation", false},  // CERT_E_CHAINING
+      {0x800B0101, "Microsoft Corporation", false},  // CERT_E_EXPIRED
       {0, "Larkomir Test Bootstrapper Signer", false},
       {0, "Microsoft Corporation Ltd", false},
       {0, "microsoft corporation", false},

@@ -407,12 +407,34 @@ class Bootstrapper(unittest.TestCase):
         self.install_from(None, EXIT_RUNTIME_DOWNLOAD_FAILED)
         self.assertFalse(self.bootstrapper_ran())
 
-    def test_only_the_test_helper_takes_a_local_address(self):
-        shipped = SHIPPED_HELPER.read_bytes()
-        self.assertIn(b"https://go.microsoft.com/fwlink/p/?LinkId=2124703\x00", shipped)
-        self.assertIn(b"Microsoft Corporation\x00", shipped)
-        self.assertNotIn(b"LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS", shipped)
-        self.assertIn(b"LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS", LOOPBACK_HELPER.read_bytes())
+    def test_signed_file_altered_after_signing_is_refused_and_never_run(self):
+        # Wine's WinVerifyTrust checks the digest, but accepts a chain whose root is not trusted
+        # (see README.md): that refusal is tested natively on recorded results only.
+        signed, root = make_signed_bootstrapper(self.files)
+        altered = self.files / "altered" / signed.name
+        altered.parent.mkdir()
+        data = bytearray(signed.read_bytes())
+        data[0x400] ^= 0xFF  # inside the code, which the signature's digest covers
+        altered.write_bytes(bytes(data))
+        self.install_from(altered, EXIT_RUNTIME_SIGNATURE_REFUSED, trusted_root=root)
+        self.assertFalse(self.bootstrapper_ran())
+
+    def test_only_the_test_setups_helper_takes_a_local_address(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+
+            def source(helper):
+                output = wine.scratch / f"{helper.stem}.txt"
+                with open(output, "wb") as stdout:
+                    program = harness.Program(wine, helper, ("bootstrapper-source",),
+                                              stdout=stdout)
+                    self.assertEqual(program.wait(), 0)
+                return output.read_text(encoding="utf-8").splitlines()
+
+            self.assertEqual(source(SHIPPED_HELPER), [
+                "https://go.microsoft.com/fwlink/p/?LinkId=2124703", "Microsoft Corporation"])
+            self.assertEqual(source(LOOPBACK_HELPER), ["http://127.0.0.1:9/x.exe", TEST_SIGNER])
 
 
 if __name__ == "__main__":

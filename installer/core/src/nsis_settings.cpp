@@ -12,12 +12,23 @@ std::string nsis_quoted(std::string_view text) {
   quoted.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '$': quoted += "$$"; break;
-      case '"': quoted += "$\\\""; break;
-      case '\n': quoted += "$\\n"; break;
-      case '\r': quoted += "$\\r"; break;
-      case '\t': quoted += "$\\t"; break;
-      default: quoted += c;
+      case '$':
+        quoted += "$$";
+        break;
+      case '"':
+        quoted += "$\\\"";
+        break;
+      case '\n':
+        quoted += "$\\n";
+        break;
+      case '\r':
+        quoted += "$\\r";
+        break;
+      case '\t':
+        quoted += "$\\t";
+        break;
+      default:
+        quoted += c;
     }
   }
   return quoted;

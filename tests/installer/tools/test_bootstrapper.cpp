@@ -26,9 +26,9 @@ bool write_value(const std::wstring& key_name, const wchar_t* name, const std::w
     return false;
   }
   const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-  const bool written = RegSetValueExW(key, name, 0, REG_SZ,
-                                      reinterpret_cast<const BYTE*>(value.c_str()),
-                                      bytes) == ERROR_SUCCESS;
+  const bool written =
+      RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) ==
+      ERROR_SUCCESS;
   RegCloseKey(key);
   return written;
 }

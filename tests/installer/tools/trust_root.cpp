@@ -1,7 +1,9 @@
 // larkomir-trust-root.exe <certificate.der>: adds a certificate to the local machine's trusted
 // roots, inside the test's own Wine prefix only.
-#include <windows.h>
+// clang-format off: windows.h must come first.
 #include <wincrypt.h>
+#include <windows.h>
+// clang-format on
 
 #include <fstream>
 #include <iterator>
@@ -13,8 +15,8 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<char> der((std::istreambuf_iterator<char>(file)),
                               std::istreambuf_iterator<char>());
   if (der.empty()) return 3;
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0,
-                                   CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+  HCERTSTORE store =
+      CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
   if (store == nullptr) return 4;
   const BOOL added = CertAddEncodedCertificateToStore(
       store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
