@@ -1,10 +1,11 @@
 // Authenticode: WinVerifyTrust (signature, digest, chain to a trusted root), then the signing
 // certificate's simple display name.
-// clang-format off: windows.h must come first.
-#include <softpub.h>
-#include <wincrypt.h>
+// windows.h must come first.
+// clang-format off
 #include <windows.h>
+#include <wincrypt.h>
 #include <wintrust.h>
+#include <softpub.h>
 // clang-format on
 
 #include <string>

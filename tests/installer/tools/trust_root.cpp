@@ -1,8 +1,9 @@
 // larkomir-trust-root.exe <certificate.der>: adds a certificate to the local machine's trusted
 // roots, inside the test's own Wine prefix only.
-// clang-format off: windows.h must come first.
-#include <wincrypt.h>
+// windows.h must come first.
+// clang-format off
 #include <windows.h>
+#include <wincrypt.h>
 // clang-format on
 
 #include <fstream>
