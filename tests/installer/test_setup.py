@@ -4,6 +4,7 @@ Run through ctest: test_setup.py <TestClass> <shipped setup> <folder of test set
 """
 
 import http.server
+import os
 import shutil
 import subprocess
 import sys
@@ -26,6 +27,7 @@ TRUST_ROOT = harness.BIN_DIR / "larkomir-trust-root.exe"
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
 
 TITLE = "Ларкомир"
+SETUP_CAPTION = "Установка Ларкомир"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.larkomir.desktop"
 RUNTIME_PV_KEY = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 EXIT_INSTALLED = 0
@@ -75,7 +77,17 @@ def fresh_prefix():
                     link.mkdir()
         (TEMPLATE / ".larkomir-installer-template").touch()
     shutil.rmtree(FRESH, ignore_errors=True)
-    shutil.copytree(TEMPLATE, FRESH, symlinks=True)
+    # Windows' own files (most of the 700 MB) are shared with the template through hard links:
+    # nothing in these tests writes to them, and every removal only drops the copy's link.
+    system = str(TEMPLATE / "drive_c" / "windows") + os.sep
+
+    def link_or_copy(source, destination):
+        if source.startswith(system):
+            os.link(source, destination)
+        else:
+            shutil.copy2(source, destination)
+
+    shutil.copytree(TEMPLATE, FRESH, symlinks=True, copy_function=link_or_copy)
     use_prefix(FRESH)
 
 
@@ -254,6 +266,16 @@ class Downgrade(unittest.TestCase):
             install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual(exe.read_bytes(), b"the newer install")
             self.assertEqual(registry_values(wine, UNINSTALL_KEY)["DisplayVersion"], "1.0.0")
+
+            # With a window the setup asks first; anything but Yes leaves the install alone.
+            setup = start(wine, OLDER_SETUP)
+            question = wine.helper("message-box", SETUP_CAPTION, int(harness.DEADLINE_S * 1000))
+            self.assertEqual(question["text"], "Уже установлена более новая версия Ларкомир "
+                                               "(1.0.0). Заменить её версией 0.9.0?")
+            # Yes and No, in the language of the system's user32 (Wine's here is English).
+            self.assertEqual(len(question["buttons"].split("|")), 2)
+            self.assertEqual(setup.wait(), EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual(exe.read_bytes(), b"the newer install")
 
 
 class Uninstall(unittest.TestCase):
