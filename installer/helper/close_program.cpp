@@ -30,8 +30,8 @@ BOOL CALLBACK post_close(HWND window, LPARAM) {
 
 bool program_running() {
   const OwnedHandle guard(OpenMutexW(SYNCHRONIZE, FALSE, guard_name().c_str()));
-  // Another program's object of that name, of another kind, also means "taken".
-  return static_cast<bool>(guard) || GetLastError() == ERROR_INVALID_HANDLE;
+  // Only "no such object" means that none runs; a guard we may not open is still there.
+  return static_cast<bool>(guard) || GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
 bool close_program(std::chrono::milliseconds limit) {
