@@ -157,17 +157,14 @@ def registry_values(wine, key):
     return values
 
 
-def shortcut_target(shortcut):
-    """The local base path of a shell link: the NUL-terminated ANSI path that Windows resolves."""
-    data = shortcut.read_bytes()
-    assert data[:4] == b"\x4c\x00\x00\x00", "not a shell link"
-    return data
-
-
 def assert_shortcut_to(test, shortcut, exe):
+    """The shell link's local base path, the NUL-terminated ANSI path that Windows resolves, is
+    the installed program."""
     test.assertTrue(shortcut.exists(), shortcut)
+    data = shortcut.read_bytes()
+    test.assertEqual(data[:4], b"\x4c\x00\x00\x00", "not a shell link")
     target = windows_path_in_prefix(exe).encode("ascii")
-    test.assertIn(b"\x00" + target + b"\x00", shortcut_target(shortcut))
+    test.assertIn(b"\x00" + target + b"\x00", data)
 
 
 def register_runtime(test, wine):
