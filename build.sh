@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program into out/windows/Larkomir.exe.
+# Cross-builds the Windows program into out/windows/Larkomir.exe and its per-user setup into
+# out/windows/Larkomir-Setup-<version>.exe.
 # ./build.sh --run also starts it under Wine afterwards.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,6 +11,13 @@ mkdir -p out/windows
 if [ -f build/windows/bin/Larkomir.exe ]; then
   cp build/windows/bin/Larkomir.exe out/windows/Larkomir.exe
   echo "Built out/windows/Larkomir.exe"
+fi
+# The version is the project's, in the root CMakeLists.txt.
+version=$(sed -n 's/^project(Larkomir VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+setup="Larkomir-Setup-${version}.exe"
+if [ -f "build/windows/bin/$setup" ]; then
+  cp "build/windows/bin/$setup" "out/windows/$setup"
+  echo "Built out/windows/$setup"
 fi
 if [ "${1:-}" = "--run" ]; then
   exec wine out/windows/Larkomir.exe

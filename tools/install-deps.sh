@@ -8,11 +8,13 @@ build_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   nlohmann-json3-dev zlib1g-dev
   wine wine64 python3
+  nsis
 )
 test_packages=(
   "${build_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   xvfb xauth python3-pefile nodejs
+  osslsigncode openssl
 )
 
 case "${1:-}" in

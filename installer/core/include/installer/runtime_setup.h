@@ -1,0 +1,62 @@
+// Bringing the WebView2 Runtime when it is missing: the steps and what each outcome means. The
+// Windows layer (WinHTTP, WinTrust, the registry, CreateProcess) only carries them out.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "installer/setup_outcome.h"
+#include "installer/signature_verdict.h"
+
+namespace installer {
+
+// Microsoft's documented address of the Evergreen bootstrapper.
+inline constexpr std::string_view microsoft_bootstrapper_address =
+    "https://go.microsoft.com/fwlink/p/?LinkId=2124703";
+
+// The arguments for a silent per-user or per-machine install, as Microsoft documents them.
+inline constexpr std::wstring_view bootstrapper_arguments = L"/silent /install";
+
+// How long the bootstrapper may run before the setup stops waiting.
+inline constexpr std::chrono::minutes bootstrapper_time_limit{10};
+
+// Where the bootstrapper comes from and who must have signed it.
+struct BootstrapperSource {
+  std::string address;
+  std::string signer;
+};
+
+// Whether an address may be used: https only, except that a setup built for tests allows plain
+// http to 127.0.0.1 (its local server).
+[[nodiscard]] bool address_allowed(std::string_view address, bool allow_loopback_http) noexcept;
+
+class RuntimePlatform {
+ public:
+  virtual ~RuntimePlatform() = default;
+  // A `pv` above 0.0.0.0 under the per-machine or the per-user EdgeUpdate client key.
+  [[nodiscard]] virtual bool runtime_registered() = 0;
+  // Fetches `address` into a new file; the error says why not.
+  [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> download(
+      std::string_view address) = 0;
+  [[nodiscard]] virtual SignatureCheck check_signature(const std::filesystem::path& file) = 0;
+  // Starts the file with `arguments` and waits at most `limit`: its exit code, or why it did not
+  // start or end in time.
+  [[nodiscard]] virtual std::expected<std::uint32_t, std::string> run(
+      const std::filesystem::path& file, std::wstring_view arguments,
+      std::chrono::milliseconds limit) = 0;
+  virtual void remove(const std::filesystem::path& file) = 0;
+  // One line for the setup's log.
+  virtual void report(std::string_view line) = 0;
+};
+
+// Present already: nothing fetched. Otherwise download, check the signature (a refused file is
+// removed and never run), run it silently, remove it, and ask the registry again.
+[[nodiscard]] SetupOutcome ensure_runtime(RuntimePlatform& platform,
+                                          const BootstrapperSource& source);
+
+}  // namespace installer

@@ -1,0 +1,69 @@
+#include "installer/runtime_setup.h"
+
+#include <cstdio>
+
+namespace installer {
+namespace {
+
+std::string hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+  return text;
+}
+
+}  // namespace
+
+bool address_allowed(std::string_view address, bool allow_loopback_http) noexcept {
+  constexpr std::string_view https = "https://";
+  constexpr std::string_view loopback_http = "http://127.0.0.1:";
+  if (address.starts_with(https)) return address.size() > https.size();
+  if (!allow_loopback_http || !address.starts_with(loopback_http)) return false;
+  // A port, then the path: nothing that could make 127.0.0.1 the user-information part.
+  const auto rest = address.substr(loopback_http.size());
+  const auto slash = rest.find('/');
+  if (slash == std::string_view::npos || slash == 0) return false;
+  for (const char c : rest.substr(0, slash)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+SetupOutcome ensure_runtime(RuntimePlatform& platform, const BootstrapperSource& source) {
+  if (platform.runtime_registered()) {
+    platform.report("WebView2 Runtime present");
+    return SetupOutcome::installed;
+  }
+  platform.report("WebView2 Runtime missing, downloading " + source.address);
+  auto file = platform.download(source.address);
+  if (!file) {
+    platform.report("download failed: " + file.error());
+    return SetupOutcome::runtime_download_failed;
+  }
+  const auto signature = platform.check_signature(*file);
+  if (!signature_accepted(signature, source.signer)) {
+    platform.report("signature refused: status " +
+                    hex(static_cast<std::uint32_t>(signature.trust_status)) + ", signer '" +
+                    signature.signer.value_or("") + "'");
+    platform.remove(*file);
+    return SetupOutcome::runtime_signature_refused;
+  }
+  const auto ran = platform.run(*file, bootstrapper_arguments, bootstrapper_time_limit);
+  platform.remove(*file);
+  // The registration decides: a bootstrapper may report a failure after a runtime has landed.
+  if (platform.runtime_registered()) {
+    platform.report("WebView2 Runtime installed");
+    return SetupOutcome::installed;
+  }
+  if (!ran) {
+    platform.report("bootstrapper did not run to its end: " + ran.error());
+    return SetupOutcome::runtime_bootstrapper_failed;
+  }
+  if (*ran != 0) {
+    platform.report("bootstrapper failed with exit code " + hex(*ran));
+    return SetupOutcome::runtime_bootstrapper_failed;
+  }
+  platform.report("bootstrapper succeeded, but no runtime is registered");
+  return SetupOutcome::runtime_still_missing;
+}
+
+}  // namespace installer

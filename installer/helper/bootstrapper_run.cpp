@@ -1,0 +1,48 @@
+// Starting the checked bootstrapper and waiting for it; removing files; the setup's log.
+#include <cstdio>
+#include <string>
+
+#include "local_win32.h"
+#include "windows_runtime_platform.h"
+
+namespace installer::win32 {
+
+std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
+    const std::filesystem::path& file, std::wstring_view arguments,
+    std::chrono::milliseconds limit) {
+  std::wstring command_line = L"\"" + file.wstring() + L"\" ";
+  command_line += arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(file.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &started)) {
+    return std::unexpected(last_error_text("CreateProcessW"));
+  }
+  const OwnedHandle process(started.hProcess);
+  const OwnedHandle thread(started.hThread);
+  if (WaitForSingleObject(process.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+    return std::unexpected(
+        "still running after " +
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s");
+  }
+  DWORD exit_code = 0;
+  if (!GetExitCodeProcess(process.get(), &exit_code)) {
+    return std::unexpected(last_error_text("GetExitCodeProcess"));
+  }
+  return exit_code;
+}
+
+void WindowsRuntimePlatform::remove(const std::filesystem::path& file) {
+  if (!DeleteFileW(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    report(last_error_text("DeleteFileW on the downloaded bootstrapper"));
+  }
+}
+
+void WindowsRuntimePlatform::report(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace installer::win32

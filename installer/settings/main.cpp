@@ -1,0 +1,32 @@
+// Writes the NSIS include with the configuration's decisions for the setup script. Run under Wine
+// at build time, with the built-in configuration that Larkomir.exe carries; a web-engine
+// installation mode the setup does not carry out ends it with the reason and exit code 1, which
+// fails the build.
+#include <cstdio>
+#include <fstream>
+
+#include "config/builtin_config.h"
+#include "installer/engine_step.h"
+#include "installer/nsis_settings.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: larkomir-setup-settings <output.nsh>\n", stderr);
+    return 2;
+  }
+  const auto configuration = config::create_builtin_configuration({});
+  if (!configuration) {
+    std::fprintf(stderr, "the built-in configuration failed: %s\n",
+                 configuration.error().detail().c_str());
+    return 1;
+  }
+  const auto step = installer::engine_step_for(configuration->packaging.webview_install_mode);
+  if (!step) {
+    std::fprintf(stderr, "web-engine installation mode of the configuration: %s\n",
+                 step.error().c_str());
+    return 1;
+  }
+  std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
+  output << installer::nsis_settings(*step);
+  return output.good() ? 0 : 1;
+}

@@ -1,0 +1,112 @@
+# The Windows side of the setup: the helper, the settings program run under Wine at build time,
+# the icon, the script written from the template, and makensis.
+find_program(LARKOMIR_MAKENSIS makensis REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The identity, maker and version, read from the product header that config/ generates (the one
+# the version record uses), so that the setup has no copy of them.
+get_target_property(product_include larkomir_product INTERFACE_INCLUDE_DIRECTORIES)
+file(STRINGS "${product_include}/larkomir/product.h" product_lines ENCODING UTF-8
+     REGEX "^#define LARKOMIR_[A-Z_]+ ")
+foreach(line IN LISTS product_lines)
+  if(line MATCHES "^#define LARKOMIR_([A-Z_]+) \"(.*)\"$")
+    set(product_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+foreach(field PRODUCT_NAME MAKER_NAME APP_IDENTIFIER VERSION_TEXT)
+  if(NOT DEFINED product_${field})
+    message(FATAL_ERROR "installer: ${field} is missing from larkomir/product.h")
+  endif()
+endforeach()
+set(SETUP_PRODUCT_NAME "${product_PRODUCT_NAME}")
+set(SETUP_MAKER_NAME "${product_MAKER_NAME}")
+set(SETUP_APP_IDENTIFIER "${product_APP_IDENTIFIER}")
+set(SETUP_VERSION "${product_VERSION_TEXT}")
+set(SETUP_EXE_NAME "Larkomir.exe")
+set(SETUP_INSTALL_FOLDER "Larkomir")
+set(LARKOMIR_SETUP_VERSION "${SETUP_VERSION}" PARENT_SCOPE)
+
+# The helper the setup and its uninstaller run; a variant for tests takes its bootstrapper from
+# a local server (see add_larkomir_setup_helper).
+function(add_larkomir_setup_helper target)
+  cmake_parse_arguments(PARSE_ARGV 1 helper "" "TEST_SIGNER" "")
+  add_executable(${target}
+    ${PROJECT_SOURCE_DIR}/installer/helper/bootstrapper_run.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/close_program.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/download.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/local_win32.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/main.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/runtime_registration.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp)
+  target_link_libraries(${target} PRIVATE
+    larkomir_installer_core larkomir_webview2_loader_core winhttp wintrust crypt32)
+  target_link_options(${target} PRIVATE -municode)
+  if(helper_TEST_SIGNER)
+    target_compile_definitions(${target} PRIVATE
+      LARKOMIR_SETUP_FOR_LOOPBACK_TESTS "LARKOMIR_SETUP_TEST_SIGNER=\"${helper_TEST_SIGNER}\"")
+  endif()
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  larkomir_warnings(${target})
+endfunction()
+add_larkomir_setup_helper(larkomir_setup_helper)
+set_target_properties(larkomir_setup_helper PROPERTIES OUTPUT_NAME larkomir-setup-helper)
+
+add_executable(larkomir_setup_settings settings/main.cpp)
+target_link_libraries(larkomir_setup_settings PRIVATE larkomir_installer_core)
+larkomir_warnings(larkomir_setup_settings)
+
+# The configuration's decisions for the script, from the built-in configuration itself: the
+# settings program runs under Wine in a prefix of its own (created on first use).
+set(setup_dir ${CMAKE_CURRENT_BINARY_DIR})
+set(setup_settings ${setup_dir}/setup-settings.nsh)
+add_custom_command(
+  OUTPUT ${setup_settings}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY WINEPREFIX=${setup_dir}/wine-prefix
+          WINEARCH=win64 WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml="
+          ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:larkomir_setup_settings>
+          -DOUTPUT_NAME=setup-settings.nsh -DWORKING_DIRECTORY=${setup_dir}
+          -P ${PROJECT_SOURCE_DIR}/installer/run_under_wine.cmake
+  DEPENDS larkomir_setup_settings ${PROJECT_SOURCE_DIR}/installer/run_under_wine.cmake
+  COMMENT "Setup settings from the built-in configuration (under Wine)")
+
+set(setup_icon ${setup_dir}/larkomir.ico)
+set(icon_sizes 16 24 32 48 64 256)
+list(TRANSFORM icon_sizes PREPEND "${PROJECT_SOURCE_DIR}/resources/icons/icon-"
+     OUTPUT_VARIABLE icon_images)
+list(TRANSFORM icon_images APPEND ".png")
+add_custom_command(
+  OUTPUT ${setup_icon}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/installer/make_icon.py ${setup_icon}
+          ${icon_images}
+  DEPENDS ${PROJECT_SOURCE_DIR}/installer/make_icon.py ${icon_images}
+  COMMENT "Setup icon from the program's icon images")
+
+set(SETUP_SETTINGS_NSH ${setup_settings})
+set(setup_script ${setup_dir}/larkomir-setup.nsi)
+configure_file(${PROJECT_SOURCE_DIR}/installer/larkomir-setup.nsi.in ${setup_script} @ONLY)
+# What add_larkomir_setup needs wherever it is called.
+set(LARKOMIR_SETUP_INPUTS "${setup_script};${setup_settings};${setup_icon}" CACHE INTERNAL "")
+
+# add_larkomir_setup(<target> OUTPUT <file> HELPER <helper target> [VERSION <version>])
+function(add_larkomir_setup target)
+  cmake_parse_arguments(PARSE_ARGV 1 setup "" "OUTPUT;HELPER;VERSION" "")
+  set(version_define)
+  if(setup_VERSION)
+    set(version_define -DVERSION=${setup_VERSION})
+  endif()
+  list(GET LARKOMIR_SETUP_INPUTS 0 setup_script)
+  list(GET LARKOMIR_SETUP_INPUTS 1 setup_settings)
+  list(GET LARKOMIR_SETUP_INPUTS 2 setup_icon)
+  add_custom_command(
+    OUTPUT ${setup_OUTPUT}
+    COMMAND ${LARKOMIR_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DOUT_FILE=${setup_OUTPUT}
+            -DPROGRAM_FILE=$<TARGET_FILE:Larkomir> -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}>
+            -DICON_FILE=${setup_icon} ${version_define} ${setup_script}
+    DEPENDS ${setup_script} ${setup_settings} ${setup_icon} Larkomir ${setup_HELPER}
+    COMMENT "NSIS: ${setup_OUTPUT}")
+  add_custom_target(${target} ALL DEPENDS ${setup_OUTPUT})
+endfunction()
+
+set(LARKOMIR_SETUP_FILE ${CMAKE_BINARY_DIR}/bin/Larkomir-Setup-${SETUP_VERSION}.exe)
+set(LARKOMIR_SETUP_FILE ${LARKOMIR_SETUP_FILE} PARENT_SCOPE)
+add_larkomir_setup(larkomir_setup OUTPUT ${LARKOMIR_SETUP_FILE} HELPER larkomir_setup_helper)

@@ -1,0 +1,107 @@
+// The configuration's engine mode, the trust verdict on recorded WinVerifyTrust results, and the
+// NSIS settings the script is built with.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/builtin_config.h"
+#include "installer/engine_step.h"
+#include "installer/nsis_settings.h"
+#include "installer/setup_outcome.h"
+#include "installer/signature_verdict.h"
+
+namespace installer {
+namespace {
+
+TEST(EngineStep, ImplementedModesAndClearRefusals) {
+  EXPECT_EQ(engine_step_for(host::DownloadBootstrapper{.silent = true}),
+            EngineStep::download_bootstrapper_silently);
+  EXPECT_EQ(engine_step_for(host::SkipRuntimeInstall{}), EngineStep::skip);
+  const host::WebviewInstallMode refused[] = {host::DownloadBootstrapper{.silent = false},
+                                              host::EmbedBootstrapper{}, host::OfflineInstaller{},
+                                              host::FixedRuntime{"runtime"}};
+  for (const auto& mode : refused) {
+    const auto step = engine_step_for(mode);
+    ASSERT_FALSE(step.has_value());
+    EXPECT_NE(step.error().find("not implemented"), std::string::npos) << step.error();
+  }
+}
+
+TEST(EngineStep, TheBuiltInConfigurationDownloadsTheBootstrapperSilently) {
+  const auto configuration = config::create_builtin_configuration({});
+  ASSERT_TRUE(configuration.has_value());
+  EXPECT_EQ(engine_step_for(configuration->packaging.webview_install_mode),
+            EngineStep::download_bootstrapper_silently);
+}
+
+// Results recorded from WinVerifyTrust: only a trusted chain with Microsoft's exact signer name
+// runs.
+TEST(SignatureVerdict, RecordedResults) {
+  struct Case {
+    std::uint32_t status;
+    std::optional<std::string> signer;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0, "Microsoft Corporation", true},
+      {0x800B0100, std::nullopt, false},             // TRUST_E_NOSIGNATURE: unsigned
+      {0x80096010, "Microsoft Corporation", false},  // TRUST_E_BAD_DIGEST: altered after signing
+      {0x800B0109, "Microsoft Corporation", false},  // CERT_E_UNTRUSTEDROOT
+      {0x800B010A, "Microsoft Corporation", false},  // CERT_E_CHAINING
+      {0x800B0101, "Microsoft Corporation", false},  // CERT_E_EXPIRED
+      {0, "Larkomir Test Bootstrapper Signer", false},
+      {0, "Microsoft Corporation Ltd", false},
+      {0, "microsoft corporation", false},
+      {0, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    const SignatureCheck check{.trust_status = static_cast<std::int32_t>(c.status),
+                               .signer = c.signer};
+    EXPECT_EQ(signature_accepted(check, microsoft_signer), c.accepted)
+        << std::hex << c.status << " " << c.signer.value_or("(none)");
+  }
+  EXPECT_FALSE(signature_accepted({.trust_status = 0, .signer = ""}, ""));
+}
+
+TEST(SetupOutcome, CodesMessagesAndWhetherTheProgramIsInPlace) {
+  EXPECT_EQ(exit_code(SetupOutcome::installed), 0);
+  EXPECT_TRUE(outcome_message(SetupOutcome::installed).empty());
+  for (const auto outcome :
+       {SetupOutcome::runtime_download_failed, SetupOutcome::runtime_signature_refused,
+        SetupOutcome::runtime_bootstrapper_failed, SetupOutcome::runtime_still_missing}) {
+    EXPECT_TRUE(program_installed(outcome));
+    const auto message = outcome_message(outcome);
+    EXPECT_TRUE(message.starts_with("Ларкомир установлен, но среда выполнения")) << message;
+    EXPECT_NE(message.find(runtime_download_page), std::string::npos);
+  }
+  EXPECT_NE(outcome_message(SetupOutcome::runtime_signature_refused).find("подписи"),
+            std::string::npos);
+  for (const auto outcome :
+       {SetupOutcome::program_still_running, SetupOutcome::newer_version_installed}) {
+    EXPECT_FALSE(program_installed(outcome));
+    EXPECT_FALSE(outcome_message(outcome).empty());
+  }
+}
+
+TEST(NsisSettings, QuotingKeepsTextLiteral) {
+  EXPECT_EQ(nsis_quoted("a $INSTDIR \"b\"\nc\td"), "a $$INSTDIR $\\\"b$\\\"$\\nc$\\td");
+}
+
+TEST(NsisSettings, DefinesEveryCodeAndMessage) {
+  const auto text = nsis_settings(EngineStep::download_bootstrapper_silently);
+  EXPECT_NE(text.find("!define ENGINE_STEP \"download_bootstrapper_silently\"\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("!define EXIT_INSTALLED 0\n"), std::string::npos);
+  EXPECT_NE(text.find("!define EXIT_RUNTIME_SIGNATURE_REFUSED 11\n"), std::string::npos);
+  EXPECT_NE(text.find("!define EXIT_NEWER_VERSION_INSTALLED 21\n"), std::string::npos);
+  EXPECT_NE(text.find("!define OUTCOME_MESSAGE_PROGRAM_STILL_RUNNING \"Ларкомир запущен"),
+            std::string::npos);
+  EXPECT_EQ(text.find("OUTCOME_MESSAGE_INSTALLED"), std::string::npos);
+  // Line breaks inside messages are escaped, so each define stays on one line.
+  EXPECT_NE(text.find("$\\n$\\nУстановите её со страницы Microsoft:$\\n"), std::string::npos);
+  EXPECT_NE(nsis_settings(EngineStep::skip).find("!define ENGINE_STEP \"skip\"\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace installer

@@ -1,0 +1,460 @@
+"""The built setups under Wine, each test in a fresh prefix. See tests/installer/README.md.
+
+Run through ctest: test_setup.py <TestClass> <shipped setup> <folder of test setups> <test signer>.
+"""
+
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+from pathlib import Path
+
+import harness
+
+GROUP, SETUP, TEST_SETUPS, TEST_SIGNER = sys.argv[1:5]
+SETUP = Path(SETUP)
+OLDER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-0.9.0.exe"
+NEWER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-99.0.0.exe"
+LOOPBACK_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-loopback-test.exe"
+SHIPPED_HELPER = harness.BIN_DIR / "larkomir-setup-helper.exe"
+LOOPBACK_HELPER = harness.BIN_DIR / "larkomir-setup-helper-loopback-test.exe"
+TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
+TRUST_ROOT = harness.BIN_DIR / "larkomir-trust-root.exe"
+PROGRAM = harness.BIN_DIR / "Larkomir.exe"
+
+TITLE = "Ларкомир"
+SETUP_CAPTION = "Установка Ларкомир"
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.larkomir.desktop"
+RUNTIME_PV_KEY = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+EXIT_INSTALLED = 0
+EXIT_RUNTIME_DOWNLOAD_FAILED = 10
+EXIT_RUNTIME_SIGNATURE_REFUSED = 11
+EXIT_PROGRAM_STILL_RUNNING = 20
+EXIT_NEWER_VERSION_INSTALLED = 21
+
+# Every test gets a copy of a template prefix that no test has used; the template is made once.
+SHARED_PREFIX = harness.PREFIX
+TEMPLATE = SHARED_PREFIX.parent / "installer-template"
+FRESH = SHARED_PREFIX.parent / "installer-fresh"
+
+_wine_environment = harness.wine_environment
+
+
+def wine_environment(display=None):
+    """The harness's environment, with Wine's menu builder off (it would copy the shortcuts to
+    the Linux desktop) and no proxy variables (Wine's WinHTTP reads them)."""
+    env = _wine_environment(display)
+    env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
+    for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
+                 "ALL_PROXY"):
+        env.pop(name, None)
+    return env
+
+
+harness.wine_environment = wine_environment
+
+
+def use_prefix(prefix):
+    harness.PREFIX = prefix
+    harness.LOCAL_APP_DATA_MOVED = prefix / ".larkomir-local-app-data-moved"
+
+
+def fresh_prefix():
+    if not (TEMPLATE / ".larkomir-installer-template").exists():
+        shutil.rmtree(TEMPLATE, ignore_errors=True)
+        use_prefix(TEMPLATE)
+        harness.prepare_prefix()
+        # Wine links the user's Desktop and documents to the Linux home; the tests keep them in
+        # the prefix.
+        for user in (TEMPLATE / "drive_c" / "users").iterdir():
+            for link in user.iterdir():
+                if link.is_symlink():
+                    link.unlink()
+                    link.mkdir()
+        (TEMPLATE / ".larkomir-installer-template").touch()
+    shutil.rmtree(FRESH, ignore_errors=True)
+    # Windows' own files (most of the 700 MB) are shared with the template through hard links:
+    # nothing in these tests writes to them, and every removal only drops the copy's link.
+    system = str(TEMPLATE / "drive_c" / "windows") + os.sep
+
+    def link_or_copy(source, destination):
+        if source.startswith(system):
+            os.link(source, destination)
+        else:
+            shutil.copy2(source, destination)
+
+    shutil.copytree(TEMPLATE, FRESH, symlinks=True, copy_function=link_or_copy)
+    use_prefix(FRESH)
+
+
+def user_folder():
+    users = [p for p in (harness.PREFIX / "drive_c" / "users").iterdir() if p.name != "Public"]
+    assert len(users) == 1, users
+    return users[0]
+
+
+def local_app_data():
+    return user_folder() / "AppData" / "Local"
+
+
+def default_install_folder():
+    return local_app_data() / "Programs" / "Larkomir"
+
+
+def start_menu_shortcut():
+    return (user_folder() / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu" /
+            "Programs" / f"{TITLE}.lnk")
+
+
+def desktop_shortcut():
+    return user_folder() / "Desktop" / f"{TITLE}.lnk"
+
+
+def web_data_folder():
+    return local_app_data() / "ru.larkomir.desktop"
+
+
+def windows_path_in_prefix(path):
+    return "C:\\" + str(path.relative_to(harness.PREFIX / "drive_c")).replace("/", "\\")
+
+
+def run(wine, exe, *args, deadline_s=harness.DEADLINE_S):
+    program = harness.Program(wine, exe, args)
+    wine.programs.append(program)
+    return program.wait(deadline_s)
+
+
+def start(wine, exe):
+    program = harness.Program(wine, exe)
+    wine.programs.append(program)
+    return program
+
+
+def registry_values(wine, key):
+    """The values of `key` as {name: str or int}, or None when the key is missing; read through
+    `reg export`, whose UTF-16 file keeps the Cyrillic texts."""
+    exported = wine.scratch / "export.reg"
+    exported.unlink(missing_ok=True)
+    code = run(wine, "reg", "export", key, harness.windows_path(exported), "/y")
+    if code != 0:
+        return None
+    values = {}
+    for line in exported.read_text(encoding="utf-16").splitlines():
+        if not line.startswith('"'):
+            continue
+        name, _, data = line.partition('"=')
+        name = name[1:]
+        if data.startswith("dword:"):
+            values[name] = int(data[len("dword:"):], 16)
+        elif data.startswith('"'):
+            values[name] = data[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+        else:
+            values[name] = data
+    return values
+
+
+def assert_shortcut_to(test, shortcut, exe):
+    """The shell link's local base path, the NUL-terminated ANSI path that Windows resolves, is
+    the installed program."""
+    test.assertTrue(shortcut.exists(), shortcut)
+    data = shortcut.read_bytes()
+    test.assertEqual(data[:4], b"\x4c\x00\x00\x00", "not a shell link")
+    target = windows_path_in_prefix(exe).encode("ascii")
+    test.assertIn(b"\x00" + target + b"\x00", data)
+
+
+def register_runtime(test, wine):
+    """What a per-user runtime install leaves behind, by our test bootstrapper run directly."""
+    test.assertEqual(run(wine, TEST_BOOTSTRAPPER, "/silent", "/install"), 0)
+
+
+def install(test, wine, setup=SETUP, *args, expected=EXIT_INSTALLED):
+    test.assertEqual(run(wine, setup, "/S", *args, deadline_s=harness.DEADLINE_S * 2), expected)
+
+
+def start_installed_program(test, wine, folder=None):
+    """Starts the installed program, with no variable of the runtime double in its environment,
+    and waits for its window."""
+    test.assertNotIn("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", wine.env)
+    program = start(wine, (folder or default_install_folder()) / "Larkomir.exe")
+    wine.wait_window(TITLE)
+    return program
+
+
+class SilentInstall(unittest.TestCase):
+    def test_files_shortcuts_entry_and_the_program_starting(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            folder = default_install_folder()
+            self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                             ["Larkomir.exe", "uninstall.exe"])
+            self.assertEqual((folder / "Larkomir.exe").read_bytes(), PROGRAM.read_bytes())
+            exe = folder / "Larkomir.exe"
+            assert_shortcut_to(self, start_menu_shortcut(), exe)
+            assert_shortcut_to(self, desktop_shortcut(), exe)
+
+            values = registry_values(wine, UNINSTALL_KEY)
+            location = windows_path_in_prefix(folder)
+            uninstaller = f"{location}\\uninstall.exe"
+            size_kib = sum(p.stat().st_size for p in folder.iterdir()) // 1024
+            self.assertLessEqual(abs(values.pop("EstimatedSize") - size_kib), 4)
+            self.assertEqual(values, {
+                "DisplayName": "Ларкомир",
+                "DisplayVersion": "1.0.0",
+                "Publisher": "ООО «Ларкомир»",
+                "DisplayIcon": f"{location}\\Larkomir.exe,0",
+                "InstallLocation": location,
+                "UninstallString": f'"{uninstaller}"',
+                "QuietUninstallString": f'"{uninstaller}" /S',
+                "NoModify": 1,
+                "NoRepair": 1,
+            })
+
+            program = start_installed_program(self, wine)
+            wine.helper("close", TITLE)
+            self.assertEqual(program.wait(), 0)
+
+
+class Upgrade(unittest.TestCase):
+    def test_newer_setup_closes_the_running_program_and_keeps_entry_and_data(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            program = start_installed_program(self, wine)
+            self.assertTrue(web_data_folder().is_dir())
+            (web_data_folder() / "kept").write_text("sign-in")
+            install(self, wine, NEWER_SETUP)
+            self.assertEqual(program.wait(), 0)
+            self.assertEqual(registry_values(wine, UNINSTALL_KEY)["DisplayVersion"], "99.0.0")
+            self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
+                             PROGRAM.read_bytes())
+            self.assertEqual((web_data_folder() / "kept").read_text(), "sign-in")
+
+    def test_an_instance_that_does_not_close_leaves_the_old_install_untouched(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            exe = default_install_folder() / "Larkomir.exe"
+            exe.write_bytes(b"the old install")
+            # The single-instance guard held by a program without a window to close.
+            _, release = wine.hold("mutex", "Local\\ru.larkomir.desktop")
+            install(self, wine, NEWER_SETUP, expected=EXIT_PROGRAM_STILL_RUNNING)
+            release()
+            self.assertEqual(exe.read_bytes(), b"the old install")
+            self.assertEqual(registry_values(wine, UNINSTALL_KEY)["DisplayVersion"], "1.0.0")
+
+
+class Downgrade(unittest.TestCase):
+    def test_an_older_setup_is_refused_silently(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            exe = default_install_folder() / "Larkomir.exe"
+            exe.write_bytes(b"the newer install")
+            install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual(exe.read_bytes(), b"the newer install")
+            self.assertEqual(registry_values(wine, UNINSTALL_KEY)["DisplayVersion"], "1.0.0")
+
+            # With a window the setup asks first; anything but Yes leaves the install alone.
+            setup = start(wine, OLDER_SETUP)
+            question = wine.helper("message-box", SETUP_CAPTION, int(harness.DEADLINE_S * 1000))
+            self.assertEqual(question["text"], "Уже установлена более новая версия Ларкомир "
+                                               "(1.0.0). Заменить её версией 0.9.0?")
+            # Yes and No, in the language of the system's user32 (Wine's here is English).
+            self.assertEqual(len(question["buttons"].split("|")), 2)
+            self.assertEqual(setup.wait(), EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual(exe.read_bytes(), b"the newer install")
+
+
+class Uninstall(unittest.TestCase):
+    def uninstall(self, wine, folder, *args):
+        """The uninstaller copies itself to the temporary folder and ends at once; its copy does
+        the work, so the test waits for the entry and the folder to go."""
+        values = registry_values(wine, UNINSTALL_KEY)
+        self.assertEqual(values["QuietUninstallString"],
+                         f'"{windows_path_in_prefix(folder)}\\uninstall.exe" /S')
+        self.assertEqual(run(wine, folder / "uninstall.exe", "/S", *args), 0)
+        harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+        harness.wait_until(lambda: registry_values(wine, UNINSTALL_KEY) is None,
+                           "the uninstall entry to go")
+
+    def test_silent_uninstall_closes_the_program_and_keeps_the_web_data(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            folder = local_app_data() / "Apps" / "Larkomir"
+            install(self, wine, SETUP, f"/D={windows_path_in_prefix(folder)}")
+            self.assertTrue((folder / "Larkomir.exe").exists())
+            self.assertFalse(default_install_folder().exists())
+            program = start_installed_program(self, wine, folder)
+            self.uninstall(wine, folder)
+            self.assertEqual(program.wait(), 0)
+            self.assertFalse(start_menu_shortcut().exists())
+            self.assertFalse(desktop_shortcut().exists())
+            self.assertTrue(web_data_folder().is_dir())
+
+    def test_uninstall_with_removedata_leaves_nothing(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            web_data_folder().mkdir()
+            (web_data_folder() / "EBWebView").mkdir()
+            (web_data_folder() / "EBWebView" / "Local State").write_text("{}")
+            self.uninstall(wine, default_install_folder(), "/REMOVEDATA")
+            harness.wait_until(lambda: not web_data_folder().exists(), "the web data to go")
+            self.assertFalse(start_menu_shortcut().exists())
+            self.assertFalse(desktop_shortcut().exists())
+
+
+class LocalServer:
+    """Serves one folder over plain HTTP on 127.0.0.1, on a port the system picks."""
+
+    def __init__(self, folder):
+        handler = lambda *a: http.server.SimpleHTTPRequestHandler(*a, directory=str(folder))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.requests = []
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def address(self, name):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{name}"
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def make_signed_bootstrapper(folder):
+    """The test bootstrapper signed with osslsigncode by a code-signing certificate of a test
+    root; returns the signed file and the root in DER."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True)
+
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "root.key", "-out",
+            "root.pem", "-days", "2", "-subj", "/CN=Larkomir Test Root", "-addext",
+            "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "signer.key", "-out", "signer.csr",
+            "-subj", f"/CN={TEST_SIGNER}")
+    (folder / "signer.ext").write_text(
+        "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+        "extendedKeyUsage=codeSigning\n")
+    openssl("x509", "-req", "-in", "signer.csr", "-CA", "root.pem", "-CAkey", "root.key",
+            "-CAcreateserial", "-out", "signer.pem", "-days", "2", "-extfile", "signer.ext")
+    openssl("x509", "-in", "root.pem", "-outform", "DER", "-out", "root.der")
+    (folder / "chain.pem").write_text((folder / "signer.pem").read_text() +
+                                      (folder / "root.pem").read_text())
+    signed = folder / "signed" / "MicrosoftEdgeWebview2Setup.exe"
+    signed.parent.mkdir()
+    subprocess.run(["osslsigncode", "sign", "-certs", str(folder / "chain.pem"), "-key",
+                    str(folder / "signer.key"), "-n", "WebView2 test bootstrapper", "-h", "sha256",
+                    "-in", str(TEST_BOOTSTRAPPER), "-out", str(signed)],
+                   check=True, capture_output=True)
+    return signed, folder / "root.der"
+
+
+class Bootstrapper(unittest.TestCase):
+    def setUp(self):
+        self.files = Path(tempfile.mkdtemp(prefix="larkomir-bootstrapper-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.files, ignore_errors=True)
+
+    def bootstrapper_ran(self):
+        return (user_folder() / "AppData" / "Local" / "Temp" /
+                "larkomir-test-bootstrapper.log").exists() or \
+            (user_folder() / "Temp" / "larkomir-test-bootstrapper.log").exists()
+
+    def downloads_left(self):
+        return [p.name for p in (user_folder() / "AppData" / "Local" / "Temp").glob("wv2*")] + \
+            [p.name for p in (user_folder() / "Temp").glob("wv2*")]
+
+    def install_from(self, served_file, expected, trusted_root=None):
+        """The loopback test setup in a fresh prefix, fetching `served_file` (or nothing, when
+        no server runs); the install folder afterwards."""
+        fresh_prefix()
+        server = None
+        with harness.Session() as wine:
+            if trusted_root is not None:
+                self.assertEqual(run(wine, TRUST_ROOT, harness.windows_path(trusted_root)), 0)
+            if served_file is not None:
+                server = LocalServer(served_file.parent)
+                address = server.address(served_file.name)
+            else:
+                # A port that was free a moment ago: no server answers there.
+                probe = LocalServer(self.files)
+                address = probe.address("MicrosoftEdgeWebview2Setup.exe")
+                probe.stop()
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = address
+            try:
+                install(self, wine, LOOPBACK_SETUP, expected=expected)
+            finally:
+                if server is not None:
+                    server.stop()
+            self.assertTrue((default_install_folder() / "Larkomir.exe").exists())
+            self.assertEqual(self.downloads_left(), [])
+            if expected == EXIT_INSTALLED:
+                self.assertEqual(registry_values(wine, RUNTIME_PV_KEY), {"pv": "120.0.2210.91"})
+                program = start_installed_program(self, wine)
+                wine.helper("close", TITLE)
+                self.assertEqual(program.wait(), 0)
+            else:
+                self.assertIsNone(registry_values(wine, RUNTIME_PV_KEY))
+
+    def test_unsigned_bootstrapper_is_refused_and_never_run(self):
+        unsigned = self.files / "unsigned" / "MicrosoftEdgeWebview2Setup.exe"
+        unsigned.parent.mkdir()
+        shutil.copyfile(TEST_BOOTSTRAPPER, unsigned)
+        self.install_from(unsigned, EXIT_RUNTIME_SIGNATURE_REFUSED)
+        self.assertFalse(self.bootstrapper_ran())
+
+    def test_bootstrapper_signed_under_a_trusted_root_runs_and_the_program_finds_the_runtime(self):
+        signed, root = make_signed_bootstrapper(self.files)
+        self.install_from(signed, EXIT_INSTALLED, trusted_root=root)
+        self.assertTrue(self.bootstrapper_ran())
+
+    def test_no_server_installs_the_program_and_reports_the_missing_runtime(self):
+        self.install_from(None, EXIT_RUNTIME_DOWNLOAD_FAILED)
+        self.assertFalse(self.bootstrapper_ran())
+
+    def test_signed_file_altered_after_signing_is_refused_and_never_run(self):
+        # Wine's WinVerifyTrust checks the digest, but accepts a chain whose root is not trusted
+        # (see README.md): that refusal is tested natively on recorded results only.
+        signed, root = make_signed_bootstrapper(self.files)
+        altered = self.files / "altered" / signed.name
+        altered.parent.mkdir()
+        data = bytearray(signed.read_bytes())
+        data[0x400] ^= 0xFF  # inside the code, which the signature's digest covers
+        altered.write_bytes(bytes(data))
+        self.install_from(altered, EXIT_RUNTIME_SIGNATURE_REFUSED, trusted_root=root)
+        self.assertFalse(self.bootstrapper_ran())
+
+    def test_only_the_test_setups_helper_takes_a_local_address(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+
+            def source(helper):
+                output = wine.scratch / f"{helper.stem}.txt"
+                with open(output, "wb") as stdout:
+                    program = harness.Program(wine, helper, ("bootstrapper-source",),
+                                              stdout=stdout)
+                    self.assertEqual(program.wait(), 0)
+                return output.read_text(encoding="utf-8").splitlines()
+
+            self.assertEqual(source(SHIPPED_HELPER), [
+                "https://go.microsoft.com/fwlink/p/?LinkId=2124703", "Microsoft Corporation"])
+            self.assertEqual(source(LOOPBACK_HELPER), ["http://127.0.0.1:9/x.exe", TEST_SIGNER])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], GROUP])
