@@ -34,12 +34,12 @@ function(add_larkomir_setup_helper target)
     ${PROJECT_SOURCE_DIR}/installer/helper/bootstrapper_run.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/close_program.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/download.cpp
-    ${PROJECT_SOURCE_DIR}/installer/helper/local_win32.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/last_error_text.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/main.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/runtime_registration.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp)
   target_link_libraries(${target} PRIVATE
-    larkomir_installer_core larkomir_webview2_loader_core winhttp wintrust crypt32)
+    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32)
   target_link_options(${target} PRIVATE -municode)
   if(helper_TEST_SIGNER)
     target_compile_definitions(${target} PRIVATE

@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "local_win32.h"
+#include "last_error_text.h"
+#include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
 namespace installer::win32 {
@@ -19,8 +20,8 @@ std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
                       nullptr, &startup, &started)) {
     return std::unexpected(last_error_text("CreateProcessW"));
   }
-  const OwnedHandle process(started.hProcess);
-  const OwnedHandle thread(started.hThread);
+  const larkomir::win32::UniqueHandle process(started.hProcess);
+  const larkomir::win32::UniqueHandle thread(started.hThread);
   if (WaitForSingleObject(process.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
     return std::unexpected(
         "still running after " +

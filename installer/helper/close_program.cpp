@@ -5,7 +5,8 @@
 #include <thread>
 
 #include "config/identity.h"
-#include "local_win32.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
 
 namespace installer::win32 {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr wchar_t main_window_class[] = L"LarkomirWindow";
 
 std::wstring guard_name() {
-  return L"Local\\" + to_wide(config::app_identifier);
+  return L"Local\\" + larkomir::win32::to_wide(config::app_identifier);
 }
 
 BOOL CALLBACK post_close(HWND window, LPARAM) {
@@ -29,7 +30,7 @@ BOOL CALLBACK post_close(HWND window, LPARAM) {
 }  // namespace
 
 bool program_running() {
-  const OwnedHandle guard(OpenMutexW(SYNCHRONIZE, FALSE, guard_name().c_str()));
+  const larkomir::win32::UniqueHandle guard(OpenMutexW(SYNCHRONIZE, FALSE, guard_name().c_str()));
   // Only "no such object" means that none runs; a guard we may not open is still there.
   return static_cast<bool>(guard) || GetLastError() != ERROR_FILE_NOT_FOUND;
 }

@@ -6,7 +6,9 @@
 #include <array>
 #include <fstream>
 
-#include "local_win32.h"
+#include "last_error_text.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
 #include "windows_runtime_platform.h"
 
 namespace installer::win32 {
@@ -20,20 +22,7 @@ constexpr int receive_time_out_ms = 60'000;
 // Microsoft's bootstrapper is about 2 MB; anything far larger is not it.
 constexpr std::uint64_t largest_download = 64ull * 1024 * 1024;
 
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) noexcept : handle_(handle) {}
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  ~InternetHandle() {
-    if (handle_ != nullptr) WinHttpCloseHandle(handle_);
-  }
-  [[nodiscard]] HINTERNET get() const noexcept { return handle_; }
-  [[nodiscard]] explicit operator bool() const noexcept { return handle_ != nullptr; }
-
- private:
-  HINTERNET handle_;
-};
+using InternetHandle = larkomir::win32::UniqueHandleOf<HINTERNET, &WinHttpCloseHandle>;
 
 // The session with the system's proxy settings: automatic proxy where Windows offers it (8.1 and
 // later), else the WinHTTP default configuration.
@@ -68,7 +57,7 @@ std::expected<std::filesystem::path, std::string> new_download_file() {
 
 std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::download(
     std::string_view address) {
-  const std::wstring url = to_wide(address);
+  const std::wstring url = larkomir::win32::to_wide(address);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -111,7 +100,7 @@ std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::downlo
   auto file = new_download_file();
   if (!file) return file;
   std::ofstream output(*file, std::ios::binary | std::ios::trunc);
-  if (!output) return std::unexpected("cannot create " + to_utf8(file->wstring()));
+  if (!output) return std::unexpected("cannot create " + larkomir::win32::to_utf8(file->wstring()));
   std::uint64_t received = 0;
   std::array<char, 64 * 1024> buffer{};
   for (;;) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "local_win32.h"
 #include "webview2/loader/release_channel.h"
 #include "webview2/loader/runtime_search.h"
 #include "webview2/loader/runtime_version.h"
+#include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
 namespace installer::win32 {
@@ -18,25 +18,25 @@ namespace loader = larkomir::webview2::loader;
 
 std::optional<std::wstring> read_pv(HKEY root) {
   // EdgeUpdate writes to the 32-bit registry view (WOW6432Node below HKLM on 64-bit Windows).
-  HKEY key = nullptr;
+  HKEY opened = nullptr;
   if (RegOpenKeyExW(root, loader::clients_key(loader::ReleaseChannel::stable).c_str(), 0,
-                    KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
+                    KEY_QUERY_VALUE | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS) {
     return std::nullopt;
   }
+  const larkomir::win32::UniqueKey key(opened);
   std::optional<std::wstring> result;
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExW(key, L"pv", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+  if (RegQueryValueExW(key.get(), L"pv", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
       type == REG_SZ) {
     std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
     size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key, L"pv", nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+    if (RegQueryValueExW(key.get(), L"pv", nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
                          &size) == ERROR_SUCCESS) {
       value.resize(wcsnlen(value.c_str(), value.size()));
       result = std::move(value);
     }
   }
-  RegCloseKey(key);
   return result;
 }
 

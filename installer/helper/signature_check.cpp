@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "local_win32.h"
+#include "win32_support/wide_text.h"
 #include "windows_runtime_platform.h"
 
 namespace installer::win32 {
@@ -31,7 +31,7 @@ std::optional<std::string> signer_name(HANDLE state) {
   std::wstring name(size, L'\0');
   CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), size);
   name.resize(size - 1);
-  return to_utf8(name);
+  return larkomir::win32::to_utf8(name);
 }
 
 }  // namespace
