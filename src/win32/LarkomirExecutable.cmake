@@ -19,5 +19,7 @@ function(larkomir_windows_executable target)
     -s)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/clear-stripped-flags.sh $<TARGET_FILE:${target}>
+    # Last: the checksum the linker wrote no longer matches the edited header.
+    COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/update-pe-checksum.sh $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()

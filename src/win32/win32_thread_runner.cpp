@@ -4,6 +4,7 @@
 
 #include "host/utf16.h"
 #include "host/win32/system_error.h"
+#include "win32_support/boundary.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::win32 {
@@ -25,7 +26,8 @@ DWORD WINAPI thread_main(void* parameter) {
   if (set_description != nullptr) {
     set_description(GetCurrentThread(), reinterpret_cast<const wchar_t*>(start->name.c_str()));
   }
-  (*start->body)();
+  // The caller sees a body that threw as one that left no result.
+  larkomir::win32::task_boundary("configuration thread", *start->body);
   return 0;
 }
 

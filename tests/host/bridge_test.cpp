@@ -48,6 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                    rejected(3, "Command Ünknown op not allowed by ACL")},
         BridgeCase{"ApplicationCommandIsNotFound", R"({"id":4,"command":"greet"})",
                    rejected(4, "Command greet not found")},
+        BridgeCase{"EmptyCommandNameIsNotFound", R"({"id":4,"command":""})",
+                   rejected(4, "Command  not found")},
+        BridgeCase{"EmptyOperationIsNotAllowedByAcl",
+                   R"({"id":4,"module":"window","operation":""})",
+                   rejected(4, "Command  not allowed by ACL")},
+        BridgeCase{"EmptyModuleIsNotAllowedByAcl", R"({"id":4,"module":"","operation":"o"})",
+                   rejected(4, "Command o not allowed by ACL")},
         BridgeCase{"LargestSafeIdIsAnswered", R"({"id":9007199254740991,"command":"c"})",
                    rejected(9007199254740991ULL, "Command c not found")},
         BridgeCase{"ArgsThatAreNotAnObjectGetAnErrorAnswer", R"({"id":5,"command":"c","args":[1]})",
@@ -80,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string(20000, ']') + "}}",
                    rejected(1, "Command c not found")}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BridgeMessageTooLongInUtf16, NoMoreCodeUnitsThanTheByteLimit) {
+  EXPECT_FALSE(host::bridge_message_too_long_in_utf16(0));
+  EXPECT_FALSE(host::bridge_message_too_long_in_utf16(host::max_bridge_message_bytes));
+  EXPECT_TRUE(host::bridge_message_too_long_in_utf16(host::max_bridge_message_bytes + 1));
+}
 
 TEST(AnswerBridgeMessage, OperationThatATableAllowsIsStillNotCarriedOut) {
   host::PermissionTable table;

@@ -255,7 +255,7 @@ TEST_F(HostStart, WebViewEventsApplyTheWindowsPredicateTheBridgeAndDownloads) {
   EXPECT_FALSE(cancelled_home);
   EXPECT_TRUE(cancelled_elsewhere);
   EXPECT_EQ(answer, R"({"error":"Command set_title not allowed by ACL","id":1,"ok":false})");
-  EXPECT_EQ(download, (host::DownloadDecision{false, "C:\\D\\f.pdf", true}));
+  EXPECT_EQ(download, (host::DownloadDecision{false, std::nullopt, true}));
 }
 
 TEST_F(HostStart, ConfiguredStartupWindowsAreBuiltBeforeTheHook) {

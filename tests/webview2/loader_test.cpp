@@ -669,6 +669,20 @@ void run() {
   expect(folder_found() == "error " + hex(wv::no_runtime_found),
          "both uninstalled: no runtime, " + folder_found());
 
+  // Folders that are not absolute paths would be found from the current folder, where one is
+  // installed here: a registration or a policy naming one counts as absent.
+  install(work + L"\\relative", L"133.0.1.1");
+  SetCurrentDirectoryW(work.c_str());
+  write(HKEY_CURRENT_USER, L"Software\\" + client_state, L"EBWebView", L"relative\\133.0.1.1");
+  write(HKEY_CURRENT_USER, L"Software\\" + clients, L"pv", L"133.0.1.1");
+  expect(folder_found() == "error " + hex(wv::no_runtime_found),
+         "a relative registry folder: no runtime, " + folder_found());
+  write(HKEY_CURRENT_USER,
+        L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder",
+        L"webview2_loader_test.exe", L"relative\\133.0.1.1");
+  expect(folder_found() == "error " + hex(wv::no_runtime_found),
+         "a relative policy folder: no runtime, " + folder_found());
+
   // A policy for this executable names the double's folder: a fixed runtime.
   write(HKEY_CURRENT_USER,
         L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder",

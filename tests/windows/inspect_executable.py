@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Inspects the built Larkomir.exe: header fields, imports, resource tree, icon group and images,
 version record and manifest; its size, and from the linker map beside it (Larkomir.map) that none
-of libstdc++'s file-system, stream or locale objects is linked in. Runs with Debian's python3-pefile (/usr/bin/python3).
+of libstdc++'s file-system, stream or locale objects is linked in. Also checks the header checksum
+of every PE image the build links (the shipped program, its test variants, the test programs and
+DLLs). Runs with Debian's python3-pefile (/usr/bin/python3).
 
-Usage: inspect_executable.py <Larkomir.exe> <resources folder>
+Usage: inspect_executable.py <Larkomir.exe> <resources folder> <build folder>
 """
 
 import re
@@ -46,6 +48,7 @@ HEAVY_LIBSTDCXX_MEMBERS = re.compile(r"libstdc\+\+\.a\((fs_\w+|\w*locale\w*|\w*s
 
 EXE = Path()
 RESOURCES = Path()
+BUILD = Path()
 
 
 def resource_tree(pe):
@@ -183,6 +186,29 @@ class Executable(unittest.TestCase):
         self.assertEqual(manifest, MANIFEST)
 
 
+def built_images():
+    """Every PE image the build links: the programs in bin/ and the test programs and DLLs below
+    tests/, leaving out CMake's own compiler probes. (Elsewhere in the build tree lie Wine
+    prefixes, whose Windows DLLs are not ours.)"""
+    return sorted(path for folder in ("bin", "tests") for pattern in ("*.exe", "*.dll")
+                  for path in (BUILD / folder).rglob(pattern)
+                  if "CMakeFiles" not in path.relative_to(BUILD).parts)
+
+
+class Checksums(unittest.TestCase):
+    def test_every_built_image_has_its_checksum(self):
+        images = built_images()
+        self.assertIn(EXE.resolve(), [image.resolve() for image in images])
+        for image in images:
+            with self.subTest(image=str(image.relative_to(BUILD))):
+                pe = pefile.PE(str(image), fast_load=True)
+                try:
+                    # pefile computes it as ImageHlp's CheckSumMappedFile does.
+                    self.assertEqual(hex(pe.OPTIONAL_HEADER.CheckSum), hex(pe.generate_checksum()))
+                finally:
+                    pe.close()
+
+
 if __name__ == "__main__":
-    EXE, RESOURCES = Path(sys.argv[1]), Path(sys.argv[2])
+    EXE, RESOURCES, BUILD = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -69,7 +69,7 @@ const Json* member(const Json& object, const char* name) {
 }
 
 bool is_name(const Json* value) {
-  return value != nullptr && value->is_string() && !value->get_ref<const std::string&>().empty();
+  return value != nullptr && value->is_string();
 }
 
 std::string answer(std::uint64_t id, const Json& request, const PermissionTable& permissions,

@@ -2,8 +2,9 @@
 
 namespace host {
 
-DownloadDecision decide_download(std::string_view /*address*/, std::string proposed_path) {
-  return {.cancel = false, .result_file_path = std::move(proposed_path), .handled = true};
+DownloadDecision decide_download(std::string_view /*address*/,
+                                 const std::optional<std::string>& /*proposed_path*/) {
+  return {.cancel = false, .result_file_path = std::nullopt, .handled = true};
 }
 
 }  // namespace host

@@ -32,8 +32,9 @@ void WebViewEvents::new_window_requested(std::string uri, WindowFeatures feature
                      std::move(request));
 }
 
-DownloadDecision WebViewEvents::download_starting(std::string_view uri, std::string proposed_path) {
-  return decide_download(uri, std::move(proposed_path));
+DownloadDecision WebViewEvents::download_starting(std::string_view uri,
+                                                  std::optional<std::string> proposed_path) {
+  return decide_download(uri, proposed_path);
 }
 
 std::optional<std::string> WebViewEvents::web_message_received(std::string_view message,

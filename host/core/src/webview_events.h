@@ -21,8 +21,8 @@ class WebViewEvents final : public WebViewEventSink {
   [[nodiscard]] bool navigation_starting(std::string_view uri) override;
   void new_window_requested(std::string uri, WindowFeatures features,
                             std::unique_ptr<NewWindowRequest> request) override;
-  [[nodiscard]] DownloadDecision download_starting(std::string_view uri,
-                                                   std::string proposed_path) override;
+  [[nodiscard]] DownloadDecision download_starting(
+      std::string_view uri, std::optional<std::string> proposed_path) override;
   [[nodiscard]] std::optional<std::string> web_message_received(
       std::string_view message, std::string_view source_uri) override;
   void close_requested() override;

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "webview2/com_object.h"
+#include "win32_support/boundary.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::webview2 {
@@ -26,22 +27,30 @@ class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOption
     return copy_out(additional_browser_arguments_, value);
   }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override {
-    additional_browser_arguments_ = value != nullptr ? value : L"";
-    return S_OK;
+    return win32::com_boundary("ICoreWebView2EnvironmentOptions::put_AdditionalBrowserArguments",
+                               [&] {
+                                 additional_browser_arguments_ = value != nullptr ? value : L"";
+                                 return S_OK;
+                               });
   }
   HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override {
     return copy_out(language_, value);
   }
   HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override {
-    language_ = value != nullptr ? value : L"";
-    return S_OK;
+    return win32::com_boundary("ICoreWebView2EnvironmentOptions::put_Language", [&] {
+      language_ = value != nullptr ? value : L"";
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
     return copy_out(target_compatible_browser_version_, value);
   }
   HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
-    target_compatible_browser_version_ = value != nullptr ? value : L"";
-    return S_OK;
+    return win32::com_boundary(
+        "ICoreWebView2EnvironmentOptions::put_TargetCompatibleBrowserVersion", [&] {
+          target_compatible_browser_version_ = value != nullptr ? value : L"";
+          return S_OK;
+        });
   }
   HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override {
     if (allow == nullptr) return E_POINTER;

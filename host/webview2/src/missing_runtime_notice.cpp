@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "win32_support/boundary.h"
+
 namespace larkomir::webview2 {
 namespace {
 
@@ -26,7 +28,9 @@ HRESULT CALLBACK on_notification(HWND, UINT notification, WPARAM, LPARAM lparam,
                                  LONG_PTR reference) {
   if (notification == TDN_HYPERLINK_CLICKED && lparam != 0) {
     const auto& open_link = *reinterpret_cast<const std::function<void(PCWSTR)>*>(reference);
-    open_link(reinterpret_cast<PCWSTR>(lparam));
+    // Whatever happens, S_OK: a failure would close the notice.
+    win32::task_boundary("missing-runtime notice link",
+                         [&] { open_link(reinterpret_cast<PCWSTR>(lparam)); });
   }
   return S_OK;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/win32/system_error.h"
+#include "win32_support/boundary.h"
 
 namespace host::win32 {
 namespace {
@@ -76,7 +77,8 @@ LRESULT CALLBACK Win32EventLoop::task_window_procedure(HWND window, UINT message
                                                        LPARAM lparam) {
   if (message == kRunTaskMessage) {
     if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-      loop->run_next_task();
+      // A task that throws is reported and dropped; the loop goes on with the next.
+      larkomir::win32::task_boundary("posted task", [loop] { loop->run_next_task(); });
     }
     return 0;
   }

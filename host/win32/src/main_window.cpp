@@ -6,6 +6,7 @@
 #include "dpi.h"
 #include "host/utf16.h"
 #include "host/win32/system_error.h"
+#include "win32_support/boundary.h"
 #include "window_icon.h"
 
 namespace host::win32 {
@@ -116,7 +117,8 @@ LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM 
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return self->handle(message, wparam, lparam);
+  return larkomir::win32::window_procedure_boundary(
+      "main window procedure", [&] { return self->handle(message, wparam, lparam); });
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {

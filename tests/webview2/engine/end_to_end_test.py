@@ -11,9 +11,11 @@ Usage: end_to_end_test.py <case> <runtime double folder, as a Windows path>
 import json
 import os
 import re
+import shutil
 import sys
 import time
 from dataclasses import dataclass, field
+from pathlib import Path
 
 import harness
 
@@ -69,6 +71,8 @@ AFTER_SETTINGS = [
     r"^ICoreWebView2::add_WebMessageReceived",
     r"^ICoreWebView2::add_WindowCloseRequested",
     r"^ICoreWebView2_4::add_DownloadStarting",
+    r"^ICoreWebView2_14::add_ServerCertificateErrorDetected",
+    r"^ICoreWebView2_18::add_LaunchingExternalUriScheme",
     call("ICoreWebView2Controller::MoveFocus", "0"),
     call("ICoreWebView2::Navigate", START_URL),
 ]
@@ -123,9 +127,20 @@ class Case:
     counts: dict = field(default_factory=dict)  # pattern: how many lines match it exactly
     blocks: list = field(default_factory=list)  # more sequences, each in order on its own
     check: object = None  # a last look at the whole log: check(lines)
+    prepare: object = None  # before the start: prepare(session, runtime folder as a Windows path)
 
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
+PLANTED_DLL = "larkomir-planted.dll"
+
+
+def plant_dll_on_path(session, runtime_folder):
+    """A DLL (a copy of the double's) in a folder on PATH, where the standard search finds it."""
+    folder = session.scratch / "on-path"
+    folder.mkdir()
+    runtime = Path(runtime_folder[2:].replace("\\", "/"))
+    shutil.copyfile(runtime / "EBWebView" / "x64" / "EmbeddedBrowserWebView.dll", folder / PLANTED_DLL)
+    session.env["WINEPATH"] = windows_path(folder)
 
 
 def after_navigate(event, *arguments):
@@ -167,6 +182,7 @@ BRIDGE_MESSAGES = [
     (SERVICE_PAGE, "json", GREET % 7, None),  # an object, not a string: not the bridge's
     (SERVICE_PAGE, "string", '{"id":8,"command":"' + 70_000 * "a" + '"}', None),  # oversized
     (SERVICE_PAGE, "string", GREET % 9, (9, "Command greet not found")),  # still answering
+    (SERVICE_PAGE, "string", '{"id":10,"command":""}', (10, "Command  not found")),  # any name
 ]
 
 
@@ -204,7 +220,7 @@ CASES = {
         done=r"^WebMessageReceived handled$", done_count=len(BRIDGE_MESSAGES),
         never=[r"PostWebMessageAsString"], check=check_bridge_answers),
     # Every new window refused after the deferral (with an address, without, with one the parser
-    # rejects), nothing navigated; a download saved silently under the proposed path.
+    # rejects), nothing navigated; a download saved silently under the proposed path, left as is.
     "new_windows_and_download": Case(
         script=[
             after_navigate("NewWindowRequested", "https://evil.example/popup", "1"),
@@ -230,16 +246,39 @@ CASES = {
                 r"^raise DownloadStarting$",
                 r"^ICoreWebView2DownloadOperation::get_Uri",
                 r"^ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath",
-                call("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath", DOWNLOAD_PATH),
                 call("ICoreWebView2DownloadStartingEventArgs::put_Handled", "1"),
                 call("DownloadStarting cancel 0 handled 1 path", DOWNLOAD_PATH),
             ],
         ],
-        never=[r"put_NewWindow", r"NewWindowRequested handled 0", r"put_Cancel 1"],
+        # The proposed path is kept as the engine wrote it, not read back and rewritten.
+        never=[r"put_NewWindow", r"NewWindowRequested handled 0", r"put_Cancel 1",
+               r"put_ResultFilePath"],
         counts={r"^ICoreWebView2::Navigate ": 1, r"Deferral::Complete": 3,
                 r"^NewWindowRequested handled": 3},
         done=r"^(NewWindowRequested handled|DownloadStarting cancel)", done_count=4),
     "resize": Case(act=resize_and_minimise),
+    # A certificate error answered with the cancel action (1; 0 would accept the certificate), and
+    # a frame's launch of another scheme cancelled; a runtime without either event still starts.
+    "certificate_error_and_external_launch": Case(
+        script=[after_navigate("ServerCertificateErrorDetected", START_URL),
+                after_navigate("LaunchingExternalUriScheme", "mailto:someone@example.com",
+                               "https://frame.example")],
+        blocks=[[call("ICoreWebView2ServerCertificateErrorDetectedEventArgs::put_Action", "1"),
+                 call("ServerCertificateErrorDetected action", "1")],
+                [call("ICoreWebView2LaunchingExternalUriSchemeEventArgs::put_Cancel", "1"),
+                 call("LaunchingExternalUriScheme cancelled", "1")]],
+        never=[r"put_Action [02]", r"put_Cancel 0"],
+        done=r"^(ServerCertificateErrorDetected action|LaunchingExternalUriScheme cancelled)",
+        done_count=2),
+    "older_web_view": Case(script=["web-view-version 13"],
+                           in_order=[call("ICoreWebView2::Navigate", START_URL)],
+                           never=[r"add_ServerCertificateErrorDetected",
+                                  r"add_LaunchingExternalUriScheme"]),
+    # DLLs loaded by name come from the system folder only: one on PATH is not found
+    # (ERROR_MOD_NOT_FOUND), while the runtime's own client DLL, by its full path, loads.
+    "dll_search": Case(script=[f"load-by-name {PLANTED_DLL}"], prepare=plant_dll_on_path,
+                       in_order=[call(f"LoadLibraryW {PLANTED_DLL} -> error", "126"),
+                                 call("ICoreWebView2::Navigate", START_URL)]),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
@@ -302,6 +341,8 @@ def run(name, runtime_folder):
             "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
         })
         session.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = runtime_folder
+        if case.prepare is not None:
+            case.prepare(session, runtime_folder)
         program = session.start(PROGRAM)
         if case.ends_by_itself:
             code = program.wait()

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "fake_engine.h"
+#include "host/bridge.h"
 #include "host/drag_drop.h"
 #include "host/permissions.h"
 #include "navigation_policy.h"
+#include "recording_sink.h"
 #include "test_report.h"
 #include "web_view_events.h"
 #include "webview_events.h"  // the host core's sink
@@ -201,15 +203,38 @@ void new_windows() {
 }
 
 void downloads() {
-  Fixture fixture;
-  const std::wstring proposed = L"C:\\Users\\Пользователь\\Downloads\\отчёт (1).pdf";
-  const auto args = make<DownloadArgs>(proposed);
-  fixture.web_view->download_starting->Invoke(fixture.web_view.Get(), args.Get());
-  check(args->result_paths == std::vector<std::wstring>{proposed}, "download path changed",
-        "put_ResultFilePath not the proposed path");
-  check(args->handled == std::vector<BOOL>{TRUE}, "engine's download UI shown",
-        "put_Handled(TRUE) missing");
-  check(args->cancels.empty(), "allowed download cancelled", "put_Cancel called");
+  struct Row {
+    const char* name;
+    std::optional<std::wstring> proposed;  // none: get_ResultFilePath fails
+  };
+  const std::vector<Row> rows = {
+      {"download with a non-ASCII path", L"C:\\Users\\Пользователь\\Downloads\\отчёт (1).pdf"},
+      {"download whose path holds an unpaired surrogate",
+       std::wstring(L"C:\\D\\a") + L'\xD800' + L".pdf"},
+      {"download whose path cannot be read", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    Fixture fixture;
+    const auto args = make<DownloadArgs>(row.proposed);
+    fixture.web_view->download_starting->Invoke(fixture.web_view.Get(), args.Get());
+    check(args->result_paths.empty(), row.name, "the engine's path written back");
+    check(args->handled == std::vector<BOOL>{TRUE}, row.name,
+          "put_Handled(TRUE) missing: the engine's download UI shows");
+    check(args->cancels.empty(), row.name, "allowed download cancelled");
+  }
+
+  // A path the decision names instead is written back; the decision sees the engine's path as read.
+  const auto web_view = make<FakeWebView>();
+  larkomir::webview2::test::RecordingSink sink;
+  sink.download_decision.result_file_path = "D:\\Загрузки\\x.pdf";
+  larkomir::webview2::WebViewEvents events;
+  check(events.subscribe(web_view, nullptr, sink).has_value(), "download", "subscribe failed");
+  const auto args = make<DownloadArgs>(L"C:\\D\\x.pdf");
+  web_view->download_starting->Invoke(web_view.Get(), args.Get());
+  check(sink.proposed_paths == std::vector<std::optional<std::string>>{"C:\\D\\x.pdf"},
+        "proposed path not handed to the decision", "another path or none");
+  check(args->result_paths == std::vector<std::wstring>{L"D:\\Загрузки\\x.pdf"},
+        "path the decision named not written back", "put_ResultFilePath not the decided path");
 
   Fixture older(false);
   check(older.subscribed && !older.web_view->download_starting,
@@ -269,6 +294,66 @@ void bridge() {
         "the page would receive the answer encoded twice");
 }
 
+// A message longer in UTF-16 than the bridge's byte limit never reaches the host core, so it is
+// never converted; one at the limit does.
+void bridge_limit_before_conversion() {
+  const auto web_view = make<FakeWebView>();
+  larkomir::webview2::test::RecordingSink sink;
+  larkomir::webview2::WebViewEvents events;
+  check(events.subscribe(web_view, nullptr, sink).has_value(), "bridge limit", "subscribe failed");
+  const std::size_t limit = host::max_bridge_message_bytes;
+  for (const std::size_t length : {limit + 1, limit * 16, limit}) {
+    const auto args = make<WebMessageArgs>(L"https://app.larkomir.ru/", std::wstring(length, L'ж'));
+    web_view->web_message_received->Invoke(web_view.Get(), args.Get());
+  }
+  check(sink.web_messages.size() == 1 && sink.web_messages[0].size() == 2 * limit,
+        "oversized message converted and handed over",
+        "not only the one at the limit reached the sink");
+}
+
+// Certificate errors and launches of other schemes: refused by the web view layer itself, on
+// runtimes that have the events; older ones are skipped without failing the start.
+void certificate_errors_and_external_launches() {
+  Fixture fixture;
+  check(
+      fixture.web_view->server_certificate_error && fixture.web_view->launching_external_uri_scheme,
+      "certificate error or external launch", "not subscribed on a runtime that has it");
+  if (fixture.web_view->server_certificate_error) {
+    const auto args = make<larkomir::webview2::test::CertificateErrorArgs>();
+    const HRESULT result =
+        fixture.web_view->server_certificate_error->Invoke(fixture.web_view.Get(), args.Get());
+    // ALWAYS_ALLOW is 0: a zero-initialised action would let the page through.
+    check(SUCCEEDED(result) && args->actions ==
+                                   std::vector<COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION>{
+                                       COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL},
+          "bad certificate accepted or left to the default page", "put_Action not CANCEL once");
+  }
+  if (fixture.web_view->launching_external_uri_scheme) {
+    const auto args = make<larkomir::webview2::test::ExternalLaunchArgs>();
+    const HRESULT result =
+        fixture.web_view->launching_external_uri_scheme->Invoke(fixture.web_view.Get(), args.Get());
+    check(SUCCEEDED(result) && args->cancels == std::vector<BOOL>{TRUE},
+          "external launch left to the engine's prompt", "put_Cancel(TRUE) not called once");
+  }
+
+  struct Older {
+    int newest;
+    bool certificate_errors;
+    bool external_launches;
+  };
+  for (const Older older :
+       {Older{13, false, false}, Older{14, true, false}, Older{17, true, false}}) {
+    const auto web_view = make<FakeWebView>(true, older.newest);
+    larkomir::webview2::test::RecordingSink sink;
+    larkomir::webview2::WebViewEvents events;
+    const std::string name = "runtime up to ICoreWebView2_" + std::to_string(older.newest);
+    check(events.subscribe(web_view, nullptr, sink).has_value(), name, "start failed");
+    check((web_view->server_certificate_error != nullptr) == older.certificate_errors &&
+              (web_view->launching_external_uri_scheme != nullptr) == older.external_launches,
+          name, "an event subscribed that the runtime lacks, or one it has skipped");
+  }
+}
+
 void close_request_and_unsubscribe() {
   Fixture fixture;
   const HRESULT result =
@@ -278,7 +363,8 @@ void close_request_and_unsubscribe() {
   fixture.events.unsubscribe();
   const auto& view = *fixture.web_view.Get();
   check(!view.navigation_starting && !view.new_window_requested && !view.web_message_received &&
-            !view.window_close_requested && !view.download_starting,
+            !view.window_close_requested && !view.download_starting &&
+            !view.server_certificate_error && !view.launching_external_uri_scheme,
         "handler left subscribed after the web view went", "a remove_ call missing");
 }
 
@@ -289,6 +375,8 @@ int main() {
   new_windows();
   downloads();
   bridge();
+  bridge_limit_before_conversion();
+  certificate_errors_and_external_launches();
   close_request_and_unsubscribe();
   return larkomir::webview2::test_report::print();
 }

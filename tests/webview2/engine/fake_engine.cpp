@@ -118,7 +118,8 @@ HRESULT DownloadArgs::put_Cancel(BOOL cancel) {
   return S_OK;
 }
 HRESULT DownloadArgs::get_ResultFilePath(LPWSTR* path) {
-  return copy_out(proposed_, path);
+  if (!proposed_) return E_FAIL;
+  return copy_out(*proposed_, path);
 }
 HRESULT DownloadArgs::put_ResultFilePath(LPCWSTR path) {
   result_paths.emplace_back(path == nullptr ? L"(null)" : path);
@@ -144,14 +145,39 @@ HRESULT WebMessageArgs::TryGetWebMessageAsString(LPWSTR* text) {
   return copy_out(*text_, text);
 }
 
+HRESULT CertificateErrorArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2ServerCertificateErrorDetectedEventArgs)});
+}
+HRESULT CertificateErrorArgs::put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION action) {
+  actions.push_back(action);
+  return S_OK;
+}
+
+HRESULT ExternalLaunchArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2LaunchingExternalUriSchemeEventArgs)});
+}
+HRESULT ExternalLaunchArgs::put_Cancel(BOOL cancel) {
+  cancels.push_back(cancel);
+  return S_OK;
+}
+
 HRESULT WebView::QueryInterface(REFIID iid, void** object) {
-  if (offers_downloads_) {
-    return answer(iid, object,
-                  {__uuidof(ICoreWebView2), __uuidof(ICoreWebView2_2), __uuidof(ICoreWebView2_3),
-                   __uuidof(ICoreWebView2_4)});
+  static const IID versions[] = {
+      __uuidof(ICoreWebView2),    __uuidof(ICoreWebView2_2),  __uuidof(ICoreWebView2_3),
+      __uuidof(ICoreWebView2_4),  __uuidof(ICoreWebView2_5),  __uuidof(ICoreWebView2_6),
+      __uuidof(ICoreWebView2_7),  __uuidof(ICoreWebView2_8),  __uuidof(ICoreWebView2_9),
+      __uuidof(ICoreWebView2_10), __uuidof(ICoreWebView2_11), __uuidof(ICoreWebView2_12),
+      __uuidof(ICoreWebView2_13), __uuidof(ICoreWebView2_14), __uuidof(ICoreWebView2_15),
+      __uuidof(ICoreWebView2_16), __uuidof(ICoreWebView2_17), __uuidof(ICoreWebView2_18)};
+  for (int version = 1; version <= 18; ++version) {
+    if (iid == versions[version - 1]) {
+      if (version > newest_) break;
+      return answer(iid, object, {iid});
+    }
   }
-  return answer(iid, object,
-                {__uuidof(ICoreWebView2), __uuidof(ICoreWebView2_2), __uuidof(ICoreWebView2_3)});
+  if (iid == IID_IUnknown) return answer(iid, object, {});
+  if (object != nullptr) *object = nullptr;
+  return E_NOINTERFACE;
 }
 HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                         EventRegistrationToken* token) {
@@ -187,6 +213,20 @@ HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler*
 }
 HRESULT WebView::remove_DownloadStarting(EventRegistrationToken token) {
   return drop(download_starting, token, 5);
+}
+HRESULT WebView::add_ServerCertificateErrorDetected(
+    ICoreWebView2ServerCertificateErrorDetectedEventHandler* h, EventRegistrationToken* token) {
+  return keep(server_certificate_error, h, token, 6);
+}
+HRESULT WebView::remove_ServerCertificateErrorDetected(EventRegistrationToken token) {
+  return drop(server_certificate_error, token, 6);
+}
+HRESULT WebView::add_LaunchingExternalUriScheme(
+    ICoreWebView2LaunchingExternalUriSchemeEventHandler* h, EventRegistrationToken* token) {
+  return keep(launching_external_uri_scheme, h, token, 7);
+}
+HRESULT WebView::remove_LaunchingExternalUriScheme(EventRegistrationToken token) {
+  return drop(launching_external_uri_scheme, token, 7);
 }
 HRESULT WebView::PostWebMessageAsString(LPCWSTR) {
   ++posted_strings;

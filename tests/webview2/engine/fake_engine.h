@@ -94,7 +94,8 @@ class DownloadOperation final
 class DownloadArgs final
     : public ComObject<runtime_double::StubICoreWebView2DownloadStartingEventArgs> {
  public:
-  explicit DownloadArgs(std::wstring proposed) : proposed_(std::move(proposed)) {}
+  // No proposed path: get_ResultFilePath fails.
+  explicit DownloadArgs(std::optional<std::wstring> proposed) : proposed_(std::move(proposed)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE
   get_DownloadOperation(ICoreWebView2DownloadOperation** download) override;
@@ -108,7 +109,7 @@ class DownloadArgs final
   std::vector<BOOL> handled;
 
  private:
-  std::wstring proposed_;
+  std::optional<std::wstring> proposed_;
 };
 
 class WebMessageArgs final
@@ -126,11 +127,32 @@ class WebMessageArgs final
   std::optional<std::wstring> text_;
 };
 
-// A web view that keeps each handler it is given (one per event) until it is removed.
-class WebView final : public ComObject<runtime_double::StubICoreWebView2_4> {
+class CertificateErrorArgs final
+    : public ComObject<runtime_double::StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
  public:
-  // Without ICoreWebView2_4, as a runtime older than the download event.
-  explicit WebView(bool offers_downloads = true) : offers_downloads_(offers_downloads) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE
+  put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION action) override;
+
+  std::vector<COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION> actions;
+};
+
+class ExternalLaunchArgs final
+    : public ComObject<runtime_double::StubICoreWebView2LaunchingExternalUriSchemeEventArgs> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
+
+  std::vector<BOOL> cancels;
+};
+
+// A web view that keeps each handler it is given (one per event) until it is removed.
+class WebView final : public ComObject<runtime_double::StubICoreWebView2_18> {
+ public:
+  // Without ICoreWebView2_4, as a runtime older than the download event; otherwise with
+  // ICoreWebView2 up to ICoreWebView2_<newest>.
+  explicit WebView(bool offers_downloads = true, int newest = 18)
+      : newest_(offers_downloads ? newest : 3) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
@@ -148,6 +170,16 @@ class WebView final : public ComObject<runtime_double::StubICoreWebView2_4> {
   HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
                                                  EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE
+  add_ServerCertificateErrorDetected(ICoreWebView2ServerCertificateErrorDetectedEventHandler* h,
+                                     EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE
+  remove_ServerCertificateErrorDetected(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE
+  add_LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventHandler* h,
+                                 EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE
+  remove_LaunchingExternalUriScheme(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
 
@@ -156,11 +188,13 @@ class WebView final : public ComObject<runtime_double::StubICoreWebView2_4> {
   ComPtr<ICoreWebView2WebMessageReceivedEventHandler> web_message_received;
   ComPtr<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested;
   ComPtr<ICoreWebView2DownloadStartingEventHandler> download_starting;
+  ComPtr<ICoreWebView2ServerCertificateErrorDetectedEventHandler> server_certificate_error;
+  ComPtr<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme;
   std::vector<std::wstring> posted_json;
   int posted_strings = 0;
 
  private:
-  bool offers_downloads_;
+  int newest_;
 };
 
 }  // namespace larkomir::webview2::test

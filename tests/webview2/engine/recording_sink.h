@@ -1,6 +1,7 @@
 // A WebViewEventSink that records what the web view layer reports and answers as told.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/platform.h"
@@ -12,16 +13,23 @@ class RecordingSink final : public host::WebViewEventSink {
   bool navigation_starting(std::string_view) override { return true; }
   void new_window_requested(std::string, host::WindowFeatures,
                             std::unique_ptr<host::NewWindowRequest>) override {}
-  host::DownloadDecision download_starting(std::string_view, std::string proposed) override {
-    return {.cancel = false, .result_file_path = std::move(proposed), .handled = true};
+  host::DownloadDecision download_starting(std::string_view,
+                                           std::optional<std::string> proposed) override {
+    proposed_paths.push_back(std::move(proposed));
+    return download_decision;
   }
-  std::optional<std::string> web_message_received(std::string_view, std::string_view) override {
+  std::optional<std::string> web_message_received(std::string_view message,
+                                                  std::string_view) override {
+    web_messages.emplace_back(message);
     return std::nullopt;
   }
   void close_requested() override {}
   void drag_drop(const host::DragDropEvent& event) override { drags.push_back(event); }
 
   std::vector<host::DragDropEvent> drags;
+  std::vector<std::string> web_messages;
+  std::vector<std::optional<std::string>> proposed_paths;
+  host::DownloadDecision download_decision;
 };
 
 }  // namespace larkomir::webview2::test

@@ -70,10 +70,30 @@ TEST(ResolveOverride, EnvironmentBeatsPolicyAndSkipsTheRegistry) {
 
 TEST(ResolveOverride, FirstPolicyInOrderWins) {
   FakeMachine machine;
-  machine.policies.push_back({{RegistryRoot::current_user, folder_key, L"Larkomir.AppId"}, L"U"});
-  machine.policies.push_back({{RegistryRoot::local_machine, folder_key, L"*"}, L"M"});
+  machine.policies.push_back(
+      {{RegistryRoot::current_user, folder_key, L"Larkomir.AppId"}, L"C:\\U"});
+  machine.policies.push_back({{RegistryRoot::local_machine, folder_key, L"*"}, L"C:\\M"});
   EXPECT_EQ(resolve_override(LoaderSetting::browser_executable_folder, app, machine.sources()),
-            L"M");
+            L"C:\\M");
+}
+
+TEST(ResolveOverride, RuntimeFolderPolicyThatIsNotAbsoluteCountsAsAbsent) {
+  FakeMachine machine;
+  machine.policies.push_back({{RegistryRoot::local_machine, folder_key, L"Larkomir.AppId"}, L"rt"});
+  machine.policies.push_back({{RegistryRoot::local_machine, folder_key, L"Larkomir.exe"}, L"C:rt"});
+  machine.policies.push_back({{RegistryRoot::local_machine, folder_key, L"*"}, L"\\rt"});
+  EXPECT_FALSE(resolve_override(LoaderSetting::browser_executable_folder, app, machine.sources()));
+  machine.policies.push_back({{RegistryRoot::current_user, folder_key, L"*"}, L"\\\\srv\\rt"});
+  EXPECT_EQ(resolve_override(LoaderSetting::browser_executable_folder, app, machine.sources()),
+            L"\\\\srv\\rt");
+  // The environment variable keeps its meaning: relative to the executable's folder.
+  machine.environment[L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = L"rt";
+  EXPECT_EQ(resolve_override(LoaderSetting::browser_executable_folder, app, machine.sources()),
+            L"rt");
+  // Other folders are not the runtime's: a relative user data folder policy is passed on.
+  const std::wstring data_key = L"Software\\Policies\\Microsoft\\Edge\\WebView2\\UserDataFolder";
+  machine.policies.push_back({{RegistryRoot::local_machine, data_key, L"Larkomir.exe"}, L"data"});
+  EXPECT_EQ(resolve_override(LoaderSetting::user_data_folder, app, machine.sources()), L"data");
 }
 
 TEST(ResolveOverride, EmptyValuesCountAsAbsent) {

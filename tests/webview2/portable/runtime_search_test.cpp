@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "webview2/loader/absolute_path.h"
+
 namespace larkomir::webview2::loader {
 namespace {
 
@@ -53,6 +55,16 @@ TEST(ResolveRuntimeFolder, RelativeFoldersHangBelowTheExecutable) {
   EXPECT_EQ(resolve_runtime_folder(L"..\\rt", L"C:\\app\\"), L"C:\\app\\..\\rt");
   EXPECT_EQ(resolve_runtime_folder(L"D:\\rt", L"C:\\app"), L"D:\\rt");
   EXPECT_EQ(resolve_runtime_folder(L"\\\\server\\share\\rt", L"C:\\app"), L"\\\\server\\share\\rt");
+}
+
+TEST(IsAbsolutePath, OnlyADriveWithASeparatorOrTwoSeparators) {
+  for (const wchar_t* path :
+       {L"C:\\", L"c:/rt", L"\\\\server\\share", L"//server/share", L"\\\\?\\C:\\rt"}) {
+    EXPECT_TRUE(is_absolute_path(path)) << path;
+  }
+  for (const wchar_t* path : {L"", L"rt", L"C:", L"C:rt", L"\\rt", L"/rt", L"1:\\rt", L".\\rt"}) {
+    EXPECT_FALSE(is_absolute_path(path)) << path;
+  }
 }
 
 TEST(NamesEdgeBrowser, RefusesTheStableEdgeBrowserInAnySpelling) {
@@ -133,6 +145,9 @@ TEST(FindRuntime, SkipsRegistrationsThatCannotServe) {
       {"runtime older than 86.0.616.0 used", std::nullopt, L"C:\\rt\\86.0.615.99", true},
       {"folder without a version used", std::nullopt, L"C:\\rt\\current", true},
       {"missing client DLL not checked", std::nullopt, machine_runtime, false},
+      {"relative folder used", std::nullopt, L"EdgeWebView\\120.0.2210.91", true},
+      {"drive-relative folder used", std::nullopt, L"C:EdgeWebView\\120.0.2210.91", true},
+      {"root-relative folder used", std::nullopt, L"\\EdgeWebView\\120.0.2210.91", true},
   };
   for (const auto& c : cases) {
     FakeMachine machine;

@@ -39,6 +39,10 @@ inline std::string describe(const COREWEBVIEW2_COLOR& color) {
          std::to_string(color.G) + ",B" + std::to_string(color.B);
 }
 
+inline std::string describe(const POINT& point) {
+  return std::to_string(point.x) + "," + std::to_string(point.y);
+}
+
 inline std::string describe(const EventRegistrationToken& token) {
   return std::to_string(token.value);
 }

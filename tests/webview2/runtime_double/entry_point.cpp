@@ -46,6 +46,14 @@ void log_options(IUnknown* unknown) {
            (SUCCEEDED(result) ? (single_sign_on ? "1" : "0") : hresult_text(result)));
 }
 
+void load_by_name(const std::wstring& name) {
+  const HMODULE module = LoadLibraryW(name.c_str());
+  const DWORD error = GetLastError();
+  log_call("LoadLibraryW " + utf8(name.c_str()) + " -> " +
+           (module != nullptr ? std::string{"loaded"} : "error " + std::to_string(error)));
+  if (module != nullptr) FreeLibrary(module);
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
@@ -57,6 +65,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
            (check_running_instance ? "1" : "0") + " runtimeType " + std::to_string(runtime_type) +
            " userDataFolder " + utf8(user_data_folder));
   if (handler == nullptr) return E_POINTER;
+  for (const auto& name : script().load_by_name) load_by_name(name);
   log_options(environment_options);
   Microsoft::WRL::ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep{handler};
   const std::wstring folder = user_data_folder ? user_data_folder : L"";

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "com_object.h"
+#include "launching_external_uri_scheme_args.h"
 #include "message_loop.h"
 #include "script.h"
+#include "server_certificate_error_args.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
@@ -449,12 +451,27 @@ struct Subscriptions {
   [[nodiscard]] auto snapshot() const { return handlers; }
 };
 
-class WebView final : public ComObject<StubICoreWebView2_4> {
+class WebView final : public ComObject<StubICoreWebView2_18> {
  public:
+  // ICoreWebView2 up to the scripted version.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return answer(iid, object,
-                  {__uuidof(ICoreWebView2), __uuidof(ICoreWebView2_2), __uuidof(ICoreWebView2_3),
-                   __uuidof(ICoreWebView2_4)});
+    static const IID versions[] = {
+        __uuidof(ICoreWebView2),    __uuidof(ICoreWebView2_2),  __uuidof(ICoreWebView2_3),
+        __uuidof(ICoreWebView2_4),  __uuidof(ICoreWebView2_5),  __uuidof(ICoreWebView2_6),
+        __uuidof(ICoreWebView2_7),  __uuidof(ICoreWebView2_8),  __uuidof(ICoreWebView2_9),
+        __uuidof(ICoreWebView2_10), __uuidof(ICoreWebView2_11), __uuidof(ICoreWebView2_12),
+        __uuidof(ICoreWebView2_13), __uuidof(ICoreWebView2_14), __uuidof(ICoreWebView2_15),
+        __uuidof(ICoreWebView2_16), __uuidof(ICoreWebView2_17), __uuidof(ICoreWebView2_18)};
+    const int offered = script().web_view_version;
+    for (int version = 0; version < 18; ++version) {
+      if (iid == versions[version]) {
+        if (version >= offered) break;
+        return answer(iid, object, {iid});
+      }
+    }
+    if (iid == IID_IUnknown) return answer(iid, object, {});
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
   }
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
@@ -502,6 +519,28 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
   }
   HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override {
     return download_starting_.remove("ICoreWebView2_4::remove_DownloadStarting", token);
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_ServerCertificateErrorDetected(ICoreWebView2ServerCertificateErrorDetectedEventHandler* h,
+                                     EventRegistrationToken* token) override {
+    return server_certificate_error_detected_.add(
+        "ICoreWebView2_14::add_ServerCertificateErrorDetected", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE
+  remove_ServerCertificateErrorDetected(EventRegistrationToken token) override {
+    return server_certificate_error_detected_.remove(
+        "ICoreWebView2_14::remove_ServerCertificateErrorDetected", token);
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventHandler* h,
+                                 EventRegistrationToken* token) override {
+    return launching_external_uri_scheme_.add("ICoreWebView2_18::add_LaunchingExternalUriScheme", h,
+                                              token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE
+  remove_LaunchingExternalUriScheme(EventRegistrationToken token) override {
+    return launching_external_uri_scheme_.remove(
+        "ICoreWebView2_18::remove_LaunchingExternalUriScheme", token);
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
     log_call("ICoreWebView2::PostWebMessageAsJson " + utf8(json));
@@ -566,6 +605,21 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
         handler->Invoke(this, args.Get());
       }
       args->handlers_returned();
+    } else if (event.event == "ServerCertificateErrorDetected") {
+      ComPtr<ServerCertificateErrorArgs> args;
+      args.Attach(new ServerCertificateErrorArgs(argument(0)));
+      for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      log_call("ServerCertificateErrorDetected action " +
+               std::to_string(static_cast<int>(args->action())));
+    } else if (event.event == "LaunchingExternalUriScheme") {
+      ComPtr<LaunchingExternalUriSchemeArgs> args;
+      args.Attach(new LaunchingExternalUriSchemeArgs(argument(0), argument(1)));
+      for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
     } else if (event.event == "WindowCloseRequested") {
       for (const auto& [token, handler] : window_close_requested_.snapshot()) {
         handler->Invoke(this, nullptr);
@@ -587,6 +641,9 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
   Subscriptions<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested_;
   Subscriptions<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
   Subscriptions<ICoreWebView2DownloadStartingEventHandler> download_starting_;
+  Subscriptions<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
+      server_certificate_error_detected_;
+  Subscriptions<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme_;
 };
 
 // ---------------------------------------------------------------------------------------------

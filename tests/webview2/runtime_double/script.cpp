@@ -28,10 +28,16 @@ Script read_script() {
           result;
     } else if (instruction == "settings-version") {
       words >> script.settings_version;
+    } else if (instruction == "web-view-version") {
+      words >> script.web_view_version;
     } else if (instruction == "environment-waits-for") {
       std::string release_file;
       words >> release_file;
       script.environment_release_file = wide(release_file);
+    } else if (instruction == "load-by-name") {
+      std::string name;
+      words >> name;
+      script.load_by_name.push_back(wide(name));
     } else if (instruction == "after") {
       ScriptedEvent event;
       std::string raise;

@@ -4,10 +4,14 @@
 //   fail-environment <HRESULT>     environment creation completes with this failure
 //   fail-controller <HRESULT>      controller creation completes with this failure
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
+//   web-view-version <1..18>       the web view answers ICoreWebView2 up to ICoreWebView2_N only
 //   environment-waits-for <path>   environment creation completes only once this file (a Windows
 //                                  path without spaces) exists; the caller's message loop keeps
 //                                  running meanwhile, so the test can look at the program in the
 //                                  state before the web view exists
+//   load-by-name <file name>       when the loader calls the entry point, LoadLibraryW(<file name>)
+//                                  and log whether a DLL of that name was found (the process's
+//                                  DLL search as the runtime's own loads meet it)
 //   after <Interface::method> raise <event> [arguments...]
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
@@ -19,6 +23,8 @@
 //                                    WebMessageReceived <source uri> json <JSON>
 //                                      (the page posted another value, given as its JSON)
 //                                    WindowCloseRequested
+//                                    ServerCertificateErrorDetected <request uri>
+//                                    LaunchingExternalUriScheme <uri> <initiating origin>
 //                                  (arguments are separated by white space and hold none). The
 //                                  double records each event's outcome once its handlers have
 //                                  returned, or once a deferral taken by a handler completes.
@@ -41,7 +47,9 @@ struct Script {
   HRESULT environment_result = S_OK;
   HRESULT controller_result = S_OK;
   int settings_version = 9;
+  int web_view_version = 18;
   std::wstring environment_release_file;  // empty: environment creation completes at once
+  std::vector<std::wstring> load_by_name;
   std::vector<ScriptedEvent> events;
 };
 

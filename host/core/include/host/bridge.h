@@ -27,6 +27,13 @@ namespace host {
 // Longer messages are dropped unread: their id cannot be trusted without reading them.
 inline constexpr std::size_t max_bridge_message_bytes = 64 * 1024;
 
+// Whether a message of `code_units` UTF-16 code units is over the limit whatever it holds: each
+// code unit becomes at least one byte of UTF-8, so such a message is dropped before it is converted
+// (a page may post gigabytes). One within it is still measured again in UTF-8.
+[[nodiscard]] constexpr bool bridge_message_too_long_in_utf16(std::size_t code_units) noexcept {
+  return code_units > max_bridge_message_bytes;
+}
+
 // Added to every page before its own scripts run (AddScriptToExecuteOnDocumentCreated). It
 // defines window.__LARKOMIR__ with
 //   invoke(module, operation, args) → Promise   a host operation
@@ -42,9 +49,11 @@ extern const std::string_view bridge_script;
 // "Command <operation> not allowed by ACL" when no grant allows it (the operation as the request
 // named it); one that a table allowed is answered "Command <operation> not found", as this host
 // carries no operation out through the bridge. An application command is answered
-// "Command <name> not found" (the program registers none). The page's origin only matters to
-// grants, and there are none. A malformed message with a usable id gets an "invalid request: …"
-// answer; without one it is dropped. Never throws.
+// "Command <name> not found" (the program registers none). A name is any string, the empty one
+// included: every request is answered with these texts. The page's origin only matters to grants,
+// and there are none. A message with a usable id that is no request (no command nor operation, both
+// at once, a name that is not a string, "args" that is not an object) gets an
+// "invalid request: …" answer; without a usable id it is dropped. Never throws.
 [[nodiscard]] std::optional<std::string> answer_bridge_message(
     std::string_view message, const PermissionTable& permissions,
     const RequestSource& source) noexcept;

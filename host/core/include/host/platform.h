@@ -120,9 +120,9 @@ class WebViewEventSink {
   // Returns at once; the request is decided later on the loop.
   virtual void new_window_requested(std::string uri, WindowFeatures features,
                                     std::unique_ptr<NewWindowRequest> request) = 0;
-  // DownloadStarting: write the decision back.
-  [[nodiscard]] virtual DownloadDecision download_starting(std::string_view uri,
-                                                           std::string proposed_path) = 0;
+  // DownloadStarting: write the decision back. No proposed path: get_ResultFilePath failed.
+  [[nodiscard]] virtual DownloadDecision download_starting(
+      std::string_view uri, std::optional<std::string> proposed_path) = 0;
   // WebMessageReceived, the message read with TryGetWebMessageAsString, the source with
   // get_Source. The answer, if any, a JSON text, goes back with PostWebMessageAsJson.
   [[nodiscard]] virtual std::optional<std::string> web_message_received(

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "external_uri_schemes.h"
 #include "failure.h"
+#include "host/bridge.h"
 #include "new_window_request.h"
+#include "server_certificate_errors.h"
 #include "webview2/com_callback.h"
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
@@ -115,6 +120,8 @@ HRESULT on_new_window_requested(host::WebViewEventSink& events,
 }
 
 // DownloadStarting: the file is saved where the host core says, without the engine's download UI.
+// The engine's path is only replaced when the core names another: read and converted, a path with
+// an unpaired surrogate would come back changed.
 HRESULT on_download_starting(host::WebViewEventSink& events,
                              ICoreWebView2DownloadStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
@@ -127,25 +134,27 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
       warn("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
            FAILED(read) ? read : E_POINTER);
     }
+    std::optional<std::string> proposed_path;
     win32::CoTaskString proposed;
-    if (const HRESULT read = args->get_ResultFilePath(proposed.put()); FAILED(read)) {
-      // Without the proposed path nothing sound can be written back: the engine keeps the
-      // download as it would without us.
+    if (const HRESULT read = args->get_ResultFilePath(proposed.put()); SUCCEEDED(read)) {
+      proposed_path = proposed.utf8();
+    } else {
       warn("ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath", read);
-      return S_OK;
     }
-    const auto decision = events.download_starting(uri.utf8(), proposed.utf8());
+    const auto decision = events.download_starting(uri.utf8(), std::move(proposed_path));
     if (decision.cancel) {
       warn("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
-    } else {
+    } else if (decision.result_file_path) {
       warn("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
-           args->put_ResultFilePath(win32::to_wide(decision.result_file_path).c_str()));
+           args->put_ResultFilePath(win32::to_wide(*decision.result_file_path).c_str()));
     }
     warn("ICoreWebView2DownloadStartingEventArgs::put_Handled",
          args->put_Handled(decision.handled ? TRUE : FALSE));
     return S_OK;
   } catch (...) {
-    return S_OK;
+    // Out of memory before the decision: the engine keeps its path, and its download UI stays
+    // hidden all the same.
+    return args->put_Handled(TRUE);
   }
 }
 
@@ -158,6 +167,11 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
   try {
     win32::CoTaskString message;
     if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
+    // Measured before any conversion, reading no further than the limit.
+    if (message.get() != nullptr && host::bridge_message_too_long_in_utf16(wcsnlen(
+                                        message.get(), host::max_bridge_message_bytes + 1))) {
+      return S_OK;
+    }
     win32::CoTaskString source;
     warn("ICoreWebView2WebMessageReceivedEventArgs::get_Source", args->get_Source(source.put()));
     const auto answer = events.web_message_received(message.utf8(), source.utf8());
@@ -256,6 +270,19 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
       return taken;
     }
   }
+
+  // Both arrived later still (ICoreWebView2_14, ICoreWebView2_18); an older runtime goes without.
+  if (auto taken =
+          take(server_certificate_error_detected_, refuse_server_certificate_errors(web_view),
+               "ICoreWebView2_14::add_ServerCertificateErrorDetected");
+      !taken) {
+    return taken;
+  }
+  if (auto taken = take(launching_external_uri_scheme_, cancel_external_uri_schemes(web_view),
+                        "ICoreWebView2_18::add_LaunchingExternalUriScheme");
+      !taken) {
+    return taken;
+  }
   return {};
 }
 
@@ -265,6 +292,8 @@ void WebViewEvents::unsubscribe() noexcept {
   web_message_received_.reset();
   window_close_requested_.reset();
   download_starting_.reset();
+  server_certificate_error_detected_.reset();
+  launching_external_uri_scheme_.reset();
 }
 
 }  // namespace larkomir::webview2

@@ -21,11 +21,13 @@ class WebViewEvents {
   WebViewEvents& operator=(const WebViewEvents&) = delete;
   ~WebViewEvents() { unsubscribe(); }
 
-  // NavigationStarting, NewWindowRequested, WebMessageReceived, WindowCloseRequested, and
-  // DownloadStarting when the runtime offers ICoreWebView2_4. Not FrameNavigationStarting (frames
-  // load any address), PermissionRequested (the engine's own prompts answer) or
-  // DocumentTitleChanged (the window's title is fixed). `events` must outlive the subscription;
-  // `environment` is the opener reference handed out with a new window's features.
+  // NavigationStarting, NewWindowRequested, WebMessageReceived, WindowCloseRequested,
+  // DownloadStarting when the runtime offers ICoreWebView2_4, ServerCertificateErrorDetected
+  // (ICoreWebView2_14) and LaunchingExternalUriScheme (ICoreWebView2_18) likewise. Not
+  // FrameNavigationStarting (frames load any address), PermissionRequested (the engine's own
+  // prompts answer) or DocumentTitleChanged (the window's title is fixed). `events` must outlive
+  // the subscription; `environment` is the opener reference handed out with a new window's
+  // features.
   [[nodiscard]] std::expected<void, host::Error> subscribe(
       Microsoft::WRL::ComPtr<ICoreWebView2> web_view,
       Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment, host::WebViewEventSink& events);
@@ -38,6 +40,8 @@ class WebViewEvents {
   win32::Subscription web_message_received_;
   win32::Subscription window_close_requested_;
   win32::Subscription download_starting_;
+  win32::Subscription server_certificate_error_detected_;
+  win32::Subscription launching_external_uri_scheme_;
 };
 
 }  // namespace larkomir::webview2

@@ -800,3 +800,283 @@ struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : public
 };
 
 #pragma GCC diagnostic pop
+
+// The web view's interfaces up to ICoreWebView2_18, for two of their events: a server certificate
+// error (ICoreWebView2_14) and the launch of an external URI scheme (ICoreWebView2_18).
+struct ICoreWebView2BasicAuthenticationRequestedEventHandler;
+struct ICoreWebView2Certificate;
+struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler;
+struct ICoreWebView2ClientCertificateRequestedEventHandler;
+struct ICoreWebView2ContextMenuRequestedEventHandler;
+struct ICoreWebView2FaviconChangedEventHandler;
+struct ICoreWebView2GetFaviconCompletedHandler;
+struct ICoreWebView2IsDefaultDownloadDialogOpenChangedEventHandler;
+struct ICoreWebView2IsDocumentPlayingAudioChangedEventHandler;
+struct ICoreWebView2IsMutedChangedEventHandler;
+struct ICoreWebView2PrintCompletedHandler;
+struct ICoreWebView2PrintToPdfCompletedHandler;
+struct ICoreWebView2PrintToPdfStreamCompletedHandler;
+struct ICoreWebView2Profile;
+struct ICoreWebView2SharedBuffer;
+struct ICoreWebView2StatusBarTextChangedEventHandler;
+
+enum COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT : int {};
+enum COREWEBVIEW2_FAVICON_IMAGE_FORMAT : int {};
+enum COREWEBVIEW2_PRINT_DIALOG_KIND : int {};
+enum COREWEBVIEW2_SHARED_BUFFER_ACCESS : int {};
+enum COREWEBVIEW2_WEB_ERROR_STATUS : int {};
+// 0 accepts the bad certificate (and remembers that for the session): a zero-initialised value is
+// not a safe answer.
+enum COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION : int {
+  COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_ALWAYS_ALLOW = 0,
+  COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL = 1,
+  COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_DEFAULT = 2,
+};
+
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_5, 0xbedb11b8, 0xd63c, 0x11eb, 0xb8, 0xbc, 0x02, 0x42,
+                            0xac, 0x13, 0x00, 0x03)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_6, 0x499aadac, 0xd92c, 0x4589, 0x8a, 0x75, 0x11, 0x1b,
+                            0xfc, 0x16, 0x77, 0x95)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_7, 0x79c24d83, 0x09a3, 0x45ae, 0x94, 0x18, 0x48, 0x7f,
+                            0x32, 0xa5, 0x87, 0x40)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_8, 0xe9632730, 0x6e1e, 0x43ab, 0xb7, 0xb8, 0x7b, 0x2c,
+                            0x9e, 0x62, 0xe0, 0x94)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_9, 0x4d7b2eab, 0x9fdc, 0x468d, 0xb9, 0x98, 0xa9, 0x26,
+                            0x0b, 0x5e, 0xd6, 0x51)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_10, 0xb1690564, 0x6f5a, 0x4983, 0x8e, 0x48, 0x31, 0xd1,
+                            0x14, 0x3f, 0xec, 0xdb)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_11, 0x0be78e56, 0xc193, 0x4051, 0xb9, 0x43, 0x23, 0xb4,
+                            0x60, 0xc0, 0x8b, 0xdb)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_12, 0x35d69927, 0xbcfa, 0x4566, 0x93, 0x49, 0x6b, 0x3e,
+                            0x0d, 0x15, 0x4c, 0xac)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_13, 0xf75f09a8, 0x667e, 0x4983, 0x88, 0xd6, 0xc8, 0x77,
+                            0x3f, 0x31, 0x5e, 0x84)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_14, 0x6daa4f10, 0x4a90, 0x4753, 0x88, 0x98, 0x77, 0xc5,
+                            0xdf, 0x53, 0x41, 0x65)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_15, 0x517b2d1d, 0x7dae, 0x4a66, 0xa4, 0xf4, 0x10, 0x35,
+                            0x2f, 0xfb, 0x95, 0x18)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_16, 0x0eb34dc9, 0x9f91, 0x41e1, 0x86, 0x39, 0x95, 0xcd,
+                            0x59, 0x43, 0x90, 0x6b)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_17, 0x702e75d4, 0xfd44, 0x434d, 0x9d, 0x70, 0x1a, 0x68,
+                            0xa6, 0xb1, 0x19, 0x2a)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2_18, 0x7a626017, 0x28be, 0x49b2, 0xb8, 0x65, 0x3b, 0xa2,
+                            0xb3, 0x52, 0x2d, 0x90)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ServerCertificateErrorDetectedEventHandler, 0x969b3a26,
+                            0xd85e, 0x4795, 0x81, 0x99, 0xfe, 0xf5, 0x73, 0x44, 0xda, 0x22)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ServerCertificateErrorDetectedEventArgs, 0x012193ed,
+                            0x7c13, 0x48ff, 0x96, 0x9d, 0xa8, 0x4c, 0x1f, 0x43, 0x2a, 0x14)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2LaunchingExternalUriSchemeEventHandler, 0x74f712e0, 0x8165,
+                            0x43a9, 0xa1, 0x3f, 0x0c, 0xce, 0x59, 0x7e, 0x75, 0xdf)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2LaunchingExternalUriSchemeEventArgs, 0x07d1a6c3, 0x7175,
+                            0x4ba1, 0x93, 0x06, 0xe5, 0x93, 0xca, 0x07, 0xe4, 0x6c)
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+struct ICoreWebView2_5 : public ICoreWebView2_4 {
+  virtual HRESULT STDMETHODCALLTYPE
+  add_ClientCertificateRequested(ICoreWebView2ClientCertificateRequestedEventHandler* eventHandler,
+                                 EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  remove_ClientCertificateRequested(EventRegistrationToken token) = 0;
+
+ protected:
+  ~ICoreWebView2_5() = default;
+};
+
+struct ICoreWebView2_6 : public ICoreWebView2_5 {
+  virtual HRESULT STDMETHODCALLTYPE OpenTaskManagerWindow() = 0;
+
+ protected:
+  ~ICoreWebView2_6() = default;
+};
+
+struct ICoreWebView2_7 : public ICoreWebView2_6 {
+  virtual HRESULT STDMETHODCALLTYPE
+  PrintToPdf(LPCWSTR ResultFilePath, ICoreWebView2PrintSettings* printSettings,
+             ICoreWebView2PrintToPdfCompletedHandler* handler) = 0;
+
+ protected:
+  ~ICoreWebView2_7() = default;
+};
+
+struct ICoreWebView2_8 : public ICoreWebView2_7 {
+  virtual HRESULT STDMETHODCALLTYPE add_IsMutedChanged(
+      ICoreWebView2IsMutedChangedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_IsMutedChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_IsMuted(BOOL* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_IsMuted(BOOL value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_IsDocumentPlayingAudioChanged(
+      ICoreWebView2IsDocumentPlayingAudioChangedEventHandler* eventHandler,
+      EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  remove_IsDocumentPlayingAudioChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_IsDocumentPlayingAudio(BOOL* value) = 0;
+
+ protected:
+  ~ICoreWebView2_8() = default;
+};
+
+struct ICoreWebView2_9 : public ICoreWebView2_8 {
+  virtual HRESULT STDMETHODCALLTYPE add_IsDefaultDownloadDialogOpenChanged(
+      ICoreWebView2IsDefaultDownloadDialogOpenChangedEventHandler* handler,
+      EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  remove_IsDefaultDownloadDialogOpenChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_IsDefaultDownloadDialogOpen(BOOL* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE OpenDefaultDownloadDialog() = 0;
+  virtual HRESULT STDMETHODCALLTYPE CloseDefaultDownloadDialog() = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_DefaultDownloadDialogCornerAlignment(
+      COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_DefaultDownloadDialogCornerAlignment(
+      COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_DefaultDownloadDialogMargin(POINT* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_DefaultDownloadDialogMargin(POINT value) = 0;
+
+ protected:
+  ~ICoreWebView2_9() = default;
+};
+
+struct ICoreWebView2_10 : public ICoreWebView2_9 {
+  virtual HRESULT STDMETHODCALLTYPE add_BasicAuthenticationRequested(
+      ICoreWebView2BasicAuthenticationRequestedEventHandler* eventHandler,
+      EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  remove_BasicAuthenticationRequested(EventRegistrationToken token) = 0;
+
+ protected:
+  ~ICoreWebView2_10() = default;
+};
+
+struct ICoreWebView2_11 : public ICoreWebView2_10 {
+  virtual HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethodForSession(
+      LPCWSTR sessionId, LPCWSTR methodName, LPCWSTR parametersAsJson,
+      ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  add_ContextMenuRequested(ICoreWebView2ContextMenuRequestedEventHandler* eventHandler,
+                           EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_ContextMenuRequested(EventRegistrationToken token) = 0;
+
+ protected:
+  ~ICoreWebView2_11() = default;
+};
+
+struct ICoreWebView2_12 : public ICoreWebView2_11 {
+  virtual HRESULT STDMETHODCALLTYPE
+  add_StatusBarTextChanged(ICoreWebView2StatusBarTextChangedEventHandler* eventHandler,
+                           EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_StatusBarTextChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_StatusBarText(LPWSTR* value) = 0;
+
+ protected:
+  ~ICoreWebView2_12() = default;
+};
+
+struct ICoreWebView2_13 : public ICoreWebView2_12 {
+  virtual HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** value) = 0;
+
+ protected:
+  ~ICoreWebView2_13() = default;
+};
+
+struct ICoreWebView2_14 : public ICoreWebView2_13 {
+  virtual HRESULT STDMETHODCALLTYPE add_ServerCertificateErrorDetected(
+      ICoreWebView2ServerCertificateErrorDetectedEventHandler* eventHandler,
+      EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  remove_ServerCertificateErrorDetected(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ClearServerCertificateErrorActions(
+      ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler* handler) = 0;
+
+ protected:
+  ~ICoreWebView2_14() = default;
+};
+
+struct ICoreWebView2_15 : public ICoreWebView2_14 {
+  virtual HRESULT STDMETHODCALLTYPE add_FaviconChanged(
+      ICoreWebView2FaviconChangedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_FaviconChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_FaviconUri(LPWSTR* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  GetFavicon(COREWEBVIEW2_FAVICON_IMAGE_FORMAT format,
+             ICoreWebView2GetFaviconCompletedHandler* completedHandler) = 0;
+
+ protected:
+  ~ICoreWebView2_15() = default;
+};
+
+struct ICoreWebView2_16 : public ICoreWebView2_15 {
+  virtual HRESULT STDMETHODCALLTYPE Print(ICoreWebView2PrintSettings* printSettings,
+                                          ICoreWebView2PrintCompletedHandler* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND printDialogKind) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  PrintToPdfStream(ICoreWebView2PrintSettings* printSettings,
+                   ICoreWebView2PrintToPdfStreamCompletedHandler* handler) = 0;
+
+ protected:
+  ~ICoreWebView2_16() = default;
+};
+
+struct ICoreWebView2_17 : public ICoreWebView2_16 {
+  virtual HRESULT STDMETHODCALLTYPE PostSharedBufferToScript(
+      ICoreWebView2SharedBuffer* sharedBuffer, COREWEBVIEW2_SHARED_BUFFER_ACCESS access,
+      LPCWSTR additionalDataAsJson) = 0;
+
+ protected:
+  ~ICoreWebView2_17() = default;
+};
+
+struct ICoreWebView2_18 : public ICoreWebView2_17 {
+  virtual HRESULT STDMETHODCALLTYPE
+  add_LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventHandler* eventHandler,
+                                 EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  remove_LaunchingExternalUriScheme(EventRegistrationToken token) = 0;
+
+ protected:
+  ~ICoreWebView2_18() = default;
+};
+
+struct ICoreWebView2ServerCertificateErrorDetectedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE
+  Invoke(ICoreWebView2* sender, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2ServerCertificateErrorDetectedEventHandler() = default;
+};
+
+struct ICoreWebView2ServerCertificateErrorDetectedEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_ErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_RequestUri(LPWSTR* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ServerCertificate(ICoreWebView2Certificate** value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  get_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) = 0;
+
+ protected:
+  ~ICoreWebView2ServerCertificateErrorDetectedEventArgs() = default;
+};
+
+struct ICoreWebView2LaunchingExternalUriSchemeEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE
+  Invoke(ICoreWebView2* sender, ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2LaunchingExternalUriSchemeEventHandler() = default;
+};
+
+struct ICoreWebView2LaunchingExternalUriSchemeEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_InitiatingOrigin(LPWSTR* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** value) = 0;
+
+ protected:
+  ~ICoreWebView2LaunchingExternalUriSchemeEventArgs() = default;
+};
+
+#pragma GCC diagnostic pop

@@ -1,5 +1,6 @@
 // A COM completion or event handler (IUnknown + Invoke at slot 3) that forwards Invoke to a C++
-// callable. The callable must not throw: an exception may not cross the runtime's stack.
+// callable. An exception may not cross the runtime's stack: one that escapes the callable is
+// reported and answered E_OUTOFMEMORY or E_UNEXPECTED (win32_support/boundary.h).
 #pragma once
 
 #include <wrl/client.h>
@@ -9,6 +10,7 @@
 
 #include "webview2/abi.h"
 #include "webview2/com_object.h"
+#include "win32_support/boundary.h"
 
 namespace larkomir::webview2 {
 
@@ -21,7 +23,9 @@ class ComCallback<Interface, HRESULT (Interface::*)(Args...)> final : public Com
   using Function = std::function<HRESULT(Args...)>;
 
   explicit ComCallback(Function function) : function_(std::move(function)) {}
-  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
+  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+    return win32::com_boundary("WebView2 callback", [&] { return function_(args...); });
+  }
 
  private:
   Function function_;

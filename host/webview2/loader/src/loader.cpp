@@ -102,10 +102,12 @@ HRESULT CreateCoreWebView2EnvironmentWithOptions(
     return appended;
   }
 
-  // Dependencies of the client DLL are looked up in its own folder. The DLL stays loaded for the
-  // life of the process: objects it created may be alive until the end.
+  // The client DLL by its absolute path; its dependencies from its own folder and the system
+  // folder only, never the current folder or PATH. The DLL stays loaded for the life of the
+  // process: objects it created may be alive until the end.
   const HMODULE client =
-      LoadLibraryExW(runtime->client_dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+      LoadLibraryExW(runtime->client_dll.c_str(), nullptr,
+                     LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (client == nullptr) return HRESULT_FROM_WIN32(GetLastError());
   const FARPROC address = GetProcAddress(client, "CreateWebViewEnvironmentWithOptionsInternal");
   if (address == nullptr) return HRESULT_FROM_WIN32(GetLastError());

@@ -1,5 +1,7 @@
 #include "webview2/loader/loader_overrides.h"
 
+#include "webview2/loader/absolute_path.h"
+
 namespace larkomir::webview2::loader {
 namespace {
 
@@ -69,7 +71,13 @@ std::optional<std::wstring> resolve_override(LoaderSetting setting, const AppIde
                                              const OverrideSources& sources) {
   if (auto value = non_empty(sources.environment(environment_variable(setting)))) return value;
   for (const auto& location : policy_locations(setting, app)) {
-    if (auto value = non_empty(sources.policy(location))) return value;
+    auto value = non_empty(sources.policy(location));
+    // Only the environment variable's runtime folder may be relative (to the executable's
+    // folder); a policy's would be found from whatever the current folder is.
+    if (value && setting == LoaderSetting::browser_executable_folder && !is_absolute_path(*value)) {
+      continue;
+    }
+    if (value) return value;
   }
   return std::nullopt;
 }

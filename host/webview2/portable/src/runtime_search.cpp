@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "webview2/loader/absolute_path.h"
+
 namespace larkomir::webview2::loader {
 namespace {
 
@@ -45,7 +47,10 @@ std::optional<RuntimeChoice> installed_runtime(const RuntimeSearch& search, Regi
   // An uninstall leaves pv at 0.0.0.0 (and may leave the folder value behind); a registration
   // without pv, as a portable runtime's, is judged by its folder alone.
   if (registration.pv && !pv_means_installed(*registration.pv)) return std::nullopt;
-  if (!registration.ebwebview_folder || registration.ebwebview_folder->empty()) return std::nullopt;
+  // A relative folder would be found from whatever the current folder is.
+  if (!registration.ebwebview_folder || !is_absolute_path(*registration.ebwebview_folder)) {
+    return std::nullopt;
+  }
   const auto version = parse_runtime_version(last_component(*registration.ebwebview_folder));
   if (!version || *version < minimum_runtime_version) return std::nullopt;
   auto client_dll = client_dll_path(*registration.ebwebview_folder, search.architecture);
@@ -75,9 +80,7 @@ bool names_edge_browser(std::wstring_view folder) {
 
 std::wstring resolve_runtime_folder(std::wstring_view folder,
                                     std::wstring_view executable_directory) {
-  const bool unc = folder.size() >= 2 && is_separator(folder[0]) && is_separator(folder[1]);
-  const bool drive_absolute = folder.size() >= 3 && folder[1] == L':' && is_separator(folder[2]);
-  if (unc || drive_absolute) return std::wstring{folder};
+  if (is_absolute_path(folder)) return std::wstring{folder};
   return join(executable_directory, folder);
 }
 

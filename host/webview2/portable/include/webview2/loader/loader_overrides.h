@@ -57,7 +57,7 @@ struct OverrideSources {
 };
 
 // The value that overrides a setting: its environment variable when set, else the first policy
-// value found.
+// value found. A browser executable folder policy that is not an absolute path counts as absent.
 [[nodiscard]] std::optional<std::wstring> resolve_override(LoaderSetting setting,
                                                            const AppIdentity& app,
                                                            const OverrideSources& sources);

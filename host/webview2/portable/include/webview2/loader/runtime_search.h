@@ -68,8 +68,9 @@ struct RuntimeSearch {
 
 // With a browser folder: that folder's client DLL, which must exist. Without: for each channel in
 // order, the per-machine registration, then the per-user one (the order Microsoft documents); a
-// registration counts when its `pv` (if present) says installed, its folder's last component is
-// a version of at least minimum_runtime_version, and the client DLL exists there.
+// registration counts when its `pv` (if present) says installed, its folder is an absolute path
+// whose last component is a version of at least minimum_runtime_version, and the client DLL exists
+// there.
 [[nodiscard]] std::expected<RuntimeChoice, RuntimeSearchError> find_runtime(
     const RuntimeSearch& search);
 
