@@ -276,6 +276,69 @@ TEST_F(HostStart, StartupWindowThatCannotBeBuiltIsFatalLikeAFailingHook) {
   EXPECT_EQ(hook_calls, 0);
 }
 
+// The engine pumps messages while it creates the web view: the close button, Alt+F4 or the window
+// destroyed by other means arrive before create_web_view returns.
+struct CloseDuringCreation {
+  const char* name;
+  bool close_button;          // close_requested twice (the user insists); else destroyed
+  bool engine_still_creates;  // the completion had arrived: the engine returns a web view
+};
+
+class HostStartClosedDuringCreation : public HostStart,
+                                      public testing::WithParamInterface<CloseDuringCreation> {};
+
+TEST_P(HostStartClosedDuringCreation, WindowGoesAtOnceAndTheProcessEndsWith0) {
+  const auto& param = GetParam();
+  platform.engine.completes_after_window_destroyed = param.engine_still_creates;
+  platform.engine.during_create = [this, &param] {
+    if (param.close_button) {
+      window_events().close_requested(window_id());
+      window_events().close_requested(window_id());
+    } else {
+      *platform.windows.windows.at(0).destroyed = true;
+      window_events().destroyed(window_id());
+    }
+  };
+  const auto exit_code = start(building_main());
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(hook_calls, 1);
+  const auto count = [this](const std::string& call) {
+    return std::count(platform.calls.begin(), platform.calls.end(), call);
+  };
+  EXPECT_EQ(count("destroy window 1"), param.close_button ? 1 : 0);
+  EXPECT_EQ(count("release window 1"), 1);
+  EXPECT_EQ(count("release web view main"), param.engine_still_creates ? 1 : 0);
+  EXPECT_EQ(count("quit loop 0"), 1);
+  if (param.close_button) {
+    // Destroyed inside the engine's wait, not once the creation has ended.
+    const auto destroyed =
+        std::find(platform.calls.begin(), platform.calls.end(), "destroy window 1");
+    const auto created =
+        std::find(platform.calls.begin(), platform.calls.end(), "create web view main");
+    EXPECT_LT(created, destroyed);
+    if (!param.engine_still_creates) {
+      EXPECT_LT(destroyed, std::find(platform.calls.begin(), platform.calls.end(),
+                                     "web view creation interrupted main"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostStartClosedDuringCreation,
+    testing::Values(CloseDuringCreation{"close_button", true, false},
+                    CloseDuringCreation{"close_button_after_completion", true, true},
+                    CloseDuringCreation{"destroyed", false, false},
+                    CloseDuringCreation{"destroyed_after_completion", false, true}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// A failed creation with the window still open remains a failed start.
+TEST_F(HostStart, WebViewFailureWithoutACloseIsStillAFailedStart) {
+  platform.engine.web_view_failure = host::Error(host::ErrorKind::webview, "E_FAIL");
+  platform.engine.during_create = [] {};
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
+}
+
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
   host::DragDropListeners listeners;
   std::vector<host::Path> received;

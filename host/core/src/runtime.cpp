@@ -15,6 +15,10 @@ struct Runtime::Window {
   std::unique_ptr<WebViewEvents> events;
   std::unique_ptr<NativeWindow> native;
   std::unique_ptr<WebView> webview;
+  // Its web view is being created: the engine pumps messages meanwhile, so the user can close the
+  // window, or Windows destroy it, before create_web_view returns.
+  bool creating = false;
+  bool closed_while_creating = false;
 
   // The web view goes before the window that holds it, and its event sink after both.
   void release() noexcept {
@@ -66,6 +70,9 @@ void Runtime::run_startup(const StartupHook& hook) {
     }
   }
   if (result && hook) result = hook(app);
+  // The user closed the window while its web view was being created: the loop already ends with
+  // 0, and the failure that closing caused is no failed start.
+  if (!result && exit_requested_) return;
   if (!result) {
     // Nobody is left to hand the error to: the entry point gave its control to the host. A host
     // without its windows has no purpose, so the process ends at once, with a failure code.
@@ -100,14 +107,29 @@ std::expected<WebviewWindow, Error> Runtime::create_window(WindowSpec window, We
   if (!native) return std::unexpected(native.error());
   created->native = std::move(*native);
 
-  auto web_view = create_web_view(*created, webview);
+  // Registered before its web view exists, so that a close during the creation finds it.
+  Window& registered = *created;
+  registered.creating = true;
+  windows_.push_back(std::move(created));
+  auto web_view = create_web_view(registered, webview);
+  registered.creating = false;
+  if (registered.closed_while_creating) {
+    // Honoured now that the engine has given the creation up (or finished it regardless).
+    auto closed = take(registered.id);
+    if (web_view) closed->webview = std::move(*web_view);
+    closed->webview.reset();
+    retire(std::move(closed));
+    exit_when_no_window_is_left();
+    return std::unexpected(Error(ErrorKind::window, "the window \"" + window.label +
+                                                        "\" was closed while its web view was "
+                                                        "being created"));
+  }
   if (!web_view) {
-    // The window was never registered, so its WM_DESTROY report finds nothing to do.
-    created->release();
+    // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
+    take(registered.id)->release();
     return std::unexpected(web_view.error());
   }
-  created->webview = std::move(*web_view);
-  windows_.push_back(std::move(created));
+  registered.webview = std::move(*web_view);
   return WebviewWindow(window.label);
 }
 
@@ -151,7 +173,25 @@ void Runtime::retire(std::unique_ptr<Window> window) {
   });
 }
 
+Runtime::Window* Runtime::find(WindowId id) {
+  const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                  [id](const auto& window) { return window->id == id; });
+  return found == windows_.end() ? nullptr : found->get();
+}
+
+// The creation's caller still holds the window: it is marked, destroyed at once (the engine's
+// nested wait ends when its window is gone), and released by create_window.
+bool Runtime::closed_while_creating(WindowId id, bool destroy) {
+  Window* window = find(id);
+  if (window == nullptr || !window->creating) return false;
+  const bool first = !window->closed_while_creating;
+  window->closed_while_creating = true;
+  if (destroy && first) window->native->destroy();
+  return true;
+}
+
 void Runtime::close_requested(WindowId id) {
+  if (closed_while_creating(id, true)) return;
   auto window = take(id);
   if (!window) return;
   // Nothing may veto the close: no close handler is ever registered, and pages cannot listen.
@@ -162,6 +202,7 @@ void Runtime::close_requested(WindowId id) {
 }
 
 void Runtime::destroyed(WindowId id) {
+  if (closed_while_creating(id, false)) return;
   auto window = take(id);
   if (!window) return;
   window->webview.reset();

@@ -37,7 +37,11 @@ class Runtime final : public WindowEventSink {
   struct Window;
 
   void run_startup(const StartupHook& hook);
+  Window* find(WindowId id);
   std::unique_ptr<Window> take(WindowId id);
+  // True when the window's web view is still being created: marks it closed, destroying it first
+  // when `destroy`.
+  bool closed_while_creating(WindowId id, bool destroy);
   void retire(std::unique_ptr<Window> window);
   void exit_when_no_window_is_left();
   [[nodiscard]] std::expected<std::unique_ptr<WebView>, Error> create_web_view(

@@ -28,6 +28,16 @@ std::expected<std::unique_ptr<Win32EventLoop>, Error> Win32EventLoop::create(HIN
   }
 
   std::unique_ptr<Win32EventLoop> loop(new Win32EventLoop());
+  // COM and OLE for the whole run, on this (the main) thread, before any window, dialog or notice:
+  // WebView2 needs a single-threaded apartment, drag and drop needs OLE, and the missing-runtime
+  // notice's link goes through the shell. Uninitialised when the loop goes, after its queued tasks
+  // (which may hold engine objects) are released.
+  if (const HRESULT result = loop->ole_.initialize(); FAILED(result)) {
+    // RPC_E_CHANGED_MODE: the thread is already a multi-threaded apartment.
+    return std::unexpected(
+        Error(ErrorKind::runtime, "cannot initialise OLE on the main thread: " +
+                                      describe_system_error(static_cast<DWORD>(result))));
+  }
   loop->task_window_ = CreateWindowExW(0, kTaskWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                        nullptr, instance, nullptr);
   if (loop->task_window_ == nullptr) {
@@ -45,16 +55,13 @@ Win32EventLoop::~Win32EventLoop() {
 }
 
 void Win32EventLoop::post(std::function<void()> task) {
-  tasks_.push_back(std::move(task));
-  PostMessageW(task_window_, kRunTaskMessage, 0, 0);
+  if (tasks_.push(std::move(task))) wake_up();
 }
 
-void Win32EventLoop::run_next_task() {
-  if (tasks_.empty()) return;
-  // Taken off the queue first: the task may post further tasks.
-  auto task = std::move(tasks_.front());
-  tasks_.pop_front();
-  if (task) task();
+// A refused post (a full message queue) leaves the tasks queued: the next post tries again, and
+// run() runs them after its next message.
+void Win32EventLoop::wake_up() {
+  if (PostMessageW(task_window_, kRunTaskMessage, 0, 0) == FALSE) tasks_.wake_up_failed();
 }
 
 int Win32EventLoop::run() {
@@ -65,6 +72,7 @@ int Win32EventLoop::run() {
     if (got == -1) return 0;  // no window or message is wrong: nothing more will come
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    if (tasks_.stalled()) tasks_.run();
   }
 }
 
@@ -76,7 +84,7 @@ LRESULT CALLBACK Win32EventLoop::task_window_procedure(HWND window, UINT message
                                                        LPARAM lparam) {
   if (message == kRunTaskMessage) {
     if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-      loop->run_next_task();
+      loop->tasks_.run();
     }
     return 0;
   }

@@ -3,13 +3,14 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <expected>
 #include <functional>
 #include <memory>
 
 #include "host/error.h"
 #include "host/platform.h"
+#include "host/task_queue.h"
+#include "win32_support/owners.h"
 
 namespace host::win32 {
 
@@ -31,12 +32,13 @@ class Win32EventLoop final : public EventLoop {
   Win32EventLoop() = default;
   static LRESULT CALLBACK task_window_procedure(HWND window, UINT message, WPARAM wparam,
                                                 LPARAM lparam);
-  void run_next_task();
+  void wake_up();
 
+  larkomir::win32::OleInitialization ole_;  // first in, last out: after every task and the window
   HWND task_window_ = nullptr;
   // Tasks live here, not in the messages that announce them, so that none leaks when the loop
   // ends with tasks still queued.
-  std::deque<std::function<void()>> tasks_;
+  TaskQueue tasks_;
 };
 
 }  // namespace host::win32

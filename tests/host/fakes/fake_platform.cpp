@@ -6,13 +6,17 @@ namespace {
 class FakeNativeWindow final : public host::NativeWindow {
  public:
   FakeNativeWindow(std::vector<std::string>& calls, host::WindowId id,
-                   host::WindowEventSink& events)
-      : calls_(calls), id_(id), events_(events) {}
+                   host::WindowEventSink& events, std::shared_ptr<bool> destroyed)
+      : calls_(calls), id_(id), events_(events), destroyed_(std::move(destroyed)) {}
   ~FakeNativeWindow() override { calls_.push_back("release window " + std::to_string(id_)); }
-  void* native_handle() const noexcept override { return nullptr; }
+  // Null once destroyed, as IsWindow tells of a destroyed handle.
+  void* native_handle() const noexcept override {
+    return *destroyed_ ? nullptr : const_cast<FakeNativeWindow*>(this);
+  }
   // As DestroyWindow does, WM_DESTROY is reported before destroy returns.
   void destroy() override {
     calls_.push_back("destroy window " + std::to_string(id_));
+    *destroyed_ = true;
     events_.destroyed(id_);
   }
 
@@ -20,6 +24,7 @@ class FakeNativeWindow final : public host::NativeWindow {
   std::vector<std::string>& calls_;
   host::WindowId id_;
   host::WindowEventSink& events_;
+  std::shared_ptr<bool> destroyed_;
 };
 
 class FakeWebView final : public host::WebView {
@@ -87,7 +92,7 @@ std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeWindowSystem
   calls_.push_back("create window " + spec.label);
   if (window_failure) return std::unexpected(*window_failure);
   windows.push_back({id, spec, placement, &events});
-  return std::make_unique<FakeNativeWindow>(calls_, id, events);
+  return std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed);
 }
 
 std::optional<host::Path> FakeWindowSystem::current_executable() {
@@ -124,9 +129,17 @@ void FakeWebEngine::show_missing_runtime_notice() {
 }
 
 std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create_web_view(
-    host::NativeWindow& /*window*/, const host::WebViewSpec& spec,
+    host::NativeWindow& window, const host::WebViewSpec& spec,
     const host::EngineStartValues& values, host::WebViewEventSink& events) {
   calls_.push_back("create web view " + spec.label);
+  if (during_create) {
+    during_create();
+    // The engine's nested wait ends when its window is gone, with the creation given up.
+    if (window.native_handle() == nullptr && !completes_after_window_destroyed) {
+      calls_.push_back("web view creation interrupted " + spec.label);
+      return std::unexpected(host::Error(host::ErrorKind::webview, "interrupted"));
+    }
+  }
   if (web_view_failure) return std::unexpected(*web_view_failure);
   web_views.push_back({spec, values, &events});
   if (after_create) after_create();

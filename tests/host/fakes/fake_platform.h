@@ -60,6 +60,8 @@ struct CreatedWindow {
   host::WindowSpec spec;
   std::optional<host::CenteredPlacement> placement;
   host::WindowEventSink* events;
+  // Set by destroy(), or by the test for a window destroyed by other means.
+  std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };
 
 class FakeWindowSystem final : public host::WindowSystem {
@@ -123,6 +125,11 @@ class FakeWebEngine final : public host::WebEngine {
   std::optional<host::Error> web_view_failure;
   // Called once a web view has been created, e.g. to queue the user's next events.
   std::function<void()> after_create;
+  // Called while the web view is being created, as the engine's nested message pump would
+  // dispatch the user's events. A window destroyed meanwhile interrupts the creation, unless
+  // the engine's completion had already arrived.
+  std::function<void()> during_create;
+  bool completes_after_window_destroyed = false;
   int notices = 0;
   std::vector<CreatedWebView> web_views;
 

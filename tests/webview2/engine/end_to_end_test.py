@@ -123,6 +123,7 @@ class Case:
     counts: dict = field(default_factory=dict)  # pattern: how many lines match it exactly
     blocks: list = field(default_factory=list)  # more sequences, each in order on its own
     check: object = None  # a last look at the whole log: check(lines)
+    closed_by_act: bool = False  # act closes the window itself; the process must end with 0
 
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
@@ -142,6 +143,40 @@ def resize_and_minimise(session, log):
     session.helper("minimise", TITLE)
     time.sleep(0.5)
     return [bounds], [call("ICoreWebView2Controller::put_Bounds", "0 0 0 0")]
+
+
+def wait_for_line(log, pattern):
+    regex = re.compile(pattern)
+    harness.wait_until(lambda: any(regex.search(line) for line in read_log(log)),
+                       f"{pattern} in the call log")
+
+
+def close_at_once(session, log):
+    """The user closes the window while the web view is being created: it goes at once."""
+    session.helper("close", TITLE)
+    session.helper("wait-no-window", TITLE, 5000)
+    return [], []
+
+
+def minimise_while_starting(session, log):
+    """Minimised while the engine starts: the start finishes (the refused MoveFocus is a warning)
+    with the page hidden; shown again on restore, and on a restore that brings back a maximised
+    window (SIZE_MAXIMIZED)."""
+    session.helper("minimise", TITLE)
+    (session.scratch / "release").write_text("", encoding="utf-8")
+    wait_for_line(log, call("ICoreWebView2::Navigate", START_URL))
+    visible = call("ICoreWebView2Controller::put_IsVisible", "1")
+    hidden = call("ICoreWebView2Controller::put_IsVisible", "0")
+    session.helper("show", TITLE, "restore")
+    wait_for_line(log, visible)
+    session.helper("show", TITLE, "maximise")
+    session.helper("minimise", TITLE)
+    session.helper("show", TITLE, "restore")
+    harness.wait_until(
+        lambda: sum(1 for line in read_log(log) if re.search(visible, line)) >= 2,
+        "the page shown again after the maximised window's restore")
+    return [hidden, call("ICoreWebView2Controller::MoveFocus refused:", "E_INVALIDARG"),
+            call("ICoreWebView2::Navigate", START_URL), visible, hidden, visible], []
 
 
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
@@ -240,8 +275,36 @@ CASES = {
                 r"^NewWindowRequested handled": 3},
         done=r"^(NewWindowRequested handled|DownloadStarting cancel)", done_count=4),
     "resize": Case(act=resize_and_minimise),
+    # Closed while the environment is being created: the window goes at once, nothing more is
+    # created, the process ends with 0.
+    "close_during_creation": Case(
+        script=["environment-waits-for {scratch}\\never"], done=r"^environment creation waits for",
+        act=close_at_once, closed_by_act=True,
+        never=[r"CreateCoreWebView2ControllerWithOptions", r"::Navigate"]),
+    # Closed while the controller is being created: the runtime aborts the creation inside
+    # DestroyWindow of its parent; nothing is left behind and the process ends with 0.
+    "parent_destroyed_during_creation": Case(
+        script=["controller-waits-for {scratch}\\never"], done=r"^controller creation waits for",
+        act=close_at_once, closed_by_act=True,
+        in_order=[r"^controller creation completes with E_ABORT inside DestroyWindow"],
+        never=[r"^controller creation completes$", r"::Navigate", r"put_Bounds"]),
+    "minimise_during_creation": Case(
+        script=["environment-waits-for {scratch}\\release"], done=r"^environment creation waits for",
+        act=minimise_while_starting,
+        counts={call("ICoreWebView2Controller::put_IsVisible", "0"): 2,
+                call("ICoreWebView2Controller::put_IsVisible", "1"): 2}),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
+    # Environment creation fails in either of the runtime's two ways: the call itself, or a
+    # completion with no environment.
+    "environment_refused_at_once": Case(
+        script=["refuse-environment 0x80070002"], ends_by_itself=True,
+        in_order=[r"^environment creation refused at once with 0x80070002"],
+        never=[r"CreateCoreWebView2ControllerOptions", r"Navigate"]),
+    "environment_without_object": Case(
+        script=["environment-without-object"], ends_by_itself=True,
+        in_order=[r"^environment creation completes without an environment"],
+        never=[r"CreateCoreWebView2ControllerOptions", r"Navigate"]),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
                              in_order=[r"^controller creation completes with 0x80004005"],
                              never=[r"Navigate"]),
@@ -296,7 +359,8 @@ def run(name, runtime_folder):
     with harness.Session() as session:
         log = session.scratch / "calls.log"
         script = session.scratch / "script.txt"
-        script.write_text("\n".join(case.script) + "\n", encoding="utf-8")
+        lines = [line.replace("{scratch}", windows_path(session.scratch)) for line in case.script]
+        script.write_text("\n".join(lines) + "\n", encoding="utf-8")
         session.env.update({
             "LARKOMIR_WEBVIEW2_DOUBLE_LOG": windows_path(log),
             "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
@@ -335,7 +399,11 @@ def run(name, runtime_folder):
         except AssertionError:
             print("\n".join(lines))
             raise
-        if not case.ends_by_itself:
+        if case.closed_by_act:
+            code = program.wait()
+            if code != 0:
+                raise AssertionError(f"closing the window ended the process with {code}")
+        elif not case.ends_by_itself:
             session.helper("close", TITLE)
             code = program.wait()
             if code != 0:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "com_object.h"
+#include "controller_creation.h"
 #include "message_loop.h"
 #include "script.h"
 
@@ -705,6 +706,13 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
     log_call("ICoreWebView2Controller::MoveFocus " + std::to_string(static_cast<int>(reason)));
+    // The runtime's SetFocus is refused while the top-level window is disabled (a modal dialog)
+    // or minimised.
+    const HWND top = GetAncestor(parent_, GA_ROOT);
+    if (top != nullptr && (IsIconic(top) != FALSE || IsWindowEnabled(top) == FALSE)) {
+      log_call("ICoreWebView2Controller::MoveFocus refused: E_INVALIDARG");
+      return E_INVALIDARG;
+    }
     if (view_ != nullptr) SetFocus(view_);
     return S_OK;
   }
@@ -833,19 +841,20 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     if (handler == nullptr) return E_POINTER;
     if (!IsWindow(parent)) return E_INVALIDARG;
-    ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> keep{handler};
-    post_to_message_loop([keep, parent] {
-      const HRESULT failure = script().controller_result;
-      if (FAILED(failure)) {
-        log_call("controller creation completes with " + hresult_text(failure));
-        keep->Invoke(failure, nullptr);
-        return;
-      }
-      ComPtr<Controller> controller;
-      controller.Attach(new Controller(parent));
-      log_call("controller creation completes");
-      keep->Invoke(S_OK, controller.Get());
-    });
+    start_controller_creation(
+        parent, handler,
+        [parent](ICoreWebView2CreateCoreWebView2ControllerCompletedHandler& completed) {
+          const HRESULT failure = script().controller_result;
+          if (FAILED(failure)) {
+            log_call("controller creation completes with " + hresult_text(failure));
+            completed.Invoke(failure, nullptr);
+            return;
+          }
+          ComPtr<Controller> controller;
+          controller.Attach(new Controller(parent));
+          log_call("controller creation completes");
+          completed.Invoke(S_OK, controller.Get());
+        });
     return S_OK;
   }
 

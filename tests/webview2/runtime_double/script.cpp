@@ -26,12 +26,22 @@ Script read_script() {
       const auto result = static_cast<HRESULT>(std::stoul(code, nullptr, 0));
       (instruction == "fail-environment" ? script.environment_result : script.controller_result) =
           result;
+    } else if (instruction == "refuse-environment") {
+      std::string code;
+      words >> code;
+      script.environment_refusal = static_cast<HRESULT>(std::stoul(code, nullptr, 0));
+    } else if (instruction == "environment-without-object") {
+      script.environment_without_object = true;
     } else if (instruction == "settings-version") {
       words >> script.settings_version;
     } else if (instruction == "environment-waits-for") {
       std::string release_file;
       words >> release_file;
       script.environment_release_file = wide(release_file);
+    } else if (instruction == "controller-waits-for") {
+      std::string release_file;
+      words >> release_file;
+      script.controller_release_file = wide(release_file);
     } else if (instruction == "after") {
       ScriptedEvent event;
       std::string raise;

@@ -3,11 +3,17 @@
 //
 //   fail-environment <HRESULT>     environment creation completes with this failure
 //   fail-controller <HRESULT>      controller creation completes with this failure
+//   refuse-environment <HRESULT>   environment creation fails at once: the call returns this and
+//                                  the handler is never called
+//   environment-without-object     environment creation completes with S_OK and no environment
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
 //   environment-waits-for <path>   environment creation completes only once this file (a Windows
 //                                  path without spaces) exists; the caller's message loop keeps
 //                                  running meanwhile, so the test can look at the program in the
 //                                  state before the web view exists
+//   controller-waits-for <path>    controller creation completes only once this file exists; a
+//                                  parent window destroyed meanwhile completes it with E_ABORT
+//                                  inside DestroyWindow, as with the runtime
 //   after <Interface::method> raise <event> [arguments...]
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
@@ -40,8 +46,11 @@ struct ScriptedEvent {
 struct Script {
   HRESULT environment_result = S_OK;
   HRESULT controller_result = S_OK;
+  HRESULT environment_refusal = S_OK;
+  bool environment_without_object = false;
   int settings_version = 9;
   std::wstring environment_release_file;  // empty: environment creation completes at once
+  std::wstring controller_release_file;   // empty: controller creation completes at once
   std::vector<ScriptedEvent> events;
 };
 

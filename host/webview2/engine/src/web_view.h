@@ -30,7 +30,6 @@ class WebView2WebView final : public host::WebView {
  private:
   friend class WebViewCreation;
 
-  win32::OleInitialization ole_;  // OLE drag and drop, and the apartment WebView2 needs
   Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
   std::unique_ptr<WebViewWindow> window_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
