@@ -14,7 +14,7 @@ using host::RecoveryStep;
 using Step = RecoveryStep;
 using Kind = ProcessFailure;
 
-enum class Event { failed, browser_exited, deadline, done, recreation_failed };
+enum class Event { failed, browser_exited, timer, stale_timer, done, recreation_failed };
 
 struct Turn {
   double at_seconds;
@@ -29,8 +29,12 @@ Turn failed(double at, Kind kind, Step expected) {
 Turn exited(double at, Step expected) {
   return {at, Event::browser_exited, Kind::browser_exited, expected};
 }
-Turn deadline(double at, Step expected) {
-  return {at, Event::deadline, Kind::browser_exited, expected};
+// The bounded wait's timer of the latest close step, or of the one before it.
+Turn timer(double at, Step expected) {
+  return {at, Event::timer, Kind::browser_exited, expected};
+}
+Turn stale_timer(double at) {
+  return {at, Event::stale_timer, Kind::browser_exited, Step::nothing};
 }
 Turn done(double at) {
   return {at, Event::done, Kind::browser_exited, Step::nothing};
@@ -65,8 +69,11 @@ TEST_P(Recovery, EachEventGivesItsStep) {
       case Event::browser_exited:
         step = recovery.browser_process_exited();
         break;
-      case Event::deadline:
-        step = recovery.deadline_passed(now);
+      case Event::timer:
+        step = recovery.wait_ended(recovery.current_wait());
+        break;
+      case Event::stale_timer:
+        step = recovery.wait_ended(recovery.current_wait() - 1);
         break;
       case Event::done:
         recovery.step_done();
@@ -93,8 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
             {exited(0, Step::nothing), failed(0.1, Kind::browser_exited, Step::recreate), done(1)}},
         // No BrowserProcessExited: created again once the bounded wait has passed, not before.
         Case{"bounded_wait",
-             {failed(0, Kind::browser_exited, Step::close), deadline(1.9, Step::nothing),
-              deadline(2.0, Step::recreate), exited(2.5, Step::nothing), done(3)}},
+             {failed(0, Kind::browser_exited, Step::close), timer(2.0, Step::recreate),
+              exited(2.5, Step::nothing), done(3), timer(3, Step::nothing)}},
+        // A timer left from an earlier wait does not end the current one.
+        Case{"stale_timer",
+             {failed(0, Kind::browser_exited, Step::close), exited(0.1, Step::recreate), done(1),
+              failed(10, Kind::browser_exited, Step::close), stale_timer(10.5),
+              timer(12, Step::recreate)}},
         // One recovery at a time: the same crash on other web views and other events during it.
         Case{"repeats_during_recovery_ignored",
              {failed(0, Kind::browser_exited, Step::close),
@@ -116,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A recreation that fails counts as another failure of the browser.
         Case{"failed_recreations",
              {failed(0, Kind::browser_exited, Step::close), exited(0, Step::recreate),
-              recreation_failed(1, Step::close), deadline(3, Step::recreate),
+              recreation_failed(1, Step::close), timer(3, Step::recreate),
               recreation_failed(4, Step::give_up)}},
         // The main frame's renderer: Reload.
         Case{"renderer_exit",

@@ -22,11 +22,6 @@ const std::string& EngineRecovery::recovery_page() const noexcept {
   return committed_page_.empty() ? start_url_ : committed_page_;
 }
 
-std::optional<EngineRecovery::Clock::time_point> EngineRecovery::deadline() const noexcept {
-  if (state_ != State::waiting_for_exit) return std::nullopt;
-  return wait_until_;
-}
-
 RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_point now) {
   if (kind != ProcessFailure::render_unresponsive) hang_reports_ = 0;
   // The same crash arrives on every web view of the browser process, and again while a hang
@@ -72,7 +67,7 @@ RecoveryStep EngineRecovery::browser_failed(Clock::time_point now) {
     return RecoveryStep::recreate;
   }
   state_ = State::waiting_for_exit;
-  wait_until_ = now + browser_exit_wait;
+  ++waits_;
   return RecoveryStep::close;
 }
 
@@ -86,8 +81,8 @@ RecoveryStep EngineRecovery::browser_process_exited() {
   return RecoveryStep::nothing;
 }
 
-RecoveryStep EngineRecovery::deadline_passed(Clock::time_point now) {
-  if (state_ != State::waiting_for_exit || now < wait_until_) return RecoveryStep::nothing;
+RecoveryStep EngineRecovery::wait_ended(std::uint64_t wait) {
+  if (state_ != State::waiting_for_exit || wait != waits_) return RecoveryStep::nothing;
   state_ = State::recreating;
   return RecoveryStep::recreate;
 }

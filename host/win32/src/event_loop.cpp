@@ -1,5 +1,6 @@
 #include "event_loop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/win32/system_error.h"
@@ -76,6 +77,28 @@ int Win32EventLoop::run() {
   }
 }
 
+void Win32EventLoop::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  const UINT_PTR id = next_timer_++;
+  const auto milliseconds = static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(
+      USER_TIMER_MINIMUM,
+      std::min<std::chrono::milliseconds::rep>(delay.count(), USER_TIMER_MAXIMUM)));
+  timed_.emplace(id, std::move(task));
+  // Refused: the task runs with the next posted ones rather than never.
+  if (SetTimer(task_window_, id, milliseconds, nullptr) == 0) {
+    post(std::move(timed_.at(id)));
+    timed_.erase(id);
+  }
+}
+
+void Win32EventLoop::run_timer(UINT_PTR id) {
+  KillTimer(task_window_, id);
+  const auto found = timed_.find(id);
+  if (found == timed_.end()) return;
+  auto task = std::move(found->second);
+  timed_.erase(found);
+  if (task) task();
+}
+
 void Win32EventLoop::quit(int exit_code) {
   PostQuitMessage(exit_code);
 }
@@ -85,6 +108,12 @@ LRESULT CALLBACK Win32EventLoop::task_window_procedure(HWND window, UINT message
   if (message == kRunTaskMessage) {
     if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
       loop->tasks_.run();
+    }
+    return 0;
+  }
+  if (message == WM_TIMER) {
+    if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      loop->run_timer(static_cast<UINT_PTR>(wparam));
     }
     return 0;
   }

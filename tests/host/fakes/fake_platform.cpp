@@ -32,6 +32,8 @@ class FakeWebView final : public host::WebView {
   FakeWebView(std::vector<std::string>& calls, std::string label)
       : calls_(calls), label_(std::move(label)) {}
   ~FakeWebView() override { calls_.push_back("release web view " + label_); }
+  void reload() override { calls_.push_back("reload " + label_); }
+  void close() override { calls_.push_back("close web view " + label_); }
 
  private:
   std::vector<std::string>& calls_;
@@ -53,6 +55,11 @@ int FakeLoop::run() {
       auto event = std::move(user_events.front());
       user_events.pop_front();
       event();
+    } else if (!delayed_.empty()) {
+      auto task = std::move(delayed_.begin()->second);
+      calls_.push_back("timer " + std::to_string(delayed_.begin()->first.count()) + " ms");
+      delayed_.erase(delayed_.begin());
+      task();
     } else {
       running = false;
       return idle_loop_code;
@@ -60,6 +67,10 @@ int FakeLoop::run() {
   }
   running = false;
   return *quit_code_;
+}
+
+void FakeLoop::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  delayed_.emplace(delay, std::move(task));
 }
 
 void FakeLoop::quit(int exit_code) {
@@ -132,6 +143,11 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create
     host::NativeWindow& window, const host::WebViewSpec& spec,
     const host::EngineStartValues& values, host::WebViewEventSink& events) {
   calls_.push_back("create web view " + spec.label);
+  if (++creations > 1 && !later_failures.empty()) {
+    auto failure = std::move(later_failures.front());
+    later_failures.pop_front();
+    return std::unexpected(std::move(failure));
+  }
   if (during_create) {
     during_create();
     // The engine's nested wait ends when its window is gone, with the creation given up.

@@ -30,6 +30,8 @@ class FakeLoop final : public host::EventLoop {
   void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
   int run() override;
   void quit(int exit_code) override;
+  // Recorded; run once nothing else is left, in the order they are due.
+  void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
   // Events the test raises once the loop has nothing else to do, one per idle turn.
   std::deque<std::function<void()>> user_events;
@@ -39,6 +41,7 @@ class FakeLoop final : public host::EventLoop {
  private:
   std::vector<std::string>& calls_;
   std::deque<std::function<void()>> tasks_;
+  std::multimap<std::chrono::milliseconds, std::function<void()>> delayed_;
   std::optional<int> quit_code_;
 };
 
@@ -130,6 +133,9 @@ class FakeWebEngine final : public host::WebEngine {
   // the engine's completion had already arrived.
   std::function<void()> during_create;
   bool completes_after_window_destroyed = false;
+  // Failures of the creations after the first, in order (a recreation after a crash).
+  std::deque<host::Error> later_failures;
+  int creations = 0;
   int notices = 0;
   std::vector<CreatedWebView> web_views;
 

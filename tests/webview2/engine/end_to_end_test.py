@@ -124,6 +124,7 @@ class Case:
     blocks: list = field(default_factory=list)  # more sequences, each in order on its own
     check: object = None  # a last look at the whole log: check(lines)
     closed_by_act: bool = False  # act closes the window itself; the process must end with 0
+    report: str = None  # ends_by_itself after showing the failure report with this text
 
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
@@ -177,6 +178,36 @@ def minimise_while_starting(session, log):
         "the page shown again after the maximised window's restore")
     return [hidden, call("ICoreWebView2Controller::MoveFocus refused:", "E_INVALIDARG"),
             call("ICoreWebView2::Navigate", START_URL), visible, hidden, visible], []
+
+
+FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
+                  "Runtime, и запустите приложение снова.\n\n")
+ORDERS = "https://app.larkomir.ru/orders"
+
+
+def first_navigate(event, *arguments):
+    """Raised after the first Navigate only: not again after the web view is created anew."""
+    return " ".join(["after ICoreWebView2::Navigate@1 raise", event, *arguments])
+
+
+def browser_crash(order):
+    """The user was on the orders page when the browser process ended."""
+    return Case(
+        script=[first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("BrowserCrash", order)],
+        done=call("ICoreWebView2::Navigate", ORDERS),
+        in_order=[r"^raise BrowserCrash$", call("ICoreWebView2Controller::Close"),
+                  r"^CreateWebViewEnvironmentWithOptionsInternal ",
+                  r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions ",
+                  call("ICoreWebView2Controller2::put_DefaultBackgroundColor",
+                       "A 255 R 243 G 245 B 248"),
+                  r"^ICoreWebView2::AddScriptToExecuteOnDocumentCreated ",
+                  r"^ICoreWebView2::add_NavigationStarting",
+                  call("ICoreWebView2::Navigate", ORDERS)],
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 2,
+                call("ICoreWebView2Settings::put_AreDevToolsEnabled", "0"): 2},
+        never=[r"ICoreWebView2::Reload"])
 
 
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
@@ -293,6 +324,27 @@ CASES = {
         act=minimise_while_starting,
         counts={call("ICoreWebView2Controller::put_IsVisible", "0"): 2,
                 call("ICoreWebView2Controller::put_IsVisible", "1"): 2}),
+    # The browser process killed mid-run: the old controller closed, a new environment and
+    # controller created the start's way, and the page the user was on loaded again; the two
+    # events in either order, or BrowserProcessExited never coming (the bounded wait).
+    "browser_crash": browser_crash("failed-first"),
+    "browser_crash_exited_first": browser_crash("exited-first"),
+    "browser_crash_without_exit_event": browser_crash("failed-only"),
+    # The main frame's renderer ended: Reload. A hang: Reload once reported twice in a row.
+    # Other kinds, known or not: nothing but a warning.
+    "renderer_exit": Case(script=[first_navigate("ProcessFailed", "1")],
+                          done=r"^ICoreWebView2::Reload$", counts={r"^ICoreWebView2::Reload$": 1}),
+    "hang": Case(
+        script=[first_navigate("ProcessFailed", kind) for kind in ["2", "6", "42", "2", "2"]],
+        done=r"^ProcessFailed handled$", done_count=5,
+        counts={r"^ICoreWebView2::Reload$": 1, r"^CreateWebViewEnvironmentWithOptionsInternal ": 1}),
+    # Three browser failures within a minute: the start-up failure report, then the failed
+    # start's exit code.
+    "three_browser_failures": Case(
+        script=["after ICoreWebView2::Navigate raise BrowserCrash failed-first"], ends_by_itself=True,
+        report=FAILURE_PREFIX + "webview error: the web engine's browser process failed three "
+                                "times within a minute",
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3, r"^raise BrowserCrash$": 3}),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
     # Environment creation fails in either of the runtime's two ways: the call itself, or a
@@ -368,6 +420,10 @@ def run(name, runtime_folder):
         session.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = runtime_folder
         program = session.start(PROGRAM)
         if case.ends_by_itself:
+            if case.report is not None:
+                box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
+                if box["text"] != case.report:
+                    raise AssertionError(f"report {box['text']!r}, expected {case.report!r}")
             code = program.wait()
             if code != FAILED_START_EXIT_CODE:
                 raise AssertionError(f"a failed start ended the process with {code}")

@@ -25,6 +25,14 @@
 //                                    WebMessageReceived <source uri> json <JSON>
 //                                      (the page posted another value, given as its JSON)
 //                                    WindowCloseRequested
+//                                    ProcessFailed <kind, any number, newer kinds included>
+//                                    NavigationCompleted <success 0|1>
+//                                    BrowserCrash failed-first|exited-first|failed-only
+//                                      (the web view and controller closed at once, every later
+//                                      call 0x8007139F; ProcessFailed of the browser kind and
+//                                      BrowserProcessExited in that order, or no exit event)
+//                                  "<Interface::method>@N" raises after the N-th such call of
+//                                  the process only (e.g. not after a recreated web view's).
 //                                  (arguments are separated by white space and hold none). The
 //                                  double records each event's outcome once its handlers have
 //                                  returned, or once a deferral taken by a handler completes.

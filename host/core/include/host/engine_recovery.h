@@ -58,15 +58,17 @@ class EngineRecovery {
   [[nodiscard]] RecoveryStep process_failed(ProcessFailure kind, Clock::time_point now);
   // BrowserProcessExited: the old browser process and its hold on the data folder are gone.
   [[nodiscard]] RecoveryStep browser_process_exited();
-  // Asked on the loop while a closed web view waits: recreate once the wait has passed.
-  [[nodiscard]] RecoveryStep deadline_passed(Clock::time_point now);
+  // The bounded wait that began with the close step numbered `wait` is over (the loop's timer).
+  // A timer of an earlier wait changes nothing.
+  [[nodiscard]] RecoveryStep wait_ended(std::uint64_t wait);
   // The step was carried out: the page reloaded, or the web view created again.
   void step_done();
   // Creating the web view again failed: counted as another browser failure.
   [[nodiscard]] RecoveryStep recreation_failed(Clock::time_point now);
 
   [[nodiscard]] bool recovering() const noexcept { return state_ != State::idle; }
-  [[nodiscard]] std::optional<Clock::time_point> deadline() const noexcept;
+  // The number of the latest close step, for its timer.
+  [[nodiscard]] std::uint64_t current_wait() const noexcept { return waits_; }
   // Where the recreated web view goes: the last committed page, else the start address.
   [[nodiscard]] const std::string& recovery_page() const noexcept;
 
@@ -80,7 +82,7 @@ class EngineRecovery {
   std::string committed_page_;
   State state_ = State::idle;
   bool browser_exit_seen_ = false;  // BrowserProcessExited before its ProcessFailed
-  Clock::time_point wait_until_{};
+  std::uint64_t waits_ = 0;
   Clock::time_point failures_[failures_to_give_up]{};
   int failure_count_ = 0;
   std::string hung_page_;
