@@ -345,8 +345,12 @@ class EngineRecoveryRun : public HostStart {
  protected:
   std::vector<std::string> reports;
 
-  std::optional<int> run_with(std::function<void(host::WebViewEventSink&)> events) {
+  // `events` as the loop's next user event; `afterwards`, if any, as the one after it, once the
+  // steps they caused have run.
+  std::optional<int> run_with(std::function<void(host::WebViewEventSink&)> events,
+                              std::function<void(fakes::FakePlatform&)> afterwards = nullptr) {
     then([events, this](fakes::FakePlatform&) { events(web_view_events()); });
+    if (afterwards) then(std::move(afterwards));
     auto builder = host::Builder{}
                        .setup(with_events(building_main()))
                        .engine_failure_report([this](const host::Error& error) {
@@ -448,6 +452,18 @@ TEST_F(EngineRecoveryRun, ThirdBrowserFailureWithinAMinuteShowsTheReportAndEndsA
                          "webview error: the web engine's browser process failed three times "
                          "within a minute"}));
   EXPECT_EQ(platform.engine.creations, 3);
+}
+
+// While the old web view is closed and the new one not yet asked for, the window closes at once.
+TEST_F(EngineRecoveryRun, CloseDuringTheWaitEndsWith0WithoutAnotherWebView) {
+  const auto exit_code =
+      run_with([](host::WebViewEventSink& events) { events.process_failed(browser_exited); },
+               [this](fakes::FakePlatform&) { window_events().close_requested(window_id()); });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(platform.engine.web_views.size(), 1U);
+  EXPECT_EQ(calls_from("close web view main"),
+            (Calls{"close web view main", "release web view main", "destroy window 1",
+                   "quit loop 0", "release window 1", "exit process 0"}));
 }
 
 TEST_F(EngineRecoveryRun, CloseDuringTheRecreationEndsWith0) {

@@ -192,6 +192,7 @@ def first_navigate(event, *arguments):
 
 def browser_crash(order):
     """The user was on the orders page when the browser process ended."""
+    exit_events = 0 if order == "failed-only" else 1
     return Case(
         script=[first_navigate("NavigationStarting", ORDERS, "1"),
                 first_navigate("NavigationCompleted", "1"),
@@ -206,7 +207,8 @@ def browser_crash(order):
                   r"^ICoreWebView2::add_NavigationStarting",
                   call("ICoreWebView2::Navigate", ORDERS)],
         counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 2,
-                call("ICoreWebView2Settings::put_AreDevToolsEnabled", "0"): 2},
+                call("ICoreWebView2Settings::put_AreDevToolsEnabled", "0"): 2,
+                r"^raise BrowserProcessExited$": exit_events},
         never=[r"ICoreWebView2::Reload"])
 
 
@@ -330,6 +332,15 @@ CASES = {
     "browser_crash": browser_crash("failed-first"),
     "browser_crash_exited_first": browser_crash("exited-first"),
     "browser_crash_without_exit_event": browser_crash("failed-only"),
+    # The old browser still holds the data folder after the wait: the first recreation fails with
+    # ERROR_BUSY, counted as a failure; the next, after another wait, succeeds.
+    "browser_crash_folder_held": Case(
+        script=["folder-held-ms 3000", first_navigate("BrowserCrash", "failed-only")],
+        done=r"^controller creation completes$", done_count=2,
+        in_order=[r"^raise BrowserCrash$",
+                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3}),
     # The main frame's renderer ended: Reload. A hang: Reload once reported twice in a row.
     # Other kinds, known or not: nothing but a warning.
     "renderer_exit": Case(script=[first_navigate("ProcessFailed", "1")],
@@ -429,9 +440,13 @@ def run(name, runtime_folder):
                 raise AssertionError(f"a failed start ended the process with {code}")
         else:
             done = re.compile(case.done)
-            harness.wait_until(
-                lambda: sum(1 for line in read_log(log) if done.search(line)) >= case.done_count
-                or not program.running(), f"{case.done} in the call log")
+            try:
+                harness.wait_until(
+                    lambda: sum(1 for line in read_log(log) if done.search(line)) >= case.done_count
+                    or not program.running(), f"{case.done} in the call log")
+            except AssertionError:
+                print("\n".join(read_log(log)))
+                raise
             time.sleep(0.5)  # let anything the last event set off reach the log
             if not program.running():
                 raise AssertionError("the program ended on its own")

@@ -13,6 +13,7 @@
 #include "message_loop.h"
 #include "process_event_args.h"
 #include "script.h"
+#include "user_data_folder.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
@@ -652,7 +653,12 @@ class WebView final : public ComObject<StubICoreWebView2_4> {
         handler->Invoke(this, args.Get());
       }
       log_call("ProcessFailed handled");
-      if (!exited_first && browser_exited) browser_exited();
+      if (argument(0) == L"failed-only") {
+        // No BrowserProcessExited: the old process group lingers, holding the folder.
+        hold_user_data_folder(script().folder_held_ms);
+      } else if (!exited_first && browser_exited) {
+        browser_exited();
+      }
     } else if (event.event == "WindowCloseRequested") {
       for (const auto& [token, handler] : window_close_requested_.snapshot()) {
         handler->Invoke(this, nullptr);
@@ -956,6 +962,11 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
     start_controller_creation(
         parent, handler,
         [parent, self](ICoreWebView2CreateCoreWebView2ControllerCompletedHandler& completed) {
+          if (user_data_folder_held()) {
+            log_call("controller creation completes with 0x800700AA (user data folder held)");
+            completed.Invoke(HRESULT_FROM_WIN32(ERROR_BUSY), nullptr);
+            return;
+          }
           const HRESULT failure = script().controller_result;
           if (FAILED(failure)) {
             log_call("controller creation completes with " + hresult_text(failure));

@@ -6,6 +6,9 @@
 //   refuse-environment <HRESULT>   environment creation fails at once: the call returns this and
 //                                  the handler is never called
 //   environment-without-object     environment creation completes with S_OK and no environment
+//   folder-held-ms <ms>            after a browser crash without BrowserProcessExited, the user
+//                                  data folder stays held this long: controller creation fails
+//                                  with ERROR_BUSY meanwhile
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
 //   environment-waits-for <path>   environment creation completes only once this file (a Windows
 //                                  path without spaces) exists; the caller's message loop keeps
@@ -56,6 +59,7 @@ struct Script {
   HRESULT controller_result = S_OK;
   HRESULT environment_refusal = S_OK;
   bool environment_without_object = false;
+  unsigned long folder_held_ms = 0;
   int settings_version = 9;
   std::wstring environment_release_file;  // empty: environment creation completes at once
   std::wstring controller_release_file;   // empty: controller creation completes at once
