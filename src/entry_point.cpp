@@ -25,7 +25,12 @@ int run_program(StartupPlatform& platform, const ConfigurationFactory& create_co
 
   // Creating the configuration. The builder and its hook come first; then the configuration is
   // made on a thread with a large stack while this thread only waits.
-  auto builder = host::Builder{}.setup(create_main_window);
+  // An engine the host cannot recover while running ends like a failed start, with the report.
+  auto builder = host::Builder{}
+                     .setup(create_main_window)
+                     .engine_failure_report([&platform](const host::Error& error) {
+                       report_startup_failure(platform, error);
+                     });
   const auto load_icon = platform.icon_loader();
   auto created = run_on_thread(platform.thread_runner(), configuration_thread,
                                [&] { return create_configuration(load_icon); });

@@ -27,7 +27,11 @@ class RecordingRequest final : public host::NewWindowRequest {
   Outcome& outcome_;
 };
 
-class TargetWebView final : public host::WebView {};
+class TargetWebView final : public host::WebView {
+ public:
+  void reload() override {}
+  void close() override {}
+};
 
 class NewWindow : public testing::Test {
  protected:

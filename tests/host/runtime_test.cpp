@@ -276,6 +276,209 @@ TEST_F(HostStart, StartupWindowThatCannotBeBuiltIsFatalLikeAFailingHook) {
   EXPECT_EQ(hook_calls, 0);
 }
 
+// The engine pumps messages while it creates the web view: the close button, Alt+F4 or the window
+// destroyed by other means arrive before create_web_view returns.
+struct CloseDuringCreation {
+  const char* name;
+  bool close_button;          // close_requested twice (the user insists); else destroyed
+  bool engine_still_creates;  // the completion had arrived: the engine returns a web view
+};
+
+class HostStartClosedDuringCreation : public HostStart,
+                                      public testing::WithParamInterface<CloseDuringCreation> {};
+
+TEST_P(HostStartClosedDuringCreation, WindowGoesAtOnceAndTheProcessEndsWith0) {
+  const auto& param = GetParam();
+  platform.engine.completes_after_window_destroyed = param.engine_still_creates;
+  platform.engine.during_create = [this, &param] {
+    if (param.close_button) {
+      window_events().close_requested(window_id());
+      window_events().close_requested(window_id());
+    } else {
+      *platform.windows.windows.at(0).destroyed = true;
+      window_events().destroyed(window_id());
+    }
+  };
+  const auto exit_code = start(building_main());
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(hook_calls, 1);
+  const auto count = [this](const std::string& call) {
+    return std::count(platform.calls.begin(), platform.calls.end(), call);
+  };
+  EXPECT_EQ(count("destroy window 1"), param.close_button ? 1 : 0);
+  EXPECT_EQ(count("release window 1"), 1);
+  EXPECT_EQ(count("release web view main"), param.engine_still_creates ? 1 : 0);
+  EXPECT_EQ(count("quit loop 0"), 1);
+  if (param.close_button) {
+    // Destroyed inside the engine's wait, not once the creation has ended.
+    const auto destroyed =
+        std::find(platform.calls.begin(), platform.calls.end(), "destroy window 1");
+    const auto created =
+        std::find(platform.calls.begin(), platform.calls.end(), "create web view main");
+    EXPECT_LT(created, destroyed);
+    if (!param.engine_still_creates) {
+      EXPECT_LT(destroyed, std::find(platform.calls.begin(), platform.calls.end(),
+                                     "web view creation interrupted main"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostStartClosedDuringCreation,
+    testing::Values(CloseDuringCreation{"close_button", true, false},
+                    CloseDuringCreation{"close_button_after_completion", true, true},
+                    CloseDuringCreation{"destroyed", false, false},
+                    CloseDuringCreation{"destroyed_after_completion", false, true}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// A failed creation with the window still open remains a failed start.
+TEST_F(HostStart, WebViewFailureWithoutACloseIsStillAFailedStart) {
+  platform.engine.web_view_failure = host::Error(host::ErrorKind::webview, "E_FAIL");
+  platform.engine.during_create = [] {};
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
+}
+
+// The engine's processes failing while the program runs: the steps are taken on the loop, after
+// the event's handler has returned.
+class EngineRecoveryRun : public HostStart {
+ protected:
+  std::vector<std::string> reports;
+
+  // `events` as the loop's next user event; `afterwards`, if any, as the one after it, once the
+  // steps they caused have run.
+  std::optional<int> run_with(std::function<void(host::WebViewEventSink&)> events,
+                              std::function<void(fakes::FakePlatform&)> afterwards = nullptr) {
+    then([events, this](fakes::FakePlatform&) { events(web_view_events()); });
+    if (afterwards) then(std::move(afterwards));
+    auto builder = host::Builder{}
+                       .setup(with_events(building_main()))
+                       .engine_failure_report([this](const host::Error& error) {
+                         reports.push_back(error.describe());
+                       });
+    try {
+      build_error = host::start(std::move(builder), std::move(config), platform.platform());
+    } catch (const fakes::ProcessExit& exit) {
+      return exit.code;
+    }
+    return std::nullopt;
+  }
+  long count(const std::string& call) const {
+    return std::count(platform.calls.begin(), platform.calls.end(), call);
+  }
+  std::vector<std::string> calls_from(const std::string& first) const {
+    const auto found = std::find(platform.calls.begin(), platform.calls.end(), first);
+    return {found, platform.calls.end()};
+  }
+};
+
+constexpr std::int32_t browser_exited = 0;
+constexpr std::int32_t render_exited = 1;
+constexpr std::int32_t render_unresponsive = 2;
+
+TEST_F(EngineRecoveryRun, BrowserProcessExitRecreatesTheWebViewOnTheCommittedPage) {
+  run_with([](host::WebViewEventSink& events) {
+    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
+    events.navigation_completed(true);
+    EXPECT_FALSE(events.navigation_starting("https://example.com/unfinished"));
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  });
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].spec.url, "https://example.com/orders");
+  // The same sink, so the same rules, bridge and downloads.
+  EXPECT_EQ(platform.engine.web_views[1].events, platform.engine.web_views[0].events);
+  const auto from_close = calls_from("close web view main");
+  ASSERT_GE(from_close.size(), 4U);
+  // Created again once BrowserProcessExited came, before the bounded wait ended.
+  EXPECT_EQ(Calls(from_close.begin(), from_close.begin() + 4),
+            (Calls{"close web view main", "release web view main", "create web view main",
+                   "timer 2000 ms"}));
+}
+
+TEST_F(EngineRecoveryRun, BrowserProcessExitedFirstReleasesTheOldWebViewBeforeTheNewOne) {
+  run_with([](host::WebViewEventSink& events) {
+    events.browser_process_exited();
+    events.process_failed(browser_exited);
+  });
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  const auto from_release = calls_from("release web view main");
+  ASSERT_GE(from_release.size(), 2U);
+  EXPECT_EQ(from_release[1], "create web view main");
+  EXPECT_EQ(count("close web view main"), 0);  // released at once, nothing to wait for
+}
+
+TEST_F(EngineRecoveryRun, WithoutBrowserProcessExitedTheBoundedWaitRecreatesOnTheStartPage) {
+  run_with([](host::WebViewEventSink& events) {
+    events.process_failed(browser_exited);
+    events.process_failed(browser_exited);  // the same crash reported again
+  });
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].spec.url, "https://example.com/");
+  EXPECT_EQ(count("close web view main"), 1);
+  EXPECT_EQ(calls_from("timer 2000 ms"),
+            (Calls{"timer 2000 ms", "release web view main", "create web view main",
+                   "release web view main", "release window 1", "exit process -999"}));
+}
+
+TEST_F(EngineRecoveryRun, RendererExitReloadsAndAHangReloadsOnItsSecondReport) {
+  run_with([](host::WebViewEventSink& events) {
+    events.process_failed(render_exited);
+    events.process_failed(render_unresponsive);
+  });
+  EXPECT_EQ(count("reload main"), 1);  // a single hang report is only a warning
+}
+
+TEST_F(EngineRecoveryRun, HangReportedTwiceReloadsOnce) {
+  run_with([](host::WebViewEventSink& events) {
+    events.process_failed(render_unresponsive);
+    events.process_failed(render_unresponsive);
+    events.process_failed(7);   // a plug-in process: a warning
+    events.process_failed(42);  // a kind newer than the program: a warning
+  });
+  EXPECT_EQ(count("reload main"), 1);
+  EXPECT_EQ(platform.engine.web_views.size(), 1U);
+}
+
+TEST_F(EngineRecoveryRun, ThirdBrowserFailureWithinAMinuteShowsTheReportAndEndsAsAFailedStart) {
+  platform.engine.later_failures = {host::Error(host::ErrorKind::webview, "E_FAIL"),
+                                    host::Error(host::ErrorKind::webview, "E_FAIL")};
+  const auto exit_code = run_with([](host::WebViewEventSink& events) {
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  });
+  EXPECT_EQ(exit_code, host::startup_hook_failure_exit_code);
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "webview error: the web engine's browser process failed three times "
+                         "within a minute"}));
+  EXPECT_EQ(platform.engine.creations, 3);
+}
+
+// While the old web view is closed and the new one not yet asked for, the window closes at once.
+TEST_F(EngineRecoveryRun, CloseDuringTheWaitEndsWith0WithoutAnotherWebView) {
+  const auto exit_code =
+      run_with([](host::WebViewEventSink& events) { events.process_failed(browser_exited); },
+               [this](fakes::FakePlatform&) { window_events().close_requested(window_id()); });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(platform.engine.web_views.size(), 1U);
+  EXPECT_EQ(calls_from("close web view main"),
+            (Calls{"close web view main", "release web view main", "destroy window 1",
+                   "quit loop 0", "release window 1", "exit process 0"}));
+}
+
+TEST_F(EngineRecoveryRun, CloseDuringTheRecreationEndsWith0) {
+  platform.engine.during_create = [this] {
+    if (platform.engine.creations == 2) window_events().close_requested(window_id());
+  };
+  const auto exit_code = run_with([](host::WebViewEventSink& events) {
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(count("destroy window 1"), 1);
+}
+
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
   host::DragDropListeners listeners;
   std::vector<host::Path> received;

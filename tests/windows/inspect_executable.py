@@ -188,11 +188,13 @@ class Executable(unittest.TestCase):
 
 def built_images():
     """Every PE image the build links: the programs in bin/ and the test programs and DLLs below
-    tests/, leaving out CMake's own compiler probes. (Elsewhere in the build tree lie Wine
-    prefixes, whose Windows DLLs are not ours.)"""
+    tests/, leaving out CMake's own compiler probes and the setups, which NSIS writes (its stub
+    checks the setup's integrity with a CRC of its own over the file, header included). (Elsewhere
+    in the build tree lie Wine prefixes, whose Windows DLLs are not ours.)"""
     return sorted(path for folder in ("bin", "tests") for pattern in ("*.exe", "*.dll")
                   for path in (BUILD / folder).rglob(pattern)
-                  if "CMakeFiles" not in path.relative_to(BUILD).parts)
+                  if "CMakeFiles" not in path.relative_to(BUILD).parts
+                  and not path.name.startswith("Larkomir-Setup-"))
 
 
 class Checksums(unittest.TestCase):

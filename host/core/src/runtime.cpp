@@ -15,21 +15,32 @@ struct Runtime::Window {
   std::unique_ptr<WebViewEvents> events;
   std::unique_ptr<NativeWindow> native;
   std::unique_ptr<WebView> webview;
+  WebViewSpec spec;  // as built: a recreated web view gets the same
+  std::unique_ptr<EngineRecovery> recovery;
+  // Closed after its browser process failed; kept, with its BrowserProcessExited subscription,
+  // until the new one is created.
+  std::unique_ptr<WebView> closed_webview;
+  // Its web view is being created: the engine pumps messages meanwhile, so the user can close the
+  // window, or Windows destroy it, before create_web_view returns.
+  bool creating = false;
+  bool closed_while_creating = false;
 
   // The web view goes before the window that holds it, and its event sink after both.
   void release() noexcept {
     webview.reset();
+    closed_webview.reset();
     native.reset();
     events.reset();
   }
 };
 
 Runtime::Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop,
-                 bool runtime_found)
+                 bool runtime_found, EngineFailureReport engine_failure_report)
     : config_(std::move(config)),
       platform_(platform),
       loop_(std::move(loop)),
-      runtime_found_(runtime_found) {}
+      runtime_found_(runtime_found),
+      engine_failure_report_(std::move(engine_failure_report)) {}
 
 Runtime::~Runtime() {
   release_windows();
@@ -66,6 +77,9 @@ void Runtime::run_startup(const StartupHook& hook) {
     }
   }
   if (result && hook) result = hook(app);
+  // The user closed the window while its web view was being created: the loop already ends with
+  // 0, and the failure that closing caused is no failed start.
+  if (!result && exit_requested_) return;
   if (!result) {
     // Nobody is left to hand the error to: the entry point gave its control to the host. A host
     // without its windows has no purpose, so the process ends at once, with a failure code.
@@ -96,18 +110,34 @@ std::expected<WebviewWindow, Error> Runtime::create_window(WindowSpec window, We
   auto created = std::make_unique<Window>();
   created->id = next_id_++;
   created->label = window.label;
+  created->spec = webview;
   auto native = platform_.windows.create_window(created->id, window, placement, *this);
   if (!native) return std::unexpected(native.error());
   created->native = std::move(*native);
 
-  auto web_view = create_web_view(*created, webview);
+  // Registered before its web view exists, so that a close during the creation finds it.
+  Window& registered = *created;
+  registered.creating = true;
+  windows_.push_back(std::move(created));
+  auto web_view = create_web_view(registered, webview);
+  registered.creating = false;
+  if (registered.closed_while_creating) {
+    // Honoured now that the engine has given the creation up (or finished it regardless).
+    auto closed = take(registered.id);
+    if (web_view) closed->webview = std::move(*web_view);
+    closed->webview.reset();
+    retire(std::move(closed));
+    exit_when_no_window_is_left();
+    return std::unexpected(Error(ErrorKind::window, "the window \"" + window.label +
+                                                        "\" was closed while its web view was "
+                                                        "being created"));
+  }
   if (!web_view) {
-    // The window was never registered, so its WM_DESTROY report finds nothing to do.
-    created->release();
+    // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
+    take(registered.id)->release();
     return std::unexpected(web_view.error());
   }
-  created->webview = std::move(*web_view);
-  windows_.push_back(std::move(created));
+  registered.webview = std::move(*web_view);
   return WebviewWindow(window.label);
 }
 
@@ -127,8 +157,13 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
   auto values = engine_start_values(
       std::move(*data_folder), ui_language_name(windows.user_default_ui_language(), locale_name),
       spec.zoom_hotkeys);
-  window.events = std::make_unique<WebViewEvents>(*loop_, config_.permissions, component_rules_,
-                                                  window.label, spec, window.drag_drop_listeners);
+  if (!window.events) {
+    window.events = std::make_unique<WebViewEvents>(*loop_, config_.permissions, component_rules_,
+                                                    window.label, spec, window.drag_drop_listeners);
+    window.recovery = std::make_unique<EngineRecovery>(spec.url);
+    window.events->recover_with(*window.recovery,
+                                [this, id = window.id](RecoveryStep step) { recover(id, step); });
+  }
   return platform_.engine.create_web_view(*window.native, spec, values, *window.events);
 }
 
@@ -151,17 +186,37 @@ void Runtime::retire(std::unique_ptr<Window> window) {
   });
 }
 
+Runtime::Window* Runtime::find(WindowId id) {
+  const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                  [id](const auto& window) { return window->id == id; });
+  return found == windows_.end() ? nullptr : found->get();
+}
+
+// The creation's caller still holds the window: it is marked, destroyed at once (the engine's
+// nested wait ends when its window is gone), and released by create_window.
+bool Runtime::closed_while_creating(WindowId id, bool destroy) {
+  Window* window = find(id);
+  if (window == nullptr || !window->creating) return false;
+  const bool first = !window->closed_while_creating;
+  window->closed_while_creating = true;
+  if (destroy && first) window->native->destroy();
+  return true;
+}
+
 void Runtime::close_requested(WindowId id) {
+  if (closed_while_creating(id, true)) return;
   auto window = take(id);
   if (!window) return;
   // Nothing may veto the close: no close handler is ever registered, and pages cannot listen.
   window->webview.reset();
+  window->closed_webview.reset();
   window->native->destroy();
   retire(std::move(window));
   exit_when_no_window_is_left();
 }
 
 void Runtime::destroyed(WindowId id) {
+  if (closed_while_creating(id, false)) return;
   auto window = take(id);
   if (!window) return;
   window->webview.reset();
@@ -179,6 +234,74 @@ void Runtime::exit_when_no_window_is_left() {
 void Runtime::session_ending() {
   // Windows ends the session: the loop is not left, the windows are not closed first.
   platform_.windows.exit_process(0);
+}
+
+void Runtime::recover(WindowId id, RecoveryStep step) {
+  Window* window = find(id);
+  if (window == nullptr || window->creating) return;
+  auto& recovery = *window->recovery;
+  switch (step) {
+    case RecoveryStep::nothing:
+    case RecoveryStep::warn:
+      return;
+    case RecoveryStep::reload:
+      if (window->webview) window->webview->reload();
+      recovery.step_done();
+      return;
+    case RecoveryStep::close:
+      // The web view is closed for good; the window shows its background colour meanwhile.
+      log::warn("host", {"the web engine's browser process ended; the web view is created again"});
+      if (window->webview) {
+        window->webview->close();
+        window->closed_webview = std::move(window->webview);
+      }
+      loop_->post_after(
+          std::chrono::duration_cast<std::chrono::milliseconds>(EngineRecovery::browser_exit_wait),
+          [this, id, wait = recovery.current_wait()] {
+            if (Window* waiting = find(id)) recover(id, waiting->recovery->wait_ended(wait));
+          });
+      return;
+    case RecoveryStep::recreate:
+      recreate_web_view(*window);
+      return;
+    case RecoveryStep::give_up: {
+      const Error failure(ErrorKind::webview,
+                          "the web engine's browser process failed three times within a minute");
+      log::error("host", {failure.describe()});
+      if (engine_failure_report_) engine_failure_report_(failure);
+      platform_.windows.exit_process(startup_hook_failure_exit_code);
+      return;
+    }
+  }
+}
+
+// By the start's own path: the same folder, options, settings, events and bridge.
+void Runtime::recreate_web_view(Window& window) {
+  // Closed by now, or still open when BrowserProcessExited came before ProcessFailed: the old
+  // controller goes before the new environment is asked for.
+  window.closed_webview.reset();
+  window.webview.reset();
+  WebViewSpec spec = window.spec;
+  spec.url = window.recovery->recovery_page();
+  const WindowId id = window.id;
+  window.creating = true;
+  auto web_view = create_web_view(window, spec);
+  window.creating = false;
+  if (window.closed_while_creating) {
+    auto closed = take(id);
+    if (web_view) closed->webview = std::move(*web_view);
+    closed->webview.reset();
+    retire(std::move(closed));
+    exit_when_no_window_is_left();
+    return;
+  }
+  if (!web_view) {
+    log::warn("host", {"creating the web view again failed: ", web_view.error().describe()});
+    recover(id, window.recovery->recreation_failed(EngineRecovery::Clock::now()));
+    return;
+  }
+  window.webview = std::move(*web_view);
+  window.recovery->step_done();
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include "host/app.h"
 #include "host/config.h"
+#include "host/engine_recovery.h"
 #include "host/platform.h"
 #include "host/start.h"
 
@@ -15,7 +16,8 @@ class WebViewEvents;
 
 class Runtime final : public WindowEventSink {
  public:
-  Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop, bool runtime_found);
+  Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop, bool runtime_found,
+          EngineFailureReport engine_failure_report = {});
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
   ~Runtime();
@@ -37,9 +39,16 @@ class Runtime final : public WindowEventSink {
   struct Window;
 
   void run_startup(const StartupHook& hook);
+  Window* find(WindowId id);
   std::unique_ptr<Window> take(WindowId id);
+  // True when the window's web view is still being created: marks it closed, destroying it first
+  // when `destroy`.
+  bool closed_while_creating(WindowId id, bool destroy);
   void retire(std::unique_ptr<Window> window);
   void exit_when_no_window_is_left();
+  // Carries out a recovery step for the window's web view, on the loop.
+  void recover(WindowId id, RecoveryStep step);
+  void recreate_web_view(Window& window);
   [[nodiscard]] std::expected<std::unique_ptr<WebView>, Error> create_web_view(
       Window& window, const WebViewSpec& spec);
 
@@ -47,6 +56,7 @@ class Runtime final : public WindowEventSink {
   Platform platform_;
   std::unique_ptr<EventLoop> loop_;
   bool runtime_found_;
+  EngineFailureReport engine_failure_report_;
   std::vector<NavigationRule> component_rules_;  // the host's components add none
   std::vector<std::unique_ptr<Window>> windows_;
   std::vector<std::unique_ptr<Window>> retired_;

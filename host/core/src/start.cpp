@@ -13,6 +13,11 @@ Builder Builder::setup(StartupHook hook) && {
   return std::move(*this);
 }
 
+Builder Builder::engine_failure_report(EngineFailureReport report) && {
+  engine_failure_report_ = std::move(report);
+  return std::move(*this);
+}
+
 Error start(Builder builder, Config config, Platform platform) {
   const auto& mode = config.packaging.webview_install_mode;
   if (std::holds_alternative<FixedRuntime>(mode)) {
@@ -28,7 +33,8 @@ Error start(Builder builder, Config config, Platform platform) {
   // A missing runtime does not stop the start: the first web view reports it.
   const bool runtime_found = platform.engine.find_runtime();
 
-  Runtime runtime(std::move(config), platform, std::move(*loop), runtime_found);
+  Runtime runtime(std::move(config), platform, std::move(*loop), runtime_found,
+                  std::move(builder.engine_failure_report_));
   const int exit_code = runtime.run(std::move(builder.setup_));
   // The loop has ended: the host's state goes, web views before their windows.
   runtime.release_windows();

@@ -1,6 +1,7 @@
 #include "webview_events.h"
 
 #include "host/bridge.h"
+#include "host/logging.h"
 #include "url/url.h"
 
 namespace host {
@@ -20,7 +21,9 @@ WebViewEvents::WebViewEvents(EventLoop& loop, const PermissionTable& permissions
 
 bool WebViewEvents::navigation_starting(std::string_view uri) {
   try {
-    return should_cancel_navigation(uri, navigation_predicate_, component_rules_);
+    const bool cancel = should_cancel_navigation(uri, navigation_predicate_, component_rules_);
+    if (!cancel && recovery_ != nullptr) recovery_->navigation_allowed(uri);
+    return cancel;
   } catch (...) {
     return true;  // undecidable (out of memory): the navigation does not start
   }
@@ -61,6 +64,51 @@ void WebViewEvents::close_requested() {
 
 void WebViewEvents::drag_drop(const DragDropEvent& event) {
   drag_drop_listeners_.emit(event);
+}
+
+void WebViewEvents::recover_with(EngineRecovery& recovery,
+                                 std::function<void(RecoveryStep)> carry_out) {
+  recovery_ = &recovery;
+  carry_out_ = std::move(carry_out);
+}
+
+void WebViewEvents::post_step(RecoveryStep step) {
+  if (step == RecoveryStep::nothing || !carry_out_) return;
+  // Never inside the engine's handler: the runtime does not support re-entrancy there.
+  loop_.post([carry_out = carry_out_, step] { carry_out(step); });
+}
+
+void WebViewEvents::process_failed(std::int32_t kind) {
+  if (recovery_ == nullptr) return;
+  try {
+    const auto step =
+        recovery_->process_failed(process_failure_from(kind), EngineRecovery::Clock::now());
+    if (step == RecoveryStep::warn) {
+      log::warn("host", {"a process of the web engine failed (kind ", std::to_string(kind),
+                         "); the engine recovers by itself"});
+      return;
+    }
+    post_step(step);
+  } catch (...) {
+    // Out of memory while posting: the web view stays as the failure left it.
+  }
+}
+
+void WebViewEvents::browser_process_exited() {
+  if (recovery_ == nullptr) return;
+  try {
+    post_step(recovery_->browser_process_exited());
+  } catch (...) {
+  }
+}
+
+void WebViewEvents::navigation_completed(bool success) {
+  if (recovery_ == nullptr) return;
+  try {
+    recovery_->navigation_completed(success);
+  } catch (...) {
+    // Out of memory: the recovery keeps the page it had.
+  }
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/drag_drop.h"
+#include "host/engine_recovery.h"
 #include "host/navigation.h"
 #include "host/new_window.h"
 #include "host/permissions.h"
@@ -27,8 +28,16 @@ class WebViewEvents final : public WebViewEventSink {
       std::string_view message, std::string_view source_uri) override;
   void close_requested() override;
   void drag_drop(const DragDropEvent& event) override;
+  void process_failed(std::int32_t kind) override;
+  void browser_process_exited() override;
+  void navigation_completed(bool success) override;
+
+  // The window's recovery, and what carries its steps out (on the loop, never inside the event).
+  void recover_with(EngineRecovery& recovery, std::function<void(RecoveryStep)> carry_out);
 
  private:
+  void post_step(RecoveryStep step);
+
   EventLoop& loop_;
   const PermissionTable& permissions_;
   std::span<const NavigationRule> component_rules_;
@@ -37,6 +46,8 @@ class WebViewEvents final : public WebViewEventSink {
   NavigationPredicate navigation_predicate_;
   NewWindowHook new_window_hook_;
   DragDropListeners& drag_drop_listeners_;
+  EngineRecovery* recovery_ = nullptr;
+  std::function<void(RecoveryStep)> carry_out_;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "event_loop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/win32/system_error.h"
@@ -29,6 +30,16 @@ std::expected<std::unique_ptr<Win32EventLoop>, Error> Win32EventLoop::create(HIN
   }
 
   std::unique_ptr<Win32EventLoop> loop(new Win32EventLoop());
+  // COM and OLE for the whole run, on this (the main) thread, before any window, dialog or notice:
+  // WebView2 needs a single-threaded apartment, drag and drop needs OLE, and the missing-runtime
+  // notice's link goes through the shell. Uninitialised when the loop goes, after its queued tasks
+  // (which may hold engine objects) are released.
+  if (const HRESULT result = loop->ole_.initialize(); FAILED(result)) {
+    // RPC_E_CHANGED_MODE: the thread is already a multi-threaded apartment.
+    return std::unexpected(
+        Error(ErrorKind::runtime, "cannot initialise OLE on the main thread: " +
+                                      describe_system_error(static_cast<DWORD>(result))));
+  }
   loop->task_window_ = CreateWindowExW(0, kTaskWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                        nullptr, instance, nullptr);
   if (loop->task_window_ == nullptr) {
@@ -46,16 +57,15 @@ Win32EventLoop::~Win32EventLoop() {
 }
 
 void Win32EventLoop::post(std::function<void()> task) {
-  tasks_.push_back(std::move(task));
-  PostMessageW(task_window_, kRunTaskMessage, 0, 0);
+  // A task that throws is reported and dropped; the loop goes on with the next.
+  auto guarded = [task = std::move(task)] { larkomir::win32::task_boundary("posted task", task); };
+  if (tasks_.push(std::move(guarded))) wake_up();
 }
 
-void Win32EventLoop::run_next_task() {
-  if (tasks_.empty()) return;
-  // Taken off the queue first: the task may post further tasks.
-  auto task = std::move(tasks_.front());
-  tasks_.pop_front();
-  if (task) task();
+// A refused post (a full message queue) leaves the tasks queued: the next post tries again, and
+// run() runs them after its next message.
+void Win32EventLoop::wake_up() {
+  if (PostMessageW(task_window_, kRunTaskMessage, 0, 0) == FALSE) tasks_.wake_up_failed();
 }
 
 int Win32EventLoop::run() {
@@ -66,7 +76,30 @@ int Win32EventLoop::run() {
     if (got == -1) return 0;  // no window or message is wrong: nothing more will come
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    if (tasks_.stalled()) tasks_.run();
   }
+}
+
+void Win32EventLoop::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  const UINT_PTR id = next_timer_++;
+  const auto milliseconds = static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(
+      USER_TIMER_MINIMUM,
+      std::min<std::chrono::milliseconds::rep>(delay.count(), USER_TIMER_MAXIMUM)));
+  timed_.emplace(id, std::move(task));
+  // Refused: the task runs with the next posted ones rather than never.
+  if (SetTimer(task_window_, id, milliseconds, nullptr) == 0) {
+    post(std::move(timed_.at(id)));
+    timed_.erase(id);
+  }
+}
+
+void Win32EventLoop::run_timer(UINT_PTR id) {
+  KillTimer(task_window_, id);
+  const auto found = timed_.find(id);
+  if (found == timed_.end()) return;
+  auto task = std::move(found->second);
+  timed_.erase(found);
+  if (task) larkomir::win32::task_boundary("timed task", task);
 }
 
 void Win32EventLoop::quit(int exit_code) {
@@ -77,8 +110,13 @@ LRESULT CALLBACK Win32EventLoop::task_window_procedure(HWND window, UINT message
                                                        LPARAM lparam) {
   if (message == kRunTaskMessage) {
     if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-      // A task that throws is reported and dropped; the loop goes on with the next.
-      larkomir::win32::task_boundary("posted task", [loop] { loop->run_next_task(); });
+      loop->tasks_.run();
+    }
+    return 0;
+  }
+  if (message == WM_TIMER) {
+    if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      loop->run_timer(static_cast<UINT_PTR>(wparam));
     }
     return 0;
   }

@@ -3,13 +3,16 @@
 
 #include <windows.h>
 
-#include <deque>
+#include <chrono>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "host/error.h"
 #include "host/platform.h"
+#include "host/task_queue.h"
+#include "win32_support/owners.h"
 
 namespace host::win32 {
 
@@ -26,17 +29,23 @@ class Win32EventLoop final : public EventLoop {
   void post(std::function<void()> task) override;
   [[nodiscard]] int run() override;
   void quit(int exit_code) override;
+  void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
  private:
   Win32EventLoop() = default;
   static LRESULT CALLBACK task_window_procedure(HWND window, UINT message, WPARAM wparam,
                                                 LPARAM lparam);
-  void run_next_task();
+  void wake_up();
+  void run_timer(UINT_PTR id);
 
+  larkomir::win32::OleInitialization ole_;  // first in, last out: after every task and the window
   HWND task_window_ = nullptr;
   // Tasks live here, not in the messages that announce them, so that none leaks when the loop
   // ends with tasks still queued.
-  std::deque<std::function<void()>> tasks_;
+  TaskQueue tasks_;
+  // Delayed tasks by their timer's id on the task window.
+  std::map<UINT_PTR, std::function<void()>> timed_;
+  UINT_PTR next_timer_ = 1;
 };
 
 }  // namespace host::win32

@@ -6,13 +6,17 @@ namespace {
 class FakeNativeWindow final : public host::NativeWindow {
  public:
   FakeNativeWindow(std::vector<std::string>& calls, host::WindowId id,
-                   host::WindowEventSink& events)
-      : calls_(calls), id_(id), events_(events) {}
+                   host::WindowEventSink& events, std::shared_ptr<bool> destroyed)
+      : calls_(calls), id_(id), events_(events), destroyed_(std::move(destroyed)) {}
   ~FakeNativeWindow() override { calls_.push_back("release window " + std::to_string(id_)); }
-  void* native_handle() const noexcept override { return nullptr; }
+  // Null once destroyed, as IsWindow tells of a destroyed handle.
+  void* native_handle() const noexcept override {
+    return *destroyed_ ? nullptr : const_cast<FakeNativeWindow*>(this);
+  }
   // As DestroyWindow does, WM_DESTROY is reported before destroy returns.
   void destroy() override {
     calls_.push_back("destroy window " + std::to_string(id_));
+    *destroyed_ = true;
     events_.destroyed(id_);
   }
 
@@ -20,6 +24,7 @@ class FakeNativeWindow final : public host::NativeWindow {
   std::vector<std::string>& calls_;
   host::WindowId id_;
   host::WindowEventSink& events_;
+  std::shared_ptr<bool> destroyed_;
 };
 
 class FakeWebView final : public host::WebView {
@@ -27,6 +32,8 @@ class FakeWebView final : public host::WebView {
   FakeWebView(std::vector<std::string>& calls, std::string label)
       : calls_(calls), label_(std::move(label)) {}
   ~FakeWebView() override { calls_.push_back("release web view " + label_); }
+  void reload() override { calls_.push_back("reload " + label_); }
+  void close() override { calls_.push_back("close web view " + label_); }
 
  private:
   std::vector<std::string>& calls_;
@@ -48,6 +55,11 @@ int FakeLoop::run() {
       auto event = std::move(user_events.front());
       user_events.pop_front();
       event();
+    } else if (!delayed_.empty()) {
+      auto task = std::move(delayed_.begin()->second);
+      calls_.push_back("timer " + std::to_string(delayed_.begin()->first.count()) + " ms");
+      delayed_.erase(delayed_.begin());
+      task();
     } else {
       running = false;
       return idle_loop_code;
@@ -55,6 +67,10 @@ int FakeLoop::run() {
   }
   running = false;
   return *quit_code_;
+}
+
+void FakeLoop::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  delayed_.emplace(delay, std::move(task));
 }
 
 void FakeLoop::quit(int exit_code) {
@@ -87,7 +103,7 @@ std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeWindowSystem
   calls_.push_back("create window " + spec.label);
   if (window_failure) return std::unexpected(*window_failure);
   windows.push_back({id, spec, placement, &events});
-  return std::make_unique<FakeNativeWindow>(calls_, id, events);
+  return std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed);
 }
 
 std::optional<host::Path> FakeWindowSystem::current_executable() {
@@ -124,9 +140,22 @@ void FakeWebEngine::show_missing_runtime_notice() {
 }
 
 std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create_web_view(
-    host::NativeWindow& /*window*/, const host::WebViewSpec& spec,
+    host::NativeWindow& window, const host::WebViewSpec& spec,
     const host::EngineStartValues& values, host::WebViewEventSink& events) {
   calls_.push_back("create web view " + spec.label);
+  if (++creations > 1 && !later_failures.empty()) {
+    auto failure = std::move(later_failures.front());
+    later_failures.pop_front();
+    return std::unexpected(std::move(failure));
+  }
+  if (during_create) {
+    during_create();
+    // The engine's nested wait ends when its window is gone, with the creation given up.
+    if (window.native_handle() == nullptr && !completes_after_window_destroyed) {
+      calls_.push_back("web view creation interrupted " + spec.label);
+      return std::unexpected(host::Error(host::ErrorKind::webview, "interrupted"));
+    }
+  }
   if (web_view_failure) return std::unexpected(*web_view_failure);
   web_views.push_back({spec, values, &events});
   if (after_create) after_create();

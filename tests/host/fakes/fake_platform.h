@@ -30,6 +30,8 @@ class FakeLoop final : public host::EventLoop {
   void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
   int run() override;
   void quit(int exit_code) override;
+  // Recorded; run once nothing else is left, in the order they are due.
+  void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
   // Events the test raises once the loop has nothing else to do, one per idle turn.
   std::deque<std::function<void()>> user_events;
@@ -39,6 +41,7 @@ class FakeLoop final : public host::EventLoop {
  private:
   std::vector<std::string>& calls_;
   std::deque<std::function<void()>> tasks_;
+  std::multimap<std::chrono::milliseconds, std::function<void()>> delayed_;
   std::optional<int> quit_code_;
 };
 
@@ -60,6 +63,8 @@ struct CreatedWindow {
   host::WindowSpec spec;
   std::optional<host::CenteredPlacement> placement;
   host::WindowEventSink* events;
+  // Set by destroy(), or by the test for a window destroyed by other means.
+  std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };
 
 class FakeWindowSystem final : public host::WindowSystem {
@@ -123,6 +128,14 @@ class FakeWebEngine final : public host::WebEngine {
   std::optional<host::Error> web_view_failure;
   // Called once a web view has been created, e.g. to queue the user's next events.
   std::function<void()> after_create;
+  // Called while the web view is being created, as the engine's nested message pump would
+  // dispatch the user's events. A window destroyed meanwhile interrupts the creation, unless
+  // the engine's completion had already arrived.
+  std::function<void()> during_create;
+  bool completes_after_window_destroyed = false;
+  // Failures of the creations after the first, in order (a recreation after a crash).
+  std::deque<host::Error> later_failures;
+  int creations = 0;
   int notices = 0;
   std::vector<CreatedWebView> web_views;
 

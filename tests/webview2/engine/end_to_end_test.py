@@ -128,6 +128,8 @@ class Case:
     blocks: list = field(default_factory=list)  # more sequences, each in order on its own
     check: object = None  # a last look at the whole log: check(lines)
     prepare: object = None  # before the start: prepare(session, runtime folder as a Windows path)
+    closed_by_act: bool = False  # act closes the window itself; the process must end with 0
+    report: str = None  # ends_by_itself after showing the failure report with this text
 
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
@@ -157,6 +159,72 @@ def resize_and_minimise(session, log):
     session.helper("minimise", TITLE)
     time.sleep(0.5)
     return [bounds], [call("ICoreWebView2Controller::put_Bounds", "0 0 0 0")]
+
+
+def wait_for_line(log, pattern):
+    regex = re.compile(pattern)
+    harness.wait_until(lambda: any(regex.search(line) for line in read_log(log)),
+                       f"{pattern} in the call log")
+
+
+def close_at_once(session, log):
+    """The user closes the window while the web view is being created: it goes at once."""
+    session.helper("close", TITLE)
+    session.helper("wait-no-window", TITLE, 5000)
+    return [], []
+
+
+def minimise_while_starting(session, log):
+    """Minimised while the engine starts: the start finishes (the refused MoveFocus is a warning)
+    with the page hidden; shown again on restore, and on a restore that brings back a maximised
+    window (SIZE_MAXIMIZED)."""
+    session.helper("minimise", TITLE)
+    (session.scratch / "release").write_text("", encoding="utf-8")
+    wait_for_line(log, call("ICoreWebView2::Navigate", START_URL))
+    visible = call("ICoreWebView2Controller::put_IsVisible", "1")
+    hidden = call("ICoreWebView2Controller::put_IsVisible", "0")
+    session.helper("show", TITLE, "restore")
+    wait_for_line(log, visible)
+    session.helper("show", TITLE, "maximise")
+    session.helper("minimise", TITLE)
+    session.helper("show", TITLE, "restore")
+    harness.wait_until(
+        lambda: sum(1 for line in read_log(log) if re.search(visible, line)) >= 2,
+        "the page shown again after the maximised window's restore")
+    return [hidden, call("ICoreWebView2Controller::MoveFocus refused:", "E_INVALIDARG"),
+            call("ICoreWebView2::Navigate", START_URL), visible, hidden, visible], []
+
+
+FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
+                  "Runtime, и запустите приложение снова.\n\n")
+ORDERS = "https://app.larkomir.ru/orders"
+
+
+def first_navigate(event, *arguments):
+    """Raised after the first Navigate only: not again after the web view is created anew."""
+    return " ".join(["after ICoreWebView2::Navigate@1 raise", event, *arguments])
+
+
+def browser_crash(order):
+    """The user was on the orders page when the browser process ended."""
+    exit_events = 0 if order == "failed-only" else 1
+    return Case(
+        script=[first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("BrowserCrash", order)],
+        done=call("ICoreWebView2::Navigate", ORDERS),
+        in_order=[r"^raise BrowserCrash$", call("ICoreWebView2Controller::Close"),
+                  r"^CreateWebViewEnvironmentWithOptionsInternal ",
+                  r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions ",
+                  call("ICoreWebView2Controller2::put_DefaultBackgroundColor",
+                       "A 255 R 243 G 245 B 248"),
+                  r"^ICoreWebView2::AddScriptToExecuteOnDocumentCreated ",
+                  r"^ICoreWebView2::add_NavigationStarting",
+                  call("ICoreWebView2::Navigate", ORDERS)],
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 2,
+                call("ICoreWebView2Settings::put_AreDevToolsEnabled", "0"): 2,
+                r"^raise BrowserProcessExited$": exit_events},
+        never=[r"ICoreWebView2::Reload"])
 
 
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
@@ -279,8 +347,66 @@ CASES = {
     "dll_search": Case(script=[f"load-by-name {PLANTED_DLL}"], prepare=plant_dll_on_path,
                        in_order=[call(f"LoadLibraryW {PLANTED_DLL} -> error", "126"),
                                  call("ICoreWebView2::Navigate", START_URL)]),
+    # Closed while the environment is being created: the window goes at once, nothing more is
+    # created, the process ends with 0.
+    "close_during_creation": Case(
+        script=["environment-waits-for {scratch}\\never"], done=r"^environment creation waits for",
+        act=close_at_once, closed_by_act=True,
+        never=[r"CreateCoreWebView2ControllerWithOptions", r"::Navigate"]),
+    # Closed while the controller is being created: the runtime aborts the creation inside
+    # DestroyWindow of its parent; nothing is left behind and the process ends with 0.
+    "parent_destroyed_during_creation": Case(
+        script=["controller-waits-for {scratch}\\never"], done=r"^controller creation waits for",
+        act=close_at_once, closed_by_act=True,
+        in_order=[r"^controller creation completes with E_ABORT inside DestroyWindow"],
+        never=[r"^controller creation completes$", r"::Navigate", r"put_Bounds"]),
+    "minimise_during_creation": Case(
+        script=["environment-waits-for {scratch}\\release"], done=r"^environment creation waits for",
+        act=minimise_while_starting,
+        counts={call("ICoreWebView2Controller::put_IsVisible", "0"): 2,
+                call("ICoreWebView2Controller::put_IsVisible", "1"): 2}),
+    # The browser process killed mid-run: the old controller closed, a new environment and
+    # controller created the start's way, and the page the user was on loaded again; the two
+    # events in either order, or BrowserProcessExited never coming (the bounded wait).
+    "browser_crash": browser_crash("failed-first"),
+    "browser_crash_exited_first": browser_crash("exited-first"),
+    "browser_crash_without_exit_event": browser_crash("failed-only"),
+    # The old browser still holds the data folder after the wait: the first recreation fails with
+    # ERROR_BUSY, counted as a failure; the next, after another wait, succeeds.
+    "browser_crash_folder_held": Case(
+        script=["folder-held-ms 3000", first_navigate("BrowserCrash", "failed-only")],
+        done=r"^controller creation completes$", done_count=2,
+        in_order=[r"^raise BrowserCrash$",
+                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3}),
+    # The main frame's renderer ended: Reload. A hang: Reload once reported twice in a row.
+    # Other kinds, known or not: nothing but a warning.
+    "renderer_exit": Case(script=[first_navigate("ProcessFailed", "1")],
+                          done=r"^ICoreWebView2::Reload$", counts={r"^ICoreWebView2::Reload$": 1}),
+    "hang": Case(
+        script=[first_navigate("ProcessFailed", kind) for kind in ["2", "6", "42", "2", "2"]],
+        done=r"^ProcessFailed handled$", done_count=5,
+        counts={r"^ICoreWebView2::Reload$": 1, r"^CreateWebViewEnvironmentWithOptionsInternal ": 1}),
+    # Three browser failures within a minute: the start-up failure report, then the failed
+    # start's exit code.
+    "three_browser_failures": Case(
+        script=["after ICoreWebView2::Navigate raise BrowserCrash failed-first"], ends_by_itself=True,
+        report=FAILURE_PREFIX + "webview error: the web engine's browser process failed three "
+                                "times within a minute",
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3, r"^raise BrowserCrash$": 3}),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
+    # Environment creation fails in either of the runtime's two ways: the call itself, or a
+    # completion with no environment.
+    "environment_refused_at_once": Case(
+        script=["refuse-environment 0x80070002"], ends_by_itself=True,
+        in_order=[r"^environment creation refused at once with 0x80070002"],
+        never=[r"CreateCoreWebView2ControllerOptions", r"Navigate"]),
+    "environment_without_object": Case(
+        script=["environment-without-object"], ends_by_itself=True,
+        in_order=[r"^environment creation completes without an environment"],
+        never=[r"CreateCoreWebView2ControllerOptions", r"Navigate"]),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
                              in_order=[r"^controller creation completes with 0x80004005"],
                              never=[r"Navigate"]),
@@ -335,7 +461,8 @@ def run(name, runtime_folder):
     with harness.Session() as session:
         log = session.scratch / "calls.log"
         script = session.scratch / "script.txt"
-        script.write_text("\n".join(case.script) + "\n", encoding="utf-8")
+        lines = [line.replace("{scratch}", windows_path(session.scratch)) for line in case.script]
+        script.write_text("\n".join(lines) + "\n", encoding="utf-8")
         session.env.update({
             "LARKOMIR_WEBVIEW2_DOUBLE_LOG": windows_path(log),
             "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": windows_path(script),
@@ -345,14 +472,22 @@ def run(name, runtime_folder):
             case.prepare(session, runtime_folder)
         program = session.start(PROGRAM)
         if case.ends_by_itself:
+            if case.report is not None:
+                box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
+                if box["text"] != case.report:
+                    raise AssertionError(f"report {box['text']!r}, expected {case.report!r}")
             code = program.wait()
             if code != FAILED_START_EXIT_CODE:
                 raise AssertionError(f"a failed start ended the process with {code}")
         else:
             done = re.compile(case.done)
-            harness.wait_until(
-                lambda: sum(1 for line in read_log(log) if done.search(line)) >= case.done_count
-                or not program.running(), f"{case.done} in the call log")
+            try:
+                harness.wait_until(
+                    lambda: sum(1 for line in read_log(log) if done.search(line)) >= case.done_count
+                    or not program.running(), f"{case.done} in the call log")
+            except AssertionError:
+                print("\n".join(read_log(log)))
+                raise
             time.sleep(0.5)  # let anything the last event set off reach the log
             if not program.running():
                 raise AssertionError("the program ended on its own")
@@ -376,7 +511,11 @@ def run(name, runtime_folder):
         except AssertionError:
             print("\n".join(lines))
             raise
-        if not case.ends_by_itself:
+        if case.closed_by_act:
+            code = program.wait()
+            if code != 0:
+                raise AssertionError(f"closing the window ended the process with {code}")
+        elif not case.ends_by_itself:
             session.helper("close", TITLE)
             code = program.wait()
             if code != 0:

@@ -42,6 +42,9 @@ class TestLoop final : public host::EventLoop {
   void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
   int run() override { return 0; }
   void quit(int) override {}
+  void post_after(std::chrono::milliseconds, std::function<void()> task) override {
+    tasks.push_back(std::move(task));
+  }
   void run_posted() {
     auto now = std::move(tasks);
     tasks.clear();

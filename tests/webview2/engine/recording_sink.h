@@ -25,6 +25,9 @@ class RecordingSink final : public host::WebViewEventSink {
   }
   void close_requested() override {}
   void drag_drop(const host::DragDropEvent& event) override { drags.push_back(event); }
+  void process_failed(std::int32_t) override {}
+  void browser_process_exited() override {}
+  void navigation_completed(bool) override {}
 
   std::vector<host::DragDropEvent> drags;
   std::vector<std::string> web_messages;

@@ -67,6 +67,10 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
   if (handler == nullptr) return E_POINTER;
   for (const auto& name : script().load_by_name) load_by_name(name);
   log_options(environment_options);
+  if (const HRESULT refusal = script().environment_refusal; FAILED(refusal)) {
+    log_call("environment creation refused at once with " + hresult_text(refusal));
+    return refusal;
+  }
   Microsoft::WRL::ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> keep{handler};
   const std::wstring folder = user_data_folder ? user_data_folder : L"";
   auto complete = [keep, folder] {
@@ -74,6 +78,11 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
     if (FAILED(failure)) {
       log_call("environment creation completes with " + hresult_text(failure));
       keep->Invoke(failure, nullptr);
+      return;
+    }
+    if (script().environment_without_object) {
+      log_call("environment creation completes without an environment");
+      keep->Invoke(S_OK, nullptr);
       return;
     }
     log_call("environment creation completes");

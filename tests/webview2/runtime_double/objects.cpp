@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "com_object.h"
+#include "controller_creation.h"
 #include "launching_external_uri_scheme_args.h"
 #include "message_loop.h"
+#include "process_event_args.h"
 #include "script.h"
 #include "server_certificate_error_args.h"
+#include "user_data_folder.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
@@ -21,6 +24,29 @@ using Microsoft::WRL::ComPtr;
 
 std::string flag(BOOL value) {
   return value ? "1" : "0";
+}
+
+// HRESULT_FROM_WIN32(ERROR_INVALID_STATE): every call on a closed web view or controller (after
+// Close, the parent's destruction or a browser crash).
+constexpr HRESULT closed_state = static_cast<HRESULT>(0x8007139F);
+
+HRESULT refused_when_closed(const char* method) {
+  log_call(std::string{method} + " -> 0x8007139F (closed)");
+  return closed_state;
+}
+
+// How often each method was called in this process, across objects.
+int& call_count(const std::string& call) {
+  static std::map<std::string, int> counts;
+  return counts[call];
+}
+
+// "ICoreWebView2::Navigate" after every call; "ICoreWebView2::Navigate@2" only after the second.
+bool matches_call(const std::string& after, const std::string& call) {
+  const auto at = after.find('@');
+  if (at == std::string::npos) return after == call;
+  return after.compare(0, at, call) == 0 && at == call.size() &&
+         std::stoi(after.substr(at + 1)) == call_count(call);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -481,9 +507,38 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     log_call("ICoreWebView2::Navigate " + utf8(uri));
+    if (closed_) return refused_when_closed("ICoreWebView2::Navigate");
     after("ICoreWebView2::Navigate");
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE Reload() override {
+    log_call("ICoreWebView2::Reload");
+    if (closed_) return refused_when_closed("ICoreWebView2::Reload");
+    after("ICoreWebView2::Reload");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
+                                              EventRegistrationToken* token) override {
+    return process_failed_.add("ICoreWebView2::add_ProcessFailed", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override {
+    return process_failed_.remove("ICoreWebView2::remove_ProcessFailed", token);
+  }
+  HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
+                                                    EventRegistrationToken* token) override {
+    return navigation_completed_.add("ICoreWebView2::add_NavigationCompleted", h, token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override {
+    return navigation_completed_.remove("ICoreWebView2::remove_NavigationCompleted", token);
+  }
+
+  // The browser process's end, as the controller and its environment see it.
+  void on_browser_crash(std::function<void()> close_controller,
+                        std::function<void()> browser_exited) {
+    close_controller_ = std::move(close_controller);
+    browser_exited_ = std::move(browser_exited);
+  }
+  void close() { closed_ = true; }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* token) override {
     return navigation_starting_.add("ICoreWebView2::add_NavigationStarting", h, token, tokens_);
@@ -544,6 +599,7 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
     log_call("ICoreWebView2::PostWebMessageAsJson " + utf8(json));
+    if (closed_) return refused_when_closed("ICoreWebView2::PostWebMessageAsJson");
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override {
@@ -564,8 +620,9 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
 
  private:
   void after(const std::string& call) {
+    ++call_count(call);
     for (const auto& event : script().events) {
-      if (event.after != call) continue;
+      if (!matches_call(event.after, call)) continue;
       ComPtr<WebView> self{this};
       post_to_message_loop([self, event] { self->raise(event); });
     }
@@ -620,6 +677,42 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
         handler->Invoke(this, args.Get());
       }
       log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
+    } else if (event.event == "ProcessFailed") {
+      // Any kind, including values newer than the program knows.
+      ComPtr<ProcessFailedArgs> args;
+      args.Attach(new ProcessFailedArgs(std::stoi(event.arguments.at(0))));
+      for (const auto& [token, handler] : process_failed_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      log_call("ProcessFailed handled");
+    } else if (event.event == "NavigationCompleted") {
+      // Also after a navigation the host cancelled: then with IsSuccess FALSE.
+      ComPtr<NavigationCompletedArgs> args;
+      args.Attach(new NavigationCompletedArgs(argument(0) == L"1"));
+      for (const auto& [token, handler] : navigation_completed_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      log_call("NavigationCompleted handled");
+    } else if (event.event == "BrowserCrash") {
+      // The browser process ends: the web view and its controller are closed at once;
+      // ProcessFailed and BrowserProcessExited follow, in either order.
+      closed_ = true;
+      const auto browser_exited = browser_exited_;
+      if (close_controller_) close_controller_();
+      const bool exited_first = argument(0) == L"exited-first";
+      if (exited_first && browser_exited) browser_exited();
+      ComPtr<ProcessFailedArgs> args;
+      args.Attach(new ProcessFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED));
+      for (const auto& [token, handler] : process_failed_.snapshot()) {
+        handler->Invoke(this, args.Get());
+      }
+      log_call("ProcessFailed handled");
+      if (argument(0) == L"failed-only") {
+        // No BrowserProcessExited: the old process group lingers, holding the folder.
+        hold_user_data_folder(script().folder_held_ms);
+      } else if (!exited_first && browser_exited) {
+        browser_exited();
+      }
     } else if (event.event == "WindowCloseRequested") {
       for (const auto& [token, handler] : window_close_requested_.snapshot()) {
         handler->Invoke(this, nullptr);
@@ -644,6 +737,11 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
   Subscriptions<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
       server_certificate_error_detected_;
   Subscriptions<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme_;
+  Subscriptions<ICoreWebView2ProcessFailedEventHandler> process_failed_;
+  Subscriptions<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
+  bool closed_ = false;
+  std::function<void()> close_controller_;
+  std::function<void()> browser_exited_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -717,7 +815,8 @@ COLORREF colorref(const COREWEBVIEW2_COLOR& color) {
 
 class Controller final : public ComObject<StubICoreWebView2Controller4> {
  public:
-  explicit Controller(HWND parent) : parent_(parent) {
+  Controller(HWND parent, std::function<void()> browser_exited) : parent_(parent) {
+    web_view_->on_browser_crash([this] { crashed_ = true; }, std::move(browser_exited));
     // The real runtime shows the page in a child window of the parent; so does the double.
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = view_procedure;
@@ -741,6 +840,7 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
     log_call("ICoreWebView2Controller::put_IsVisible " + flag(visible));
+    if (crashed_) return refused_when_closed("ICoreWebView2Controller::put_IsVisible");
     visible_ = visible;
     return S_OK;
   }
@@ -753,6 +853,7 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
     log_call("ICoreWebView2Controller::put_Bounds " + std::to_string(bounds.left) + " " +
              std::to_string(bounds.top) + " " + std::to_string(bounds.right) + " " +
              std::to_string(bounds.bottom));
+    if (crashed_) return refused_when_closed("ICoreWebView2Controller::put_Bounds");
     bounds_ = bounds;
     if (view_ != nullptr) {
       MoveWindow(view_, bounds.left, bounds.top, bounds.right - bounds.left,
@@ -762,6 +863,14 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
     log_call("ICoreWebView2Controller::MoveFocus " + std::to_string(static_cast<int>(reason)));
+    if (crashed_) return refused_when_closed("ICoreWebView2Controller::MoveFocus");
+    // The runtime's SetFocus is refused while the top-level window is disabled (a modal dialog)
+    // or minimised.
+    const HWND top = GetAncestor(parent_, GA_ROOT);
+    if (top != nullptr && (IsIconic(top) != FALSE || IsWindowEnabled(top) == FALSE)) {
+      log_call("ICoreWebView2Controller::MoveFocus refused: E_INVALIDARG");
+      return E_INVALIDARG;
+    }
     if (view_ != nullptr) SetFocus(view_);
     return S_OK;
   }
@@ -772,12 +881,18 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
     log_call("ICoreWebView2Controller::NotifyParentWindowPositionChanged");
+    if (crashed_)
+      return refused_when_closed("ICoreWebView2Controller::NotifyParentWindowPositionChanged");
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Close() override {
     log_call("ICoreWebView2Controller::Close");
     if (view_ != nullptr) DestroyWindow(view_);
     view_ = nullptr;
+    if (web_view_) {
+      web_view_->close();
+      web_view_->on_browser_crash({}, {});
+    }
     web_view_.Reset();
     return S_OK;
   }
@@ -817,6 +932,7 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
 
  private:
   HWND parent_;
+  bool crashed_ = false;
   HWND view_ = nullptr;
   RECT bounds_{};
   BOOL visible_ = TRUE;
@@ -849,6 +965,15 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
     log_call("ICoreWebView2Environment::get_BrowserVersionString");
     *version = co_task_copy(L"130.0.2849.39");
     return *version ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE add_BrowserProcessExited(
+      ICoreWebView2BrowserProcessExitedEventHandler* h, EventRegistrationToken* token) override {
+    return browser_process_exited_.add("ICoreWebView2Environment5::add_BrowserProcessExited", h,
+                                       token, tokens_);
+  }
+  HRESULT STDMETHODCALLTYPE remove_BrowserProcessExited(EventRegistrationToken token) override {
+    return browser_process_exited_.remove("ICoreWebView2Environment5::remove_BrowserProcessExited",
+                                          token);
   }
   HRESULT STDMETHODCALLTYPE get_UserDataFolder(LPWSTR* folder) override {
     log_call("ICoreWebView2Environment7::get_UserDataFolder");
@@ -886,27 +1011,47 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
     return "parent client " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
   }
 
-  static HRESULT create_controller(
-      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  HRESULT create_controller(HWND parent,
+                            ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     if (handler == nullptr) return E_POINTER;
     if (!IsWindow(parent)) return E_INVALIDARG;
-    ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> keep{handler};
-    post_to_message_loop([keep, parent] {
-      const HRESULT failure = script().controller_result;
-      if (FAILED(failure)) {
-        log_call("controller creation completes with " + hresult_text(failure));
-        keep->Invoke(failure, nullptr);
-        return;
-      }
-      ComPtr<Controller> controller;
-      controller.Attach(new Controller(parent));
-      log_call("controller creation completes");
-      keep->Invoke(S_OK, controller.Get());
-    });
+    ComPtr<Environment> self{this};
+    start_controller_creation(
+        parent, handler,
+        [parent, self](ICoreWebView2CreateCoreWebView2ControllerCompletedHandler& completed) {
+          if (user_data_folder_held()) {
+            log_call("controller creation completes with 0x800700AA (user data folder held)");
+            completed.Invoke(HRESULT_FROM_WIN32(ERROR_BUSY), nullptr);
+            return;
+          }
+          const HRESULT failure = script().controller_result;
+          if (FAILED(failure)) {
+            log_call("controller creation completes with " + hresult_text(failure));
+            completed.Invoke(failure, nullptr);
+            return;
+          }
+          ComPtr<Controller> controller;
+          controller.Attach(
+              new Controller(parent, [self] { self->raise_browser_process_exited(); }));
+          log_call("controller creation completes");
+          completed.Invoke(S_OK, controller.Get());
+        });
     return S_OK;
   }
 
+  void raise_browser_process_exited() {
+    log_call("raise BrowserProcessExited");
+    ComPtr<BrowserProcessExitedArgs> args;
+    args.Attach(new BrowserProcessExitedArgs);
+    for (const auto& [token, handler] : browser_process_exited_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("BrowserProcessExited handled");
+  }
+
   std::wstring user_data_folder_;
+  INT64 tokens_ = 0;
+  Subscriptions<ICoreWebView2BrowserProcessExitedEventHandler> browser_process_exited_;
 };
 
 }  // namespace

@@ -26,6 +26,14 @@ Script read_script() {
       const auto result = static_cast<HRESULT>(std::stoul(code, nullptr, 0));
       (instruction == "fail-environment" ? script.environment_result : script.controller_result) =
           result;
+    } else if (instruction == "refuse-environment") {
+      std::string code;
+      words >> code;
+      script.environment_refusal = static_cast<HRESULT>(std::stoul(code, nullptr, 0));
+    } else if (instruction == "folder-held-ms") {
+      words >> script.folder_held_ms;
+    } else if (instruction == "environment-without-object") {
+      script.environment_without_object = true;
     } else if (instruction == "settings-version") {
       words >> script.settings_version;
     } else if (instruction == "web-view-version") {
@@ -38,6 +46,10 @@ Script read_script() {
       std::string name;
       words >> name;
       script.load_by_name.push_back(wide(name));
+    } else if (instruction == "controller-waits-for") {
+      std::string release_file;
+      words >> release_file;
+      script.controller_release_file = wide(release_file);
     } else if (instruction == "after") {
       ScriptedEvent event;
       std::string raise;

@@ -3,6 +3,12 @@
 //
 //   fail-environment <HRESULT>     environment creation completes with this failure
 //   fail-controller <HRESULT>      controller creation completes with this failure
+//   refuse-environment <HRESULT>   environment creation fails at once: the call returns this and
+//                                  the handler is never called
+//   environment-without-object     environment creation completes with S_OK and no environment
+//   folder-held-ms <ms>            after a browser crash without BrowserProcessExited, the user
+//                                  data folder stays held this long: controller creation fails
+//                                  with ERROR_BUSY meanwhile
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
 //   web-view-version <1..18>       the web view answers ICoreWebView2 up to ICoreWebView2_N only
 //   environment-waits-for <path>   environment creation completes only once this file (a Windows
@@ -12,6 +18,9 @@
 //   load-by-name <file name>       when the loader calls the entry point, LoadLibraryW(<file name>)
 //                                  and log whether a DLL of that name was found (the process's
 //                                  DLL search as the runtime's own loads meet it)
+//   controller-waits-for <path>    controller creation completes only once this file exists; a
+//                                  parent window destroyed meanwhile completes it with E_ABORT
+//                                  inside DestroyWindow, as with the runtime
 //   after <Interface::method> raise <event> [arguments...]
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
@@ -25,6 +34,14 @@
 //                                    WindowCloseRequested
 //                                    ServerCertificateErrorDetected <request uri>
 //                                    LaunchingExternalUriScheme <uri> <initiating origin>
+//                                    ProcessFailed <kind, any number, newer kinds included>
+//                                    NavigationCompleted <success 0|1>
+//                                    BrowserCrash failed-first|exited-first|failed-only
+//                                      (the web view and controller closed at once, every later
+//                                      call 0x8007139F; ProcessFailed of the browser kind and
+//                                      BrowserProcessExited in that order, or no exit event)
+//                                  "<Interface::method>@N" raises after the N-th such call of
+//                                  the process only (e.g. not after a recreated web view's).
 //                                  (arguments are separated by white space and hold none). The
 //                                  double records each event's outcome once its handlers have
 //                                  returned, or once a deferral taken by a handler completes.
@@ -46,10 +63,14 @@ struct ScriptedEvent {
 struct Script {
   HRESULT environment_result = S_OK;
   HRESULT controller_result = S_OK;
+  HRESULT environment_refusal = S_OK;
+  bool environment_without_object = false;
+  unsigned long folder_held_ms = 0;
   int settings_version = 9;
   int web_view_version = 18;
   std::wstring environment_release_file;  // empty: environment creation completes at once
   std::vector<std::wstring> load_by_name;
+  std::wstring controller_release_file;  // empty: controller creation completes at once
   std::vector<ScriptedEvent> events;
 };
 

@@ -30,6 +30,7 @@ constexpr Entry kCommands[] = {
     {L"caption-icon", larkomir::test_helper::caption_icon},
     {L"resize", larkomir::test_helper::resize_window},
     {L"minimise", larkomir::test_helper::minimise_window},
+    {L"show", larkomir::test_helper::show_window},
     {L"close", larkomir::test_helper::close_window},
     {L"end-session", larkomir::test_helper::end_session},
     {L"message-box", larkomir::test_helper::read_and_confirm_message_box},

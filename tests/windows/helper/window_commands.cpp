@@ -195,6 +195,20 @@ int minimise_window(std::span<const std::wstring_view> args) {
   return iconic ? 0 : 1;
 }
 
+// "restore" (SW_RESTORE: a window minimised from maximised comes back maximised) or "maximise".
+int show_window(std::span<const std::wstring_view> args) {
+  if (args.size() != 2 || (args[1] != L"restore" && args[1] != L"maximise")) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  const bool maximise = args[1] == L"maximise";
+  ShowWindow(window, maximise ? SW_MAXIMIZE : SW_RESTORE);
+  const bool shown = wait_until(kMessageTimeoutMs, [&] {
+    return IsIconic(window) == FALSE && (!maximise || IsZoomed(window) != FALSE);
+  });
+  JsonWriter{}.flag("shown", shown).flag("zoomed", IsZoomed(window) != FALSE).print();
+  return shown ? 0 : 1;
+}
+
 int close_window(std::span<const std::wstring_view> args) {
   if (args.size() != 1) return 2;
   HWND window = find_window(args[0]);

@@ -14,6 +14,7 @@ int window_info(std::span<const std::wstring_view> args);
 int caption_icon(std::span<const std::wstring_view> args);
 int resize_window(std::span<const std::wstring_view> args);
 int minimise_window(std::span<const std::wstring_view> args);
+int show_window(std::span<const std::wstring_view> args);
 int close_window(std::span<const std::wstring_view> args);
 int end_session(std::span<const std::wstring_view> args);
 

@@ -7,6 +7,7 @@
 // the core throws nothing, and they throw nothing themselves.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -39,6 +40,8 @@ class EventLoop {
   [[nodiscard]] virtual int run() = 0;
   // Makes run() return `exit_code` once the current message is handled (PostQuitMessage).
   virtual void quit(int exit_code) = 0;
+  // Runs `task` on the loop's thread once `delay` has passed (a timer of the loop's window).
+  virtual void post_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 };
 
 using WindowId = std::uint64_t;
@@ -131,6 +134,14 @@ class WebViewEventSink {
   virtual void close_requested() = 0;
   // The host's own drop target on the web view's child windows.
   virtual void drag_drop(const DragDropEvent& event) = 0;
+  // ProcessFailed, with the runtime's COREWEBVIEW2_PROCESS_FAILED_KIND as it came (kinds newer
+  // than this program included). Returns at once: the host recovers later, on the loop.
+  virtual void process_failed(std::int32_t kind) = 0;
+  // BrowserProcessExited of the web view's environment: the browser process and its hold on the
+  // web data folder are gone.
+  virtual void browser_process_exited() = 0;
+  // NavigationCompleted of a top-level navigation; false when it was cancelled or failed.
+  virtual void navigation_completed(bool success) = 0;
 
  protected:
   ~WebViewEventSink() = default;
@@ -139,6 +150,11 @@ class WebViewEventSink {
 class WebView {
  public:
   virtual ~WebView() = default;
+  // ICoreWebView2::Reload.
+  virtual void reload() = 0;
+  // Closes the controller (the engine's windows go) and removes every event but
+  // BrowserProcessExited, which stays until the object is released.
+  virtual void close() = 0;
 };
 
 class WebEngine {

@@ -15,14 +15,21 @@ namespace host {
 // Called once, on the main thread, when the event loop has started.
 using StartupHook = std::function<std::expected<void, Error>(App&)>;
 
-// The host's settings before it starts: nothing but the start-up hook.
+// Shows the start-up failure report for a failure of the running engine that the host gives up
+// on; the process then ends as after a failed start.
+using EngineFailureReport = std::function<void(const Error&)>;
+
+// The host's settings before it starts: the start-up hook, and the report of an engine the host
+// cannot recover.
 class Builder {
  public:
   [[nodiscard]] Builder setup(StartupHook hook) &&;
+  [[nodiscard]] Builder engine_failure_report(EngineFailureReport report) &&;
 
  private:
   friend Error start(Builder builder, Config config, Platform platform);
   StartupHook setup_;
+  EngineFailureReport engine_failure_report_;
 };
 
 // The exit code with which the host ends the process when the start-up hook fails.

@@ -3,6 +3,7 @@
 #include <wrl/client.h>
 
 #include "failure.h"
+#include "host/engine_calls.h"
 
 namespace larkomir::webview2 {
 namespace {
@@ -81,9 +82,11 @@ std::expected<void, host::Error> apply_engine_settings(
     ICoreWebView2Settings& settings, std::span<const host::EngineSettingValue> values) {
   for (const auto& [setting, value] : values) {
     const auto setter = setter_of(setting);
-    if (const HRESULT result = setter.apply(settings, value); FAILED(result)) {
+    const HRESULT result = setter.apply(settings, value);
+    if (FAILED(result) && host::failure_ends_start({setting, value})) {
       return std::unexpected(webview_failure(setter.name, result));
     }
+    warn_on_failure("webview2::settings", setter.name, result);
   }
   return {};
 }

@@ -1,9 +1,28 @@
 #include "web_view.h"
 
+#include "failure.h"
+
 namespace larkomir::webview2 {
+
+void WebView2WebView::reload() {
+  if (web_view_)
+    warn_on_failure("webview2::web_view", "ICoreWebView2::Reload", web_view_->Reload());
+}
+
+// The environment stays, and with it the BrowserProcessExited subscription.
+void WebView2WebView::close() {
+  events_.unsubscribe();
+  process_events_.unsubscribe_web_view();
+  drop_targets_.revoke();
+  if (window_) window_->detach();
+  if (controller_) controller_->Close();
+  web_view_.Reset();
+  controller_.Reset();
+}
 
 WebView2WebView::~WebView2WebView() {
   events_.unsubscribe();
+  process_events_.reset();
   drop_targets_.revoke();
   if (window_) window_->detach();
   if (controller_) controller_->Close();

@@ -9,6 +9,7 @@
 
 #include "drop_target.h"
 #include "host/platform.h"
+#include "process_events.h"
 #include "web_view_events.h"
 #include "web_view_window.h"
 #include "webview2/abi.h"
@@ -27,15 +28,18 @@ class WebView2WebView final : public host::WebView {
 
   [[nodiscard]] ICoreWebView2* core() const noexcept { return web_view_.Get(); }
 
+  void reload() override;
+  void close() override;
+
  private:
   friend class WebViewCreation;
 
-  win32::OleInitialization ole_;  // OLE drag and drop, and the apartment WebView2 needs
   Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
   std::unique_ptr<WebViewWindow> window_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
   Microsoft::WRL::ComPtr<ICoreWebView2> web_view_;
   WebViewEvents events_;
+  ProcessEvents process_events_;
   DropTargets drop_targets_;
 };
 

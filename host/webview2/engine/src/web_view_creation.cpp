@@ -7,6 +7,7 @@
 #include "engine_settings.h"
 #include "failure.h"
 #include "host/bridge.h"
+#include "host/engine_calls.h"
 #include "message_pump.h"
 #include "webview2/com_callback.h"
 #include "webview2/environment_options.h"
@@ -24,6 +25,13 @@ constexpr std::string_view log_target = "webview2::web_view";
 
 Failure failed(std::string_view place, HRESULT result) {
   return Failure{webview_failure(place, result)};
+}
+
+// A cosmetic call (bounds, colour, focus): the page can be shown without it, so a failure is a
+// warning. The runtime refuses MoveFocus with E_INVALIDARG while the window is minimised or
+// disabled, which a user can cause during the start.
+void warn_unless_fatal(host::EngineCall call, std::string_view place, HRESULT result) {
+  if (!host::failure_ends_start(call)) warn_on_failure(log_target, place, result);
 }
 
 Failure interrupted(std::string_view what) {
@@ -134,13 +142,9 @@ COREWEBVIEW2_COLOR engine_color(const host::Color& color) {
 std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::create(
     HWND window, const host::WebViewSpec& spec, const host::EngineStartValues& values,
     host::WebViewEventSink& events) {
-  // Destroyed on every early return: events removed, controller closed, our window gone.
+  // Destroyed on every early return: events removed, controller closed, our window gone. OLE is
+  // the event loop's, initialised before any window.
   auto view = std::make_unique<WebView2WebView>();
-
-  if (const HRESULT result = view->ole_.initialize(); FAILED(result)) {
-    // RPC_E_CHANGED_MODE: the thread is a multi-threaded apartment, where WebView2 cannot run.
-    return failed("OleInitialize", result);
-  }
 
   auto environment = create_environment(window, values.environment);
   if (!environment) return Failure{std::move(environment.error())};
@@ -161,18 +165,16 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
       create_controller(window, view->window_->handle(), *environment10.Get(), *options->Get());
   if (!controller) return Failure{std::move(controller.error())};
   view->controller_ = *controller;
-  if (const HRESULT result = view->window_->attach(view->controller_); FAILED(result)) {
-    return failed("ICoreWebView2Controller::put_Bounds", result);
-  }
+  warn_unless_fatal(host::EngineCall::bounds, "ICoreWebView2Controller::put_Bounds",
+                    view->window_->attach(view->controller_));
 
   if (spec.background_color) {
     ComPtr<ICoreWebView2Controller2> controller2;
     if (SUCCEEDED(view->controller_.As(&controller2)) && controller2) {
-      if (const HRESULT result =
-              controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color));
-          FAILED(result)) {
-        return failed("ICoreWebView2Controller2::put_DefaultBackgroundColor", result);
-      }
+      warn_unless_fatal(
+          host::EngineCall::background_color,
+          "ICoreWebView2Controller2::put_DefaultBackgroundColor",
+          controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color)));
     }
   }
 
@@ -217,12 +219,10 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
       !subscribed) {
     return Failure{std::move(subscribed.error())};
   }
+  view->process_events_.subscribe(view->web_view_, view->environment_, events);
 
-  if (const HRESULT result =
-          view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
-      FAILED(result)) {
-    return failed("ICoreWebView2Controller::MoveFocus", result);
-  }
+  warn_unless_fatal(host::EngineCall::focus, "ICoreWebView2Controller::MoveFocus",
+                    view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));
   // The navigation's NavigationStarting reaches `events` from the message loop, possibly before
   // the host has stored the web view we return.
   if (const HRESULT result = view->web_view_->Navigate(win32::to_wide(spec.url).c_str());

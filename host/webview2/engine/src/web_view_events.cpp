@@ -11,6 +11,7 @@
 #include "external_uri_schemes.h"
 #include "failure.h"
 #include "host/bridge.h"
+#include "host/engine_calls.h"
 #include "new_window_request.h"
 #include "server_certificate_errors.h"
 #include "webview2/com_callback.h"
@@ -190,9 +191,15 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
     ComPtr<ICoreWebView2> web_view, ComPtr<ICoreWebView2Environment> environment,
     host::WebViewEventSink& events) {
   host::WebViewEventSink* sink = &events;
-  // Each failure is the start's: without these handlers the page would not be kept to the rules.
+  // A failure of the navigation, new-window or bridge handler is the start's: without them the
+  // page would not be kept to the rules. The others are warnings (host/engine_calls.h).
   const auto take = [](win32::Subscription& slot, std::expected<win32::Subscription, HRESULT> added,
-                       std::string_view place) -> std::expected<void, host::Error> {
+                       std::string_view place,
+                       host::EngineCall call) -> std::expected<void, host::Error> {
+    if (!added && !host::failure_ends_start(call)) {
+      warn_on_failure("webview2::events", place, added.error());
+      return {};
+    }
     if (!added) return std::unexpected(webview_failure(place, added.error()));
     slot = std::move(*added);
     return {};
@@ -206,7 +213,7 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
           navigation_starting_,
           win32::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
                                    &ICoreWebView2::remove_NavigationStarting, navigation.Get()),
-          "ICoreWebView2::add_NavigationStarting");
+          "ICoreWebView2::add_NavigationStarting", host::EngineCall::navigation_starting);
       !taken) {
     return taken;
   }
@@ -220,7 +227,7 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
           new_window_requested_,
           win32::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
                                    &ICoreWebView2::remove_NewWindowRequested, new_window.Get()),
-          "ICoreWebView2::add_NewWindowRequested");
+          "ICoreWebView2::add_NewWindowRequested", host::EngineCall::new_window_requested);
       !taken) {
     return taken;
   }
@@ -233,7 +240,7 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
           web_message_received_,
           win32::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
                                    &ICoreWebView2::remove_WebMessageReceived, web_message.Get()),
-          "ICoreWebView2::add_WebMessageReceived");
+          "ICoreWebView2::add_WebMessageReceived", host::EngineCall::web_message_received);
       !taken) {
     return taken;
   }
@@ -250,7 +257,7 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
           take(window_close_requested_,
                win32::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
                                         &ICoreWebView2::remove_WindowCloseRequested, close.Get()),
-               "ICoreWebView2::add_WindowCloseRequested");
+               "ICoreWebView2::add_WindowCloseRequested", host::EngineCall::window_close_requested);
       !taken) {
     return taken;
   }
@@ -265,7 +272,7 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
             download_starting_,
             win32::Subscription::add(web_view_4, &ICoreWebView2_4::add_DownloadStarting,
                                      &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
-            "ICoreWebView2_4::add_DownloadStarting");
+            "ICoreWebView2_4::add_DownloadStarting", host::EngineCall::download_starting);
         !taken) {
       return taken;
     }
@@ -274,12 +281,14 @@ std::expected<void, host::Error> WebViewEvents::subscribe(
   // Both arrived later still (ICoreWebView2_14, ICoreWebView2_18); an older runtime goes without.
   if (auto taken =
           take(server_certificate_error_detected_, refuse_server_certificate_errors(web_view),
-               "ICoreWebView2_14::add_ServerCertificateErrorDetected");
+               "ICoreWebView2_14::add_ServerCertificateErrorDetected",
+               host::EngineCall::server_certificate_error_detected);
       !taken) {
     return taken;
   }
   if (auto taken = take(launching_external_uri_scheme_, cancel_external_uri_schemes(web_view),
-                        "ICoreWebView2_18::add_LaunchingExternalUriScheme");
+                        "ICoreWebView2_18::add_LaunchingExternalUriScheme",
+                        host::EngineCall::launching_external_uri_scheme);
       !taken) {
     return taken;
   }

@@ -65,7 +65,16 @@ WebViewWindow::~WebViewWindow() {
 
 HRESULT WebViewWindow::attach(Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller) {
   controller_ = std::move(controller);
+  // Minimised while the engine started: the page starts hidden, and shows on restore.
+  if (IsIconic(parent_) != FALSE) show_page(false);
   return fit_controller();
+}
+
+void WebViewWindow::show_page(bool visible) {
+  if (!controller_ || visible == page_visible_) return;
+  page_visible_ = visible;
+  warn_on_failure(log_target, "ICoreWebView2Controller::put_IsVisible",
+                  controller_->put_IsVisible(visible ? TRUE : FALSE));
 }
 
 HRESULT WebViewWindow::fit_controller() const {
@@ -118,7 +127,15 @@ LRESULT CALLBACK WebViewWindow::parent_procedure(HWND window, UINT message, WPAR
   auto* self = reinterpret_cast<WebViewWindow*>(data);
   switch (message) {
     case WM_SIZE:
-      if (wparam != SIZE_MINIMIZED) self->fill_parent();
+      // The engine's windows hear nothing of the main window being minimised: a hidden page stops
+      // rendering and its timers slow down. Restoring a window that was maximised before it was
+      // minimised reports SIZE_MAXIMIZED, not SIZE_RESTORED.
+      if (wparam == SIZE_MINIMIZED) {
+        self->show_page(false);
+        break;
+      }
+      if (wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED) self->show_page(true);
+      self->fill_parent();
       break;
     case WM_MOVE:
       // Lets the engine place its pop-ups (select lists, tooltips) next to the moved window.

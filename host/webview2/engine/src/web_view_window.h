@@ -46,12 +46,15 @@ class WebViewWindow {
                                            UINT_PTR id, DWORD_PTR self);
 
   [[nodiscard]] HRESULT fit_controller() const;
+  // put_IsVisible when the page's visibility changes; a failure is a warning.
+  void show_page(bool visible);
   void fill_parent() const;
 
   HWND parent_;
   HWND child_ = nullptr;
   win32::UniqueBrush background_;
   bool subclassed_ = false;
+  bool page_visible_ = true;  // the controller's IsVisible, TRUE when created
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
 };
 

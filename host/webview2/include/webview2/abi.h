@@ -87,6 +87,23 @@ enum COREWEBVIEW2_DOWNLOAD_STATE : int {
 };
 
 // Enums that only appear in methods the program never calls: their size is what matters.
+enum COREWEBVIEW2_PROCESS_FAILED_KIND : int {
+  COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED = 1,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE = 2,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED = 3,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED = 4,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_SANDBOX_HELPER_PROCESS_EXITED = 5,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED = 6,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_PLUGIN_PROCESS_EXITED = 7,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_BROKER_PROCESS_EXITED = 8,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED = 9,
+};
+enum COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND : int {
+  COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL = 0,
+  COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_FAILED = 1,
+};
+enum COREWEBVIEW2_WEB_ERROR_STATUS : int {};
 enum COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT : int {};
 enum COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND : int {};
 enum COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON : int {};
@@ -189,6 +206,18 @@ LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2WebMessageReceivedEventHandler, 0x57213
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
                             0xb99369f3, 0x9b11, 0x47b5, 0xbc, 0x6f, 0x8e, 0x78, 0x95, 0xfc, 0xea,
                             0x17)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ProcessFailedEventHandler, 0x79e0aea4, 0x990b, 0x42d9,
+                            0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ProcessFailedEventArgs, 0x8155a9a4, 0x1474, 0x4a86, 0x8c,
+                            0xae, 0x15, 0x1b, 0x0f, 0xa6, 0xb8, 0xca)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2BrowserProcessExitedEventHandler, 0xfa504257, 0xa216,
+                            0x4911, 0xa8, 0x60, 0xfe, 0x88, 0x25, 0x71, 0x28, 0x61)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2BrowserProcessExitedEventArgs, 0x1f00663f, 0xaf8c, 0x4782,
+                            0x9c, 0xdd, 0xdd, 0x01, 0xc5, 0x2e, 0x34, 0xcb)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2NavigationCompletedEventHandler, 0xd33a35bf, 0x1c49,
+                            0x4f98, 0x93, 0xab, 0x00, 0x6e, 0x05, 0x33, 0xfe, 0x1c)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2NavigationCompletedEventArgs, 0x30d68b7d, 0x20d9, 0x4752,
+                            0xa9, 0xca, 0xec, 0x84, 0x48, 0xfb, 0xb5, 0xc1)
 
 // COM interfaces have no virtual destructor by design (see above), and mingw-w64's IUnknown has a
 // public non-virtual destructor that g++ warns about in every derived interface.
@@ -799,6 +828,59 @@ struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : public
   ~ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler() = default;
 };
 
+// ProcessFailed, BrowserProcessExited and NavigationCompleted: what the host's recovery hears.
+
+struct ICoreWebView2ProcessFailedEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE
+  get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* value) = 0;
+
+ protected:
+  ~ICoreWebView2ProcessFailedEventArgs() = default;
+};
+
+struct ICoreWebView2ProcessFailedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                           ICoreWebView2ProcessFailedEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2ProcessFailedEventHandler() = default;
+};
+
+struct ICoreWebView2BrowserProcessExitedEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE
+  get_BrowserProcessExitKind(COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* value) = 0;
+
+ protected:
+  ~ICoreWebView2BrowserProcessExitedEventArgs() = default;
+};
+
+struct ICoreWebView2BrowserProcessExitedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Environment* sender,
+                                           ICoreWebView2BrowserProcessExitedEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2BrowserProcessExitedEventHandler() = default;
+};
+
+struct ICoreWebView2NavigationCompletedEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* isSuccess) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* webErrorStatus) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* navigationId) = 0;
+
+ protected:
+  ~ICoreWebView2NavigationCompletedEventArgs() = default;
+};
+
+struct ICoreWebView2NavigationCompletedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                           ICoreWebView2NavigationCompletedEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2NavigationCompletedEventHandler() = default;
+};
+
 #pragma GCC diagnostic pop
 
 // The web view's interfaces up to ICoreWebView2_18, for two of their events: a server certificate
@@ -824,7 +906,6 @@ enum COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT : int {};
 enum COREWEBVIEW2_FAVICON_IMAGE_FORMAT : int {};
 enum COREWEBVIEW2_PRINT_DIALOG_KIND : int {};
 enum COREWEBVIEW2_SHARED_BUFFER_ACCESS : int {};
-enum COREWEBVIEW2_WEB_ERROR_STATUS : int {};
 // 0 accepts the bad certificate (and remembers that for the session): a zero-initialised value is
 // not a safe answer.
 enum COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION : int {

@@ -1,0 +1,92 @@
+// What the host does when one of the engine's processes fails (ProcessFailed) or the browser
+// process exits (BrowserProcessExited). The engine layer reports the events and carries the steps
+// out, never inside the event's handler; time is handed in, so the decisions run without a clock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// COREWEBVIEW2_PROCESS_FAILED_KIND, and a kind newer than this program.
+enum class ProcessFailure : std::uint8_t {
+  browser_exited,
+  render_exited,  // the main frame's renderer
+  render_unresponsive,
+  frame_render_exited,
+  utility_exited,
+  sandbox_helper_exited,
+  gpu_exited,
+  ppapi_plugin_exited,
+  ppapi_broker_exited,
+  unknown_process_exited,
+  unknown_kind,
+};
+
+// The runtime's numeric kind; any value the program does not know is unknown_kind.
+[[nodiscard]] ProcessFailure process_failure_from(std::int32_t kind) noexcept;
+
+enum class RecoveryStep : std::uint8_t {
+  nothing,   // ignored: a recovery runs already, or nothing is needed
+  warn,      // a warning through the logging facade; the runtime recovers by itself
+  reload,    // Reload the page
+  close,     // close the old controller, then wait for BrowserProcessExited or the deadline
+  recreate,  // a new environment and controller by the start's own path, then recovery_page()
+  give_up,   // the start failure report, then the failed start's exit
+};
+
+class EngineRecovery {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // How long a closed web view waits for BrowserProcessExited before it is created again.
+  static constexpr Clock::duration browser_exit_wait = std::chrono::seconds(2);
+  // Three browser failures within this time end the recovery.
+  static constexpr Clock::duration failure_window = std::chrono::minutes(1);
+  static constexpr int failures_to_give_up = 3;
+
+  explicit EngineRecovery(std::string start_url) : start_url_(std::move(start_url)) {}
+
+  // A top-level navigation the navigation rule allowed, and its completion; a navigation that was
+  // cancelled or failed commits nothing.
+  void navigation_allowed(std::string_view uri);
+  void navigation_completed(bool success);
+
+  [[nodiscard]] RecoveryStep process_failed(ProcessFailure kind, Clock::time_point now);
+  // BrowserProcessExited: the old browser process and its hold on the data folder are gone.
+  [[nodiscard]] RecoveryStep browser_process_exited();
+  // The bounded wait that began with the close step numbered `wait` is over (the loop's timer).
+  // A timer of an earlier wait changes nothing.
+  [[nodiscard]] RecoveryStep wait_ended(std::uint64_t wait);
+  // The step was carried out: the page reloaded, or the web view created again.
+  void step_done();
+  // Creating the web view again failed: counted as another browser failure.
+  [[nodiscard]] RecoveryStep recreation_failed(Clock::time_point now);
+
+  [[nodiscard]] bool recovering() const noexcept { return state_ != State::idle; }
+  // The number of the latest close step, for its timer.
+  [[nodiscard]] std::uint64_t current_wait() const noexcept { return waits_; }
+  // Where the recreated web view goes: the last committed page, else the start address.
+  [[nodiscard]] const std::string& recovery_page() const noexcept;
+
+ private:
+  enum class State : std::uint8_t { idle, reloading, waiting_for_exit, recreating };
+
+  [[nodiscard]] RecoveryStep browser_failed(Clock::time_point now);
+
+  std::string start_url_;
+  std::string pending_page_;
+  std::string committed_page_;
+  State state_ = State::idle;
+  bool browser_exit_seen_ = false;  // BrowserProcessExited before its ProcessFailed
+  std::uint64_t waits_ = 0;
+  Clock::time_point failures_[failures_to_give_up]{};
+  int failure_count_ = 0;
+  std::string hung_page_;
+  int hang_reports_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,100 @@
+#include "host/engine_recovery.h"
+
+namespace host {
+
+ProcessFailure process_failure_from(std::int32_t kind) noexcept {
+  if (kind < 0 || kind > static_cast<std::int32_t>(ProcessFailure::unknown_process_exited)) {
+    return ProcessFailure::unknown_kind;
+  }
+  return static_cast<ProcessFailure>(kind);
+}
+
+void EngineRecovery::navigation_allowed(std::string_view uri) {
+  pending_page_ = uri;
+}
+
+void EngineRecovery::navigation_completed(bool success) {
+  if (success && !pending_page_.empty()) committed_page_ = pending_page_;
+  pending_page_.clear();
+}
+
+const std::string& EngineRecovery::recovery_page() const noexcept {
+  return committed_page_.empty() ? start_url_ : committed_page_;
+}
+
+RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_point now) {
+  if (kind != ProcessFailure::render_unresponsive) hang_reports_ = 0;
+  // The same crash arrives on every web view of the browser process, and again while a hang
+  // lasts: one recovery at a time.
+  if (recovering()) return RecoveryStep::nothing;
+  switch (kind) {
+    case ProcessFailure::browser_exited:
+      return browser_failed(now);
+    case ProcessFailure::render_exited:
+      state_ = State::reloading;
+      return RecoveryStep::reload;
+    case ProcessFailure::render_unresponsive: {
+      const std::string& page = recovery_page();
+      if (hang_reports_ == 0 || hung_page_ != page) {
+        hung_page_ = page;
+        hang_reports_ = 1;
+        return RecoveryStep::warn;
+      }
+      hang_reports_ = 0;
+      state_ = State::reloading;
+      return RecoveryStep::reload;
+    }
+    default:
+      return RecoveryStep::warn;
+  }
+}
+
+RecoveryStep EngineRecovery::browser_failed(Clock::time_point now) {
+  // The times of the last failures, oldest first.
+  if (failure_count_ == failures_to_give_up) {
+    for (int i = 1; i < failures_to_give_up; ++i) failures_[i - 1] = failures_[i];
+    --failure_count_;
+  }
+  failures_[failure_count_++] = now;
+  if (failure_count_ == failures_to_give_up && now - failures_[0] <= failure_window) {
+    state_ = State::idle;
+    failure_count_ = 0;
+    return RecoveryStep::give_up;
+  }
+  if (browser_exit_seen_) {
+    browser_exit_seen_ = false;
+    state_ = State::recreating;
+    return RecoveryStep::recreate;
+  }
+  state_ = State::waiting_for_exit;
+  ++waits_;
+  return RecoveryStep::close;
+}
+
+RecoveryStep EngineRecovery::browser_process_exited() {
+  if (state_ == State::waiting_for_exit) {
+    state_ = State::recreating;
+    return RecoveryStep::recreate;
+  }
+  // Before its ProcessFailed (the order is not guaranteed), or a normal exit.
+  if (state_ == State::idle) browser_exit_seen_ = true;
+  return RecoveryStep::nothing;
+}
+
+RecoveryStep EngineRecovery::wait_ended(std::uint64_t wait) {
+  if (state_ != State::waiting_for_exit || wait != waits_) return RecoveryStep::nothing;
+  state_ = State::recreating;
+  return RecoveryStep::recreate;
+}
+
+void EngineRecovery::step_done() {
+  state_ = State::idle;
+  browser_exit_seen_ = false;
+}
+
+RecoveryStep EngineRecovery::recreation_failed(Clock::time_point now) {
+  state_ = State::idle;
+  return browser_failed(now);
+}
+
+}  // namespace host

@@ -1,0 +1,190 @@
+// The recovery decisions, as tables of events at given times and the step each must give.
+#include "host/engine_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::EngineRecovery;
+using host::ProcessFailure;
+using host::RecoveryStep;
+using Step = RecoveryStep;
+using Kind = ProcessFailure;
+
+enum class Event { failed, browser_exited, timer, stale_timer, done, recreation_failed };
+
+struct Turn {
+  double at_seconds;
+  Event event;
+  Kind kind;  // for failed
+  Step expected;
+};
+
+Turn failed(double at, Kind kind, Step expected) {
+  return {at, Event::failed, kind, expected};
+}
+Turn exited(double at, Step expected) {
+  return {at, Event::browser_exited, Kind::browser_exited, expected};
+}
+// The bounded wait's timer of the latest close step, or of the one before it.
+Turn timer(double at, Step expected) {
+  return {at, Event::timer, Kind::browser_exited, expected};
+}
+Turn stale_timer(double at) {
+  return {at, Event::stale_timer, Kind::browser_exited, Step::nothing};
+}
+Turn done(double at) {
+  return {at, Event::done, Kind::browser_exited, Step::nothing};
+}
+Turn recreation_failed(double at, Step expected) {
+  return {at, Event::recreation_failed, Kind::browser_exited, expected};
+}
+
+struct Case {
+  const char* name;
+  std::vector<Turn> turns;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Recovery : public testing::TestWithParam<Case> {};
+
+TEST_P(Recovery, EachEventGivesItsStep) {
+  EngineRecovery recovery("https://app.example/");
+  const auto origin = EngineRecovery::Clock::time_point{} + std::chrono::hours(1);
+  int index = 0;
+  for (const auto& turn : GetParam().turns) {
+    const auto now = origin + std::chrono::duration_cast<EngineRecovery::Clock::duration>(
+                                  std::chrono::duration<double>(turn.at_seconds));
+    Step step = Step::nothing;
+    switch (turn.event) {
+      case Event::failed:
+        step = recovery.process_failed(turn.kind, now);
+        break;
+      case Event::browser_exited:
+        step = recovery.browser_process_exited();
+        break;
+      case Event::timer:
+        step = recovery.wait_ended(recovery.current_wait());
+        break;
+      case Event::stale_timer:
+        step = recovery.wait_ended(recovery.current_wait() - 1);
+        break;
+      case Event::done:
+        recovery.step_done();
+        break;
+      case Event::recreation_failed:
+        step = recovery.recreation_failed(now);
+        break;
+    }
+    EXPECT_EQ(step, turn.expected) << "turn " << index;
+    ++index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Recovery,
+    testing::Values(
+        // The browser process gone: the old controller closed, the new one created once
+        // BrowserProcessExited has come.
+        Case{"browser_exit_then_exited_event",
+             {failed(0, Kind::browser_exited, Step::close), exited(0.1, Step::recreate), done(1)}},
+        // The order of the two events is not guaranteed.
+        Case{
+            "exited_event_first",
+            {exited(0, Step::nothing), failed(0.1, Kind::browser_exited, Step::recreate), done(1)}},
+        // No BrowserProcessExited: created again once the bounded wait has passed, not before.
+        Case{"bounded_wait",
+             {failed(0, Kind::browser_exited, Step::close), timer(2.0, Step::recreate),
+              exited(2.5, Step::nothing), done(3), timer(3, Step::nothing)}},
+        // A timer left from an earlier wait does not end the current one.
+        Case{"stale_timer",
+             {failed(0, Kind::browser_exited, Step::close), exited(0.1, Step::recreate), done(1),
+              failed(10, Kind::browser_exited, Step::close), stale_timer(10.5),
+              timer(12, Step::recreate)}},
+        // One recovery at a time: the same crash on other web views and other events during it.
+        Case{"repeats_during_recovery_ignored",
+             {failed(0, Kind::browser_exited, Step::close),
+              failed(0.1, Kind::browser_exited, Step::nothing),
+              failed(0.1, Kind::render_exited, Step::nothing), exited(0.2, Step::recreate),
+              failed(0.3, Kind::browser_exited, Step::nothing), done(1),
+              failed(30, Kind::render_exited, Step::reload)}},
+        // Three browser failures within a minute end the recovery; spread wider they do not.
+        Case{"third_browser_failure_within_a_minute",
+             {failed(0, Kind::browser_exited, Step::close), exited(0, Step::recreate), done(1),
+              failed(20, Kind::browser_exited, Step::close), exited(20, Step::recreate), done(21),
+              failed(59, Kind::browser_exited, Step::give_up)}},
+        Case{"three_browser_failures_over_more_than_a_minute",
+             {failed(0, Kind::browser_exited, Step::close), exited(0, Step::recreate), done(1),
+              failed(40, Kind::browser_exited, Step::close), exited(40, Step::recreate), done(41),
+              failed(61, Kind::browser_exited, Step::close), exited(61, Step::recreate), done(62),
+              // the window slides: 40, 61, 99 span 59 s
+              failed(99, Kind::browser_exited, Step::give_up)}},
+        // A recreation that fails counts as another failure of the browser.
+        Case{"failed_recreations",
+             {failed(0, Kind::browser_exited, Step::close), exited(0, Step::recreate),
+              recreation_failed(1, Step::close), timer(3, Step::recreate),
+              recreation_failed(4, Step::give_up)}},
+        // The main frame's renderer: Reload.
+        Case{"renderer_exit",
+             {failed(0, Kind::render_exited, Step::reload), done(0.1),
+              failed(5, Kind::render_exited, Step::reload)}},
+        // A hang: Reload once it has been reported twice in a row for the same page.
+        Case{"hang_reported_twice",
+             {failed(0, Kind::render_unresponsive, Step::warn),
+              failed(15, Kind::render_unresponsive, Step::reload), done(15),
+              failed(30, Kind::render_unresponsive, Step::warn),
+              failed(45, Kind::gpu_exited, Step::warn),
+              failed(60, Kind::render_unresponsive, Step::warn),
+              failed(75, Kind::render_unresponsive, Step::reload)}},
+        // Every other kind, and kinds newer than the program: a warning, nothing else.
+        Case{"other_kinds_warn",
+             {failed(0, Kind::frame_render_exited, Step::warn),
+              failed(0, Kind::utility_exited, Step::warn),
+              failed(0, Kind::sandbox_helper_exited, Step::warn),
+              failed(0, Kind::gpu_exited, Step::warn),
+              failed(0, Kind::ppapi_plugin_exited, Step::warn),
+              failed(0, Kind::ppapi_broker_exited, Step::warn),
+              failed(0, Kind::unknown_process_exited, Step::warn),
+              failed(0, Kind::unknown_kind, Step::warn)}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(Recovery, KindsFromTheRuntimeIncludingFutureOnes) {
+  EXPECT_EQ(host::process_failure_from(0), Kind::browser_exited);
+  EXPECT_EQ(host::process_failure_from(1), Kind::render_exited);
+  EXPECT_EQ(host::process_failure_from(2), Kind::render_unresponsive);
+  EXPECT_EQ(host::process_failure_from(9), Kind::unknown_process_exited);
+  EXPECT_EQ(host::process_failure_from(10), Kind::unknown_kind);
+  EXPECT_EQ(host::process_failure_from(-1), Kind::unknown_kind);
+}
+
+TEST(Recovery, PageIsTheLastCommittedAllowedAddressElseTheStart) {
+  EngineRecovery recovery("https://app.example/");
+  EXPECT_EQ(recovery.recovery_page(), "https://app.example/");
+  recovery.navigation_allowed("https://app.example/orders");
+  EXPECT_EQ(recovery.recovery_page(), "https://app.example/");  // not committed yet
+  recovery.navigation_completed(true);
+  EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
+  // A cancelled navigation still completes, unsuccessfully: nothing changes.
+  recovery.navigation_completed(false);
+  recovery.navigation_allowed("https://app.example/broken");
+  recovery.navigation_completed(false);
+  EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
+}
+
+TEST(Recovery, HangCountStartsAgainOnAnotherPage) {
+  EngineRecovery recovery("https://app.example/");
+  const EngineRecovery::Clock::time_point now{};
+  EXPECT_EQ(recovery.process_failed(Kind::render_unresponsive, now), Step::warn);
+  recovery.navigation_allowed("https://app.example/other");
+  recovery.navigation_completed(true);
+  EXPECT_EQ(recovery.process_failed(Kind::render_unresponsive, now), Step::warn);
+  EXPECT_EQ(recovery.process_failed(Kind::render_unresponsive, now), Step::reload);
+}
+
+}  // namespace

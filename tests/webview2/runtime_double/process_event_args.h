@@ -1,0 +1,70 @@
+// The arguments of ProcessFailed, BrowserProcessExited and NavigationCompleted as the double raises
+// them.
+#pragma once
+
+#include <windows.h>
+
+#include "call_log.h"
+#include "com_object.h"
+#include "generated/stubs.h"
+
+namespace larkomir::webview2::runtime_double {
+
+class ProcessFailedArgs final : public ComObject<StubICoreWebView2ProcessFailedEventArgs> {
+ public:
+  explicit ProcessFailedArgs(int kind) : kind_(kind) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    // Version 1 only, as an older runtime answers: a host must not need ...Args2.
+    return answer(iid, object, {__uuidof(ICoreWebView2ProcessFailedEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
+    log_call("ICoreWebView2ProcessFailedEventArgs::get_ProcessFailedKind");
+    if (kind == nullptr) return E_POINTER;
+    *kind = static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(kind_);  // future kinds included
+    return S_OK;
+  }
+
+ private:
+  int kind_;
+};
+
+class BrowserProcessExitedArgs final
+    : public ComObject<StubICoreWebView2BrowserProcessExitedEventArgs> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2BrowserProcessExitedEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE
+  get_BrowserProcessExitKind(COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND* kind) override {
+    log_call("ICoreWebView2BrowserProcessExitedEventArgs::get_BrowserProcessExitKind");
+    if (kind == nullptr) return E_POINTER;
+    *kind = COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_FAILED;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* id) override {
+    log_call("ICoreWebView2BrowserProcessExitedEventArgs::get_BrowserProcessId");
+    if (id == nullptr) return E_POINTER;
+    *id = 4242;
+    return S_OK;
+  }
+};
+
+class NavigationCompletedArgs final
+    : public ComObject<StubICoreWebView2NavigationCompletedEventArgs> {
+ public:
+  explicit NavigationCompletedArgs(BOOL success) : success_(success) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    return answer(iid, object, {__uuidof(ICoreWebView2NavigationCompletedEventArgs)});
+  }
+  HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override {
+    log_call("ICoreWebView2NavigationCompletedEventArgs::get_IsSuccess");
+    if (success == nullptr) return E_POINTER;
+    *success = success_;
+    return S_OK;
+  }
+
+ private:
+  BOOL success_;
+};
+
+}  // namespace larkomir::webview2::runtime_double
