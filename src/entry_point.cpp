@@ -5,7 +5,7 @@
 #include "config/builtin_config.h"
 #include "failure_report.h"
 #include "host/start.h"
-#include "main_window.h"
+#include "main_window_setup.h"
 #include "single_instance.h"
 #include "thread_runner.h"
 

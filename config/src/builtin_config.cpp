@@ -3,7 +3,7 @@
 #include "config/identity.h"
 #include "host/logging.h"
 
-namespace config {
+namespace larkomir::config {
 namespace {
 
 host::HostSettings host_settings() {
@@ -28,7 +28,7 @@ host::HostSettings host_settings() {
 }
 
 host::PackagingSettings packaging_settings() {
-  return {.webview_install_mode = host::DownloadBootstrapper{.silent = true},
+  return {.web_view_install_mode = host::DownloadBootstrapper{.silent = true},
           .icons = {"icons/icon.ico"}};
 }
 
@@ -86,4 +86,4 @@ std::expected<host::Config, host::Error> create_builtin_configuration(
   return create_configuration(version_text, load_default_window_icon);
 }
 
-}  // namespace config
+}  // namespace larkomir::config

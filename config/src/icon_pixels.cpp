@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace config {
+namespace larkomir::config {
 
 std::uint32_t icon_dimension(int system_metric) noexcept {
   return system_metric > 0 ? static_cast<std::uint32_t>(system_metric) : fallback_icon_size;
@@ -29,4 +29,4 @@ void bgra_to_rgba(std::span<std::uint8_t> pixels) noexcept {
   }
 }
 
-}  // namespace config
+}  // namespace larkomir::config

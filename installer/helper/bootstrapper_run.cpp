@@ -6,7 +6,7 @@
 #include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 
 std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
     const std::filesystem::path& file, std::wstring_view arguments,
@@ -46,4 +46,4 @@ void WindowsRuntimePlatform::report(std::string_view line) {
   std::fflush(stdout);
 }
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

@@ -8,7 +8,7 @@
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 namespace {
 
 // The main window's class, as the window host registers it.
@@ -46,4 +46,4 @@ bool close_program(std::chrono::milliseconds limit) {
   return true;
 }
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

@@ -11,7 +11,7 @@
 #include "win32_support/wide_text.h"
 #include "windows_runtime_platform.h"
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 namespace {
 
 // Time-outs of each step, in milliseconds: resolving, connecting, sending, receiving.
@@ -128,4 +128,4 @@ std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::downlo
   return file;
 }
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

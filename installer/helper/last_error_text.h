@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 
 // "<what> failed: error <code>" with GetLastError's value.
 [[nodiscard]] std::string last_error_text(std::string_view what);
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

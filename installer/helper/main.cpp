@@ -20,7 +20,7 @@
 
 namespace {
 
-using installer::BootstrapperSource;
+using larkomir::installer::BootstrapperSource;
 
 BootstrapperSource bootstrapper_source() {
 #ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
@@ -29,8 +29,8 @@ BootstrapperSource bootstrapper_source() {
   return {.address = address != nullptr ? address : "",
           .signer = std::string(LARKOMIR_SETUP_TEST_SIGNER)};
 #else
-  return {.address = std::string(installer::microsoft_bootstrapper_address),
-          .signer = std::string(installer::microsoft_signer)};
+  return {.address = std::string(larkomir::installer::microsoft_bootstrapper_address),
+          .signer = std::string(larkomir::installer::microsoft_signer)};
 #endif
 }
 
@@ -41,13 +41,14 @@ constexpr bool allow_loopback_http = false;
 #endif
 
 int ensure_runtime() {
-  installer::win32::WindowsRuntimePlatform platform;
+  larkomir::installer::win32::WindowsRuntimePlatform platform;
   const auto source = bootstrapper_source();
-  if (!installer::address_allowed(source.address, allow_loopback_http)) {
+  if (!larkomir::installer::address_allowed(source.address, allow_loopback_http)) {
     platform.report("refused bootstrapper address: " + source.address);
-    return installer::exit_code(installer::SetupOutcome::runtime_download_failed);
+    return larkomir::installer::exit_code(
+        larkomir::installer::SetupOutcome::runtime_download_failed);
   }
-  return installer::exit_code(installer::ensure_runtime(platform, source));
+  return larkomir::installer::exit_code(larkomir::installer::ensure_runtime(platform, source));
 }
 
 }  // namespace
@@ -61,11 +62,11 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"program-running" && argc == 2) {
-    return installer::win32::program_running() ? 1 : 0;
+    return larkomir::installer::win32::program_running() ? 1 : 0;
   }
   if (command == L"close-program" && argc == 3) {
     const auto limit = std::chrono::milliseconds(std::wcstoul(argv[2], nullptr, 10));
-    return installer::win32::close_program(limit) ? 0 : 1;
+    return larkomir::installer::win32::close_program(limit) ? 0 : 1;
   }
   return 2;
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "webview2/loader/release_channel.h"
-#include "webview2/loader/runtime_search.h"
-#include "webview2/loader/runtime_version.h"
+#include "webview2/loader/core/release_channel.h"
+#include "webview2/loader/core/runtime_search.h"
+#include "webview2/loader/core/runtime_version.h"
 #include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 namespace {
 
 namespace loader = larkomir::webview2::loader;
@@ -50,4 +50,4 @@ bool WindowsRuntimePlatform::runtime_registered() {
   return false;
 }
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

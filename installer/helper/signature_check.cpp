@@ -13,7 +13,7 @@
 #include "win32_support/wide_text.h"
 #include "windows_runtime_platform.h"
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 namespace {
 
 std::optional<std::string> signer_name(HANDLE state) {
@@ -61,4 +61,4 @@ SignatureCheck WindowsRuntimePlatform::check_signature(const std::filesystem::pa
   return check;
 }
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

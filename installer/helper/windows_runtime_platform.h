@@ -3,7 +3,7 @@
 
 #include "installer/runtime_setup.h"
 
-namespace installer::win32 {
+namespace larkomir::installer::win32 {
 
 class WindowsRuntimePlatform final : public RuntimePlatform {
  public:
@@ -18,4 +18,4 @@ class WindowsRuntimePlatform final : public RuntimePlatform {
   void report(std::string_view line) override;
 };
 
-}  // namespace installer::win32
+}  // namespace larkomir::installer::win32

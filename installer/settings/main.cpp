@@ -14,19 +14,20 @@ int main(int argc, char** argv) {
     std::fputs("usage: larkomir-setup-settings <output.nsh>\n", stderr);
     return 2;
   }
-  const auto configuration = config::create_builtin_configuration({});
+  const auto configuration = larkomir::config::create_builtin_configuration({});
   if (!configuration) {
     std::fprintf(stderr, "the built-in configuration failed: %s\n",
                  configuration.error().detail().c_str());
     return 1;
   }
-  const auto step = installer::engine_step_for(configuration->packaging.webview_install_mode);
+  const auto step =
+      larkomir::installer::engine_step_for(configuration->packaging.web_view_install_mode);
   if (!step) {
     std::fprintf(stderr, "web-engine installation mode of the configuration: %s\n",
                  step.error().c_str());
     return 1;
   }
   std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
-  output << installer::nsis_settings(*step);
+  output << larkomir::installer::nsis_settings(*step);
   return output.good() ? 0 : 1;
 }

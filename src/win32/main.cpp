@@ -6,13 +6,13 @@
 
 #include "dll_search_path.h"
 #include "entry_point.h"
-#include "host/win32/window_system.h"
+#include "host/win32/operating_system.h"
 #include "webview2/engine/web_engine.h"
 #include "win32_startup_platform.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   larkomir::win32::restrict_dll_search_to_system_folder();
-  host::win32::Win32WindowSystem windows;
+  larkomir::host::win32::Win32OperatingSystem windows;
   const auto engine = larkomir::webview2::make_web_engine();
   larkomir::win32::Win32StartupPlatform platform(windows, *engine);
   // While the host runs, run_program does not return: the host ends the process itself.

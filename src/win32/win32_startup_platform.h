@@ -10,7 +10,7 @@ namespace larkomir::win32 {
 class Win32StartupPlatform final : public StartupPlatform {
  public:
   // The window host will run on `windows` and `engine`, which must outlive this object.
-  Win32StartupPlatform(host::WindowSystem& windows, host::WebEngine& engine) noexcept
+  Win32StartupPlatform(host::OperatingSystem& windows, host::WebEngine& engine) noexcept
       : windows_(windows), engine_(engine) {}
 
   [[nodiscard]] GuardResult create_guard(const std::u16string& name) override;
@@ -25,7 +25,7 @@ class Win32StartupPlatform final : public StartupPlatform {
   void write_standard_error(std::string_view text) override;
 
  private:
-  host::WindowSystem& windows_;
+  host::OperatingSystem& windows_;
   host::WebEngine& engine_;
   Win32ThreadRunner thread_runner_;
 };

@@ -45,13 +45,14 @@ TEST(NavigationPredicate, AllocatesNothing) {
     addresses.push_back(url::parse(text).value());
   }
   // As the host holds it, behind its std::function.
-  const host::NavigationPredicate predicate = larkomir::allow_service_origin_only;
+  const larkomir::host::NavigationPredicate predicate = larkomir::allow_service_origin_only;
 
   const long before = allocations.load();
   int allowed = 0;
   for (const auto& address : addresses) {
-    allowed += larkomir::allow_service_origin_only(address) == host::NavigationAnswer::allow;
-    allowed += predicate(address) == host::NavigationAnswer::allow;
+    allowed +=
+        larkomir::allow_service_origin_only(address) == larkomir::host::NavigationAnswer::allow;
+    allowed += predicate(address) == larkomir::host::NavigationAnswer::allow;
   }
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_EQ(allowed, 2);

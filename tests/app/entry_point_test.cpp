@@ -17,13 +17,14 @@ using testing::ElementsAre;
 
 class EntryPoint : public testing::Test {
  protected:
-  fakes::FakeStartupPlatform platform;
+  larkomir::fakes::FakeStartupPlatform platform;
 
   // Runs the program; the exit code it returned, or the one the host ended the process with.
-  int run(const larkomir::ConfigurationFactory& factory = config::create_builtin_configuration) {
+  int run(const larkomir::ConfigurationFactory& factory =
+              larkomir::config::create_builtin_configuration) {
     try {
       return larkomir::run_program(platform, factory);
-    } catch (const fakes::ProcessExit& exit) {
+    } catch (const larkomir::fakes::ProcessExit& exit) {
       host_ended_the_process = true;
       return exit.code;
     }
@@ -69,19 +70,20 @@ TEST_F(EntryPoint, FirstInstanceCreatesTheConfigurationOnItsThreadStartsTheHostA
   EXPECT_TRUE(web_view.new_window_hook);
   EXPECT_EQ(window.label, "main");
   EXPECT_EQ(window.title, "Ларкомир");
-  EXPECT_EQ(window.inner_size, (host::LogicalSize{1360.0, 860.0}));
-  EXPECT_EQ(window.min_inner_size, (host::LogicalSize{500.0, 380.0}));
+  EXPECT_EQ(window.inner_size, (larkomir::host::LogicalSize{1360.0, 860.0}));
+  EXPECT_EQ(window.min_inner_size, (larkomir::host::LogicalSize{500.0, 380.0}));
   EXPECT_TRUE(window.center);
-  EXPECT_EQ(window.background_color, (host::Color{243, 245, 248, 255}));
+  EXPECT_EQ(window.background_color, (larkomir::host::Color{243, 245, 248, 255}));
   EXPECT_EQ(window.background_color->packed(), 0xFFF8F5F3U);
-  EXPECT_EQ(window.icon, (host::Icon{std::vector<std::uint8_t>(4, 0xFF), 1, 1}));
+  EXPECT_EQ(window.icon, (larkomir::host::Icon{std::vector<std::uint8_t>(4, 0xFF), 1, 1}));
   EXPECT_EQ(web_view.label, "main");
   EXPECT_EQ(web_view.url, "https://app.larkomir.ru/");
   EXPECT_EQ(web_view.background_color, window.background_color);
   EXPECT_TRUE(web_view.zoom_hotkeys);
-  EXPECT_EQ(platform.host.engine.web_views[0].values.settings, host::engine_settings(true));
+  EXPECT_EQ(platform.host.engine.web_views[0].values.settings,
+            larkomir::host::engine_settings(true));
   EXPECT_EQ(platform.host.engine.web_views[0].values.environment.user_data_folder,
-            host::Path("/home/user/AppData/Local/ru.larkomir.desktop"));
+            larkomir::host::Path("/home/user/AppData/Local/ru.larkomir.desktop"));
 
   // The policy callables are the program's: the service stays, elsewhere is cancelled.
   EXPECT_EQ(service_cancelled, false);
@@ -95,11 +97,11 @@ TEST_F(EntryPoint, FirstInstanceCreatesTheConfigurationOnItsThreadStartsTheHostA
 }
 
 TEST_F(EntryPoint, NewWindowRequestsOfTheMainWindowAreDenied) {
-  struct Request final : host::NewWindowRequest {
+  struct Request final : larkomir::host::NewWindowRequest {
     std::vector<std::string>& steps;
     explicit Request(std::vector<std::string>& s) : steps(s) {}
     void set_handled(bool handled) override { steps.push_back(handled ? "handled" : "not"); }
-    void set_new_window(host::WebView&) override { steps.push_back("new window"); }
+    void set_new_window(larkomir::host::WebView&) override { steps.push_back("new window"); }
     void complete() override { steps.push_back("complete"); }
   };
   std::vector<std::string> steps;
@@ -133,14 +135,14 @@ TEST_F(EntryPoint, GuardThatCouldNotBeCreatedRunsAsFirstInstance) {
 }
 
 TEST_F(EntryPoint, HostThatCannotStartIsReportedThenEndsWith0) {
-  platform.host.windows.event_loop_failure =
-      host::Error(host::ErrorKind::runtime, "failed to register the window class");
+  platform.host.windows.event_loop_failure = larkomir::host::Error(
+      larkomir::host::ErrorKind::runtime, "failed to register the window class");
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(host_ended_the_process);
   ASSERT_EQ(platform.messages.size(), 1U);
   EXPECT_EQ(platform.messages[0].first,
-            host::to_utf16(std::string(larkomir::failure_message_prefix) +
-                           "runtime error: failed to register the window class"));
+            larkomir::host::to_utf16(std::string(larkomir::failure_message_prefix) +
+                                     "runtime error: failed to register the window class"));
   EXPECT_EQ(platform.messages[0].second, u"Ларкомир");
 }
 
@@ -155,8 +157,9 @@ TEST_F(EntryPoint, ConfigurationThreadThatCannotStartEndsWith101) {
 }
 
 TEST_F(EntryPoint, ConfigurationThatCannotBeCreatedEndsWith101) {
-  const int exit_code = run(
-      [](const config::IconLoader& load) { return config::create_configuration("1.0.0.0", load); });
+  const int exit_code = run([](const larkomir::config::IconLoader& load) {
+    return larkomir::config::create_configuration("1.0.0.0", load);
+  });
   EXPECT_EQ(exit_code, 101);
   EXPECT_TRUE(
       platform.standard_error.starts_with("failed to create the built-in configuration: "

@@ -10,7 +10,7 @@
 #include "posix_thread_runner.h"
 #include "startup_platform.h"
 
-namespace fakes {
+namespace larkomir::fakes {
 
 // Runs the body on a real thread and records how it was asked to.
 class RecordingThreadRunner final : public larkomir::ThreadRunner {
@@ -86,4 +86,4 @@ class FakeStartupPlatform final : public larkomir::StartupPlatform {
   FakePlatform host;
 };
 
-}  // namespace fakes
+}  // namespace larkomir::fakes

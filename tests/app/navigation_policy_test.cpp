@@ -4,7 +4,7 @@
 
 namespace {
 
-using host::NavigationAnswer;
+using larkomir::host::NavigationAnswer;
 
 struct PolicyCase {
   const char* name;
@@ -60,8 +60,8 @@ TEST(DenyNewWindow, DeniesEveryRequestAndReleasesTheOpener) {
   std::weak_ptr<int> watch = opener;
   const auto answer = larkomir::deny_new_window(
       url::parse("https://app.larkomir.ru/").value(),
-      {.position = host::PhysicalPoint{1, 2}, .size = {}, .opener = std::move(opener)});
-  EXPECT_TRUE(std::holds_alternative<host::NewWindowDeny>(answer));
+      {.position = larkomir::host::PhysicalPoint{1, 2}, .size = {}, .opener = std::move(opener)});
+  EXPECT_TRUE(std::holds_alternative<larkomir::host::NewWindowDeny>(answer));
   EXPECT_TRUE(watch.expired());
 }
 

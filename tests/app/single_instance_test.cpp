@@ -44,7 +44,7 @@ struct ForwardCase {
 class BringFirstInstanceForward : public testing::TestWithParam<ForwardCase> {};
 
 TEST_P(BringFirstInstanceForward, FindsTheWindowByTitleAndRestoresItOnlyWhenMinimised) {
-  fakes::FakeStartupPlatform platform;
+  larkomir::fakes::FakeStartupPlatform platform;
   if (GetParam().window_found) platform.running_window = larkomir::WindowRef{&platform};
   platform.minimised = GetParam().minimised;
   larkomir::bring_first_instance_forward(platform);

@@ -104,20 +104,20 @@ struct Sample {
 };
 
 // A typical 84-byte https URL with an ASCII host, path, query and fragment.
-constexpr Sample kTypicalHttps{
+constexpr Sample typical_https{
     "https://www.example.com/products/catalogue/item-12345?colour=blue&size=large#reviews", {}};
 // The same shape with a host of Punycode ("xn--") labels, and with the Unicode host they encode.
-constexpr Sample kPunycodeHost{
+constexpr Sample punycode_host{
     "https://xn--80ak6aa92e.xn--p1ai/products/catalogue/item-12345?colour=blue#reviews", {}};
-constexpr Sample kUnicodeHost{
+constexpr Sample unicode_host{
     "https://\xD0\xBB\xD0\xB0\xD1\x80\xD0\xBA\xD0\xBE\xD0\xBC\xD0\xB8\xD1\x80."
     "\xD1\x80\xD1\x84/products/catalogue/item-12345?colour=blue#reviews",
     {}};
-constexpr Sample kIpv4Host{"http://192.168.100.254:8080/status/health?verbose=1", {}};
-constexpr Sample kIpv6Host{"http://[2001:db8:85a3::8a2e:370:7334]:8080/status/health?verbose=1",
+constexpr Sample ipv4_host{"http://192.168.100.254:8080/status/health?verbose=1", {}};
+constexpr Sample ipv6_host{"http://[2001:db8:85a3::8a2e:370:7334]:8080/status/health?verbose=1",
                            {}};
-constexpr Sample kRelative{"../../images/logo.png?v=2#top",
-                           "https://www.example.com/products/catalogue/item-12345?colour=blue"};
+constexpr Sample relative{"../../images/logo.png?v=2#top",
+                          "https://www.example.com/products/catalogue/item-12345?colour=blue"};
 
 void BM_ParseOne(benchmark::State& state, Sample sample) {
   std::optional<url::Url> base;
@@ -137,12 +137,12 @@ void BM_ParseOne(benchmark::State& state, Sample sample) {
   state.counters["allocs_per_url"] = static_cast<double>(allocations.load() - allocations_before) /
                                      static_cast<double>(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_ParseOne, TypicalHttps, kTypicalHttps)->Repetitions(15);
-BENCHMARK_CAPTURE(BM_ParseOne, PunycodeHost, kPunycodeHost)->Repetitions(15);
-BENCHMARK_CAPTURE(BM_ParseOne, UnicodeHost, kUnicodeHost)->Repetitions(15);
-BENCHMARK_CAPTURE(BM_ParseOne, Ipv4Host, kIpv4Host)->Repetitions(15);
-BENCHMARK_CAPTURE(BM_ParseOne, Ipv6Host, kIpv6Host)->Repetitions(15);
-BENCHMARK_CAPTURE(BM_ParseOne, Relative, kRelative)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, TypicalHttps, typical_https)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, PunycodeHost, punycode_host)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, UnicodeHost, unicode_host)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, Ipv4Host, ipv4_host)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, Ipv6Host, ipv6_host)->Repetitions(15);
+BENCHMARK_CAPTURE(BM_ParseOne, Relative, relative)->Repetitions(15);
 
 }  // namespace
 

@@ -12,27 +12,27 @@
 
 namespace {
 
-const host::Icon icon{std::vector<std::uint8_t>(32 * 32 * 4, 0x7F), 32, 32};
+const larkomir::host::Icon icon{std::vector<std::uint8_t>(32 * 32 * 4, 0x7F), 32, 32};
 
-std::expected<host::Icon, host::Error> loaded() {
+std::expected<larkomir::host::Icon, larkomir::host::Error> loaded() {
   return icon;
 }
 
 TEST(BuiltinConfig, IdentityAndPackageInformation) {
-  const auto config = config::create_builtin_configuration(loaded);
+  const auto config = larkomir::config::create_builtin_configuration(loaded);
   ASSERT_TRUE(config.has_value());
   EXPECT_EQ(config->identity,
-            (host::Identity{"Ларкомир", "1.0.0", "ru.larkomir.desktop", std::nullopt}));
+            (larkomir::host::Identity{"Ларкомир", "1.0.0", "ru.larkomir.desktop", std::nullopt}));
   EXPECT_EQ(config->other_platforms_icon, std::nullopt);
   EXPECT_EQ(config->package.name, "Ларкомир");
-  EXPECT_EQ(config->package.version, (host::SemVer{1, 0, 0, "", ""}));
+  EXPECT_EQ(config->package.version, (larkomir::host::SemVer{1, 0, 0, "", ""}));
   EXPECT_EQ(config->package.authors, "");
   EXPECT_EQ(config->package.description, "Ларкомир для Windows");
   EXPECT_EQ(config->package.package_name, "larkomir");
 }
 
 TEST(BuiltinConfig, EveryHostAndPackagingSettingIsOffOrNone) {
-  const auto config = config::create_builtin_configuration(loaded);
+  const auto config = larkomir::config::create_builtin_configuration(loaded);
   ASSERT_TRUE(config.has_value());
   const auto& host = config->host;
   EXPECT_TRUE(host.startup_windows.empty());
@@ -40,9 +40,9 @@ TEST(BuiltinConfig, EveryHostAndPackagingSettingIsOffOrNone) {
   EXPECT_EQ(host.security.dev_content_security_policy, std::nullopt);
   EXPECT_FALSE(host.security.freeze_prototype);
   EXPECT_FALSE(host.security.keep_policies_unmodified);
-  EXPECT_EQ(host.security.local_file_protocol, (host::LocalFileProtocol{false, {}}));
+  EXPECT_EQ(host.security.local_file_protocol, (larkomir::host::LocalFileProtocol{false, {}}));
   EXPECT_EQ(host.security.response_headers, std::nullopt);
-  EXPECT_EQ(host.security.bridge_mode, host::BridgeMode::direct);
+  EXPECT_EQ(host.security.bridge_mode, larkomir::host::BridgeMode::direct);
   EXPECT_TRUE(host.security.configured_grants.empty());
   EXPECT_EQ(host.app_folders_override, std::nullopt);
   EXPECT_FALSE(host.global_scripting_interface);
@@ -52,41 +52,43 @@ TEST(BuiltinConfig, EveryHostAndPackagingSettingIsOffOrNone) {
   EXPECT_TRUE(host.extension_settings.empty());
   EXPECT_TRUE(host.extension_global_scripts.empty());
 
-  EXPECT_EQ(config->packaging.webview_install_mode,
-            host::WebviewInstallMode(host::DownloadBootstrapper{.silent = true}));
+  EXPECT_EQ(
+      config->packaging.web_view_install_mode,
+      larkomir::host::WebViewInstallMode(larkomir::host::DownloadBootstrapper{.silent = true}));
   EXPECT_EQ(config->packaging.icons, std::vector<std::string>{"icons/icon.ico"});
-  EXPECT_EQ(config->pages, host::PackagedPages{});
+  EXPECT_EQ(config->pages, larkomir::host::PackagedPages{});
 }
 
 TEST(BuiltinConfig, PermissionTableGrantsNothing) {
-  const auto config = config::create_builtin_configuration(loaded);
+  const auto config = larkomir::config::create_builtin_configuration(loaded);
   ASSERT_TRUE(config.has_value());
-  EXPECT_EQ(config->permissions, host::PermissionTable{});
+  EXPECT_EQ(config->permissions, larkomir::host::PermissionTable{});
   EXPECT_FALSE(config->permissions.app_declares_command_permissions);
 }
 
 class IconLoad : public testing::Test {
  protected:
   void SetUp() override {
-    host::log::set_sink(
-        [this](const host::log::Record& record) { warnings.emplace_back(record.message); });
+    larkomir::host::log::set_sink([this](const larkomir::host::log::Record& record) {
+      warnings.emplace_back(record.message);
+    });
   }
-  void TearDown() override { host::log::set_sink({}); }
+  void TearDown() override { larkomir::host::log::set_sink({}); }
   std::vector<std::string> warnings;
 };
 
 TEST_F(IconLoad, LoadedIconBecomesTheDefaultWindowIcon) {
-  const auto config = config::create_builtin_configuration(loaded);
+  const auto config = larkomir::config::create_builtin_configuration(loaded);
   ASSERT_TRUE(config.has_value());
   EXPECT_EQ(config->default_window_icon, icon);
   EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(IconLoad, FailedLoadLeavesNoIconAndWarns) {
-  const auto config =
-      config::create_builtin_configuration([]() -> std::expected<host::Icon, host::Error> {
-        return std::unexpected(
-            host::Error(host::ErrorKind::io, "monochrome icons are not supported"));
+  const auto config = larkomir::config::create_builtin_configuration(
+      []() -> std::expected<larkomir::host::Icon, larkomir::host::Error> {
+        return std::unexpected(larkomir::host::Error(larkomir::host::ErrorKind::io,
+                                                     "monochrome icons are not supported"));
       });
   ASSERT_TRUE(config.has_value());
   EXPECT_EQ(config->default_window_icon, std::nullopt);
@@ -96,24 +98,24 @@ TEST_F(IconLoad, FailedLoadLeavesNoIconAndWarns) {
 }
 
 TEST(BuiltinConfig, VersionThatDoesNotParseFailsCreation) {
-  const auto config = config::create_configuration("1.0", loaded);
+  const auto config = larkomir::config::create_configuration("1.0", loaded);
   ASSERT_FALSE(config.has_value());
-  EXPECT_EQ(config.error().kind(), host::ErrorKind::config);
+  EXPECT_EQ(config.error().kind(), larkomir::host::ErrorKind::config);
 }
 
 // The compiled-in host must survive the URL parser unchanged, or the predicate would refuse the
 // start address itself. A staging build's LARKOMIR_SERVICE_HOST is checked the same way.
 TEST(ServiceHost, ParsesToExactlyItself) {
-  const std::string address = "https://" + std::string(config::service_host) + "/";
+  const std::string address = "https://" + std::string(larkomir::config::service_host) + "/";
   const auto parsed = url::parse(address);
   ASSERT_TRUE(parsed.has_value());
-  EXPECT_EQ(parsed->hostname(), config::service_host);
+  EXPECT_EQ(parsed->hostname(), larkomir::config::service_host);
   EXPECT_EQ(parsed->port(), std::nullopt);
-  EXPECT_EQ(parsed->href(), config::start_url);
+  EXPECT_EQ(parsed->href(), larkomir::config::start_url);
 }
 
 TEST(ServiceHost, DefaultValues) {
-  EXPECT_EQ(config::app_identifier, "ru.larkomir.desktop");
+  EXPECT_EQ(larkomir::config::app_identifier, "ru.larkomir.desktop");
   EXPECT_EQ(std::string(LARKOMIR_MAKER_NAME), "ООО «Ларкомир»");
   EXPECT_EQ(std::string(LARKOMIR_PRODUCT_NAME), "Ларкомир");
   EXPECT_EQ(LARKOMIR_VERSION_MAJOR * 10000 + LARKOMIR_VERSION_MINOR * 100 + LARKOMIR_VERSION_PATCH,

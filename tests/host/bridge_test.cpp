@@ -8,8 +8,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-const host::RequestSource service_page{"main", "main", "https://app.larkomir.ru", false};
-const host::RequestSource local_page{"main", "main", "", true};
+const larkomir::host::RequestSource service_page{"main", "main", "https://app.larkomir.ru", false};
+const larkomir::host::RequestSource local_page{"main", "main", "", true};
 
 struct BridgeCase {
   const char* name;
@@ -20,9 +20,9 @@ struct BridgeCase {
 class AnswerBridgeMessage : public testing::TestWithParam<BridgeCase> {};
 
 TEST_P(AnswerBridgeMessage, AnswersOrDropsWithAnEmptyTable) {
-  const host::PermissionTable empty;
+  const larkomir::host::PermissionTable empty;
   for (const auto& source : {service_page, local_page}) {
-    const auto answer = host::answer_bridge_message(GetParam().message, empty, source);
+    const auto answer = larkomir::host::answer_bridge_message(GetParam().message, empty, source);
     ASSERT_EQ(answer.has_value(), GetParam().expected.has_value()) << answer.value_or("");
     if (answer) {
       EXPECT_EQ(Json::parse(*answer), *GetParam().expected);
@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         BridgeCase{"IdBeyondTheSafeRangeIsDropped", R"({"id":9007199254740992,"command":"c"})",
                    std::nullopt},
         BridgeCase{"InvalidUtf8IsDropped", "{\"id\":1,\"command\":\"\xC3\x28\"}", std::nullopt},
-        BridgeCase{
-            "HugeMessageIsDroppedUnread",
-            R"({"id":1,"command":")" + std::string(host::max_bridge_message_bytes, 'a') + R"("})",
-            std::nullopt},
+        BridgeCase{"HugeMessageIsDroppedUnread",
+                   R"({"id":1,"command":")" +
+                       std::string(larkomir::host::max_bridge_message_bytes, 'a') + R"("})",
+                   std::nullopt},
         BridgeCase{"DeepNestingWithinTheLimitIsAnswered",
                    R"({"id":1,"command":"c","args":{"a":)" + std::string(20000, '[') +
                        std::string(20000, ']') + "}}",
@@ -89,16 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BridgeMessageTooLongInUtf16, NoMoreCodeUnitsThanTheByteLimit) {
-  EXPECT_FALSE(host::bridge_message_too_long_in_utf16(0));
-  EXPECT_FALSE(host::bridge_message_too_long_in_utf16(host::max_bridge_message_bytes));
-  EXPECT_TRUE(host::bridge_message_too_long_in_utf16(host::max_bridge_message_bytes + 1));
+  EXPECT_FALSE(larkomir::host::bridge_message_too_long_in_utf16(0));
+  EXPECT_FALSE(
+      larkomir::host::bridge_message_too_long_in_utf16(larkomir::host::max_bridge_message_bytes));
+  EXPECT_TRUE(larkomir::host::bridge_message_too_long_in_utf16(
+      larkomir::host::max_bridge_message_bytes + 1));
 }
 
 TEST(AnswerBridgeMessage, OperationThatATableAllowsIsStillNotCarriedOut) {
-  host::PermissionTable table;
+  larkomir::host::PermissionTable table;
   table.allowed_operations["window:set_title"] = {
-      host::Grant{{"main"}, {}, {"https://app.larkomir.ru"}, false}};
-  const auto answer = host::answer_bridge_message(
+      larkomir::host::Grant{{"main"}, {}, {"https://app.larkomir.ru"}, false}};
+  const auto answer = larkomir::host::answer_bridge_message(
       R"({"id":1,"module":"window","operation":"set_title"})", table, service_page);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(Json::parse(*answer), rejected(1, "Command set_title not found"));
@@ -106,23 +108,23 @@ TEST(AnswerBridgeMessage, OperationThatATableAllowsIsStillNotCarriedOut) {
 
 struct GrantCase {
   const char* name;
-  host::Grant allowed;
-  std::optional<host::Grant> refused;
-  host::RequestSource source;
+  larkomir::host::Grant allowed;
+  std::optional<larkomir::host::Grant> refused;
+  larkomir::host::RequestSource source;
   bool expected;
 };
 
 class IsOperationAllowed : public testing::TestWithParam<GrantCase> {};
 
 TEST_P(IsOperationAllowed, NeedsAGrantForPlaceAndOriginAndNoRefusal) {
-  host::PermissionTable table;
+  larkomir::host::PermissionTable table;
   table.allowed_operations["window:set_title"] = {GetParam().allowed};
   if (GetParam().refused) table.refused_operations["window:set_title"] = {*GetParam().refused};
-  EXPECT_EQ(host::is_operation_allowed(table, "window:set_title", GetParam().source),
+  EXPECT_EQ(larkomir::host::is_operation_allowed(table, "window:set_title", GetParam().source),
             GetParam().expected);
 }
 
-const host::Grant main_on_service{{"main"}, {}, {"https://app.larkomir.ru"}, false};
+const larkomir::host::Grant main_on_service{{"main"}, {}, {"https://app.larkomir.ru"}, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IsOperationAllowed,

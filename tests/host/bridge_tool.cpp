@@ -11,14 +11,15 @@
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 2 ? argv[1] : "";
   if (mode == "script") {
-    std::cout << host::bridge_script;
+    std::cout << larkomir::host::bridge_script;
     return 0;
   }
   if (mode == "answer") {
     const std::string message{std::istreambuf_iterator<char>(std::cin),
                               std::istreambuf_iterator<char>()};
-    const host::RequestSource source{"main", "main", "https://app.larkomir.ru", false};
-    if (const auto answer = host::answer_bridge_message(message, host::PermissionTable{}, source)) {
+    const larkomir::host::RequestSource source{"main", "main", "https://app.larkomir.ru", false};
+    if (const auto answer = larkomir::host::answer_bridge_message(
+            message, larkomir::host::PermissionTable{}, source)) {
       std::cout << *answer;
     }
     return 0;

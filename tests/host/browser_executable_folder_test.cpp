@@ -4,11 +4,11 @@
 
 namespace {
 
-using Path = host::Path;
+using Path = larkomir::host::Path;
 
 struct FolderCase {
   const char* name;
-  host::WebviewInstallMode mode;
+  larkomir::host::WebViewInstallMode mode;
   std::optional<Path> executable;
   std::optional<Path> expected;
 };
@@ -16,7 +16,7 @@ struct FolderCase {
 class BrowserExecutableFolder : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(BrowserExecutableFolder, IsSetOnlyForAFixedRuntimeFolder) {
-  EXPECT_EQ(host::browser_executable_folder(GetParam().mode, GetParam().executable),
+  EXPECT_EQ(larkomir::host::browser_executable_folder(GetParam().mode, GetParam().executable),
             GetParam().expected);
 }
 
@@ -25,17 +25,22 @@ const Path exe = "/opt/larkomir/Larkomir.exe";
 INSTANTIATE_TEST_SUITE_P(
     Table, BrowserExecutableFolder,
     testing::Values(
-        FolderCase{"DownloadBootstrapperSetsNothing", host::DownloadBootstrapper{}, exe, {}},
-        FolderCase{"EmbedBootstrapperSetsNothing", host::EmbedBootstrapper{}, exe, {}},
-        FolderCase{"OfflineInstallerSetsNothing", host::OfflineInstaller{}, exe, {}},
-        FolderCase{"SkipSetsNothing", host::SkipRuntimeInstall{}, exe, {}},
-        FolderCase{"RelativeFolderJoinsTheExecutablesDirectory", host::FixedRuntime{"runtime/x64"},
-                   exe, Path("/opt/larkomir/runtime/x64")},
-        FolderCase{"AbsoluteFolderReplacesTheDirectory", host::FixedRuntime{"/srv/webview2"}, exe,
-                   Path("/srv/webview2")},
-        FolderCase{"UnknownExecutableSetsNothing", host::FixedRuntime{"runtime"}, std::nullopt, {}},
+        FolderCase{
+            "DownloadBootstrapperSetsNothing", larkomir::host::DownloadBootstrapper{}, exe, {}},
+        FolderCase{"EmbedBootstrapperSetsNothing", larkomir::host::EmbedBootstrapper{}, exe, {}},
+        FolderCase{"OfflineInstallerSetsNothing", larkomir::host::OfflineInstaller{}, exe, {}},
+        FolderCase{"SkipSetsNothing", larkomir::host::SkipRuntimeInstall{}, exe, {}},
+        FolderCase{"RelativeFolderJoinsTheExecutablesDirectory",
+                   larkomir::host::FixedRuntime{"runtime/x64"}, exe,
+                   Path("/opt/larkomir/runtime/x64")},
+        FolderCase{"AbsoluteFolderReplacesTheDirectory",
+                   larkomir::host::FixedRuntime{"/srv/webview2"}, exe, Path("/srv/webview2")},
+        FolderCase{"UnknownExecutableSetsNothing",
+                   larkomir::host::FixedRuntime{"runtime"},
+                   std::nullopt,
+                   {}},
         FolderCase{"ExecutableWithoutParentSetsNothing",
-                   host::FixedRuntime{"runtime"},
+                   larkomir::host::FixedRuntime{"runtime"},
                    Path("Larkomir.exe"),
                    {}}),
     [](const auto& row) { return std::string(row.param.name); });

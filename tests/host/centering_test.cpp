@@ -4,10 +4,10 @@
 
 namespace {
 
-using host::CenteredPlacement;
-using host::CenteringInput;
-using host::LogicalSize;
-using host::Rect;
+using larkomir::host::CenteredPlacement;
+using larkomir::host::CenteringInput;
+using larkomir::host::LogicalSize;
+using larkomir::host::Rect;
 
 // What AdjustWindowRect gives for WS_OVERLAPPEDWINDOW at 96 and 144 DPI on Windows 10.
 constexpr Rect frame_100{-8, -31, 8, 8};
@@ -22,7 +22,7 @@ struct CenteringCase {
 class Centering : public testing::TestWithParam<CenteringCase> {};
 
 TEST_P(Centering, PlacesAndSizesTheWindow) {
-  EXPECT_EQ(host::center_on_work_area(GetParam().input), GetParam().expected);
+  EXPECT_EQ(larkomir::host::center_on_work_area(GetParam().input), GetParam().expected);
 }
 
 const LogicalSize main_size{1360, 860};
@@ -69,11 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OuterSizeForClient, AddsAllFourBorders) {
-  EXPECT_EQ(host::outer_size_for_client({500, 380}, frame_100), (host::PhysicalSize{516, 419}));
+  EXPECT_EQ(larkomir::host::outer_size_for_client({500, 380}, frame_100),
+            (larkomir::host::PhysicalSize{516, 419}));
 }
 
 TEST(ToPhysical, SaturatesInsteadOfOverflowing) {
-  const auto size = host::to_physical({1e12, -1e12}, 2.0);
+  const auto size = larkomir::host::to_physical({1e12, -1e12}, 2.0);
   EXPECT_EQ(size.width, std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(size.height, std::numeric_limits<std::int32_t>::min());
 }

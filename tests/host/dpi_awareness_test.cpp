@@ -21,11 +21,11 @@ class DpiAwareness : public testing::TestWithParam<DpiCase> {};
 TEST_P(DpiAwareness, CallsTheNewestFunctionThatExists) {
   const auto& c = GetParam();
   std::vector<std::string> calls;
-  host::DpiAwarenessFunctions functions;
+  larkomir::host::DpiAwarenessFunctions functions;
   if (c.has_context) {
     functions.set_process_dpi_awareness_context = [&](std::intptr_t context) {
       calls.push_back("context " + std::to_string(context));
-      return context != host::dpi_awareness_context_per_monitor_aware_v2 || c.v2_accepted;
+      return context != larkomir::host::dpi_awareness_context_per_monitor_aware_v2 || c.v2_accepted;
     };
   }
   if (c.has_shcore) {
@@ -34,7 +34,7 @@ TEST_P(DpiAwareness, CallsTheNewestFunctionThatExists) {
     };
   }
   if (c.has_system_aware) functions.set_process_dpi_aware = [&] { calls.push_back("system"); };
-  host::make_process_dpi_aware(functions);
+  larkomir::host::make_process_dpi_aware(functions);
   EXPECT_EQ(calls, c.expected_calls);
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-using host::EngineCall;
+using larkomir::host::EngineCall;
 
 TEST(EngineCalls, OnlyWhatThePageCannotBeShownWithoutEndsTheStart) {
   const struct {
@@ -32,7 +32,7 @@ TEST(EngineCalls, OnlyWhatThePageCannotBeShownWithoutEndsTheStart) {
       {EngineCall::visibility, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host::failure_ends_start(c.call), c.fatal) << static_cast<int>(c.call);
+    EXPECT_EQ(larkomir::host::failure_ends_start(c.call), c.fatal) << static_cast<int>(c.call);
   }
 }
 
@@ -41,16 +41,16 @@ TEST(EngineCalls, SettingsThatSwitchSomethingOffEndTheStart) {
   // settings left on fall back to the engine's default when they fail.
   const auto fatal_settings = [](bool zoom_hotkeys) {
     int fatal = 0;
-    for (const auto& setting : host::engine_settings(zoom_hotkeys)) {
-      fatal += host::failure_ends_start(setting) ? 1 : 0;
+    for (const auto& setting : larkomir::host::engine_settings(zoom_hotkeys)) {
+      fatal += larkomir::host::failure_ends_start(setting) ? 1 : 0;
     }
     return fatal;
   };
   EXPECT_EQ(fatal_settings(true), 3);
-  EXPECT_TRUE(
-      host::failure_ends_start(host::EngineSettingValue{host::EngineSetting::dev_tools, false}));
-  EXPECT_FALSE(
-      host::failure_ends_start(host::EngineSettingValue{host::EngineSetting::script, true}));
+  EXPECT_TRUE(larkomir::host::failure_ends_start(
+      larkomir::host::EngineSettingValue{larkomir::host::EngineSetting::dev_tools, false}));
+  EXPECT_FALSE(larkomir::host::failure_ends_start(
+      larkomir::host::EngineSettingValue{larkomir::host::EngineSetting::script, true}));
   // Zoom hot keys switched off: the two zoom settings become fatal too.
   EXPECT_EQ(fatal_settings(false), 5);
 }

@@ -8,9 +8,9 @@
 
 namespace {
 
-using host::EngineRecovery;
-using host::ProcessFailure;
-using host::RecoveryStep;
+using larkomir::host::EngineRecovery;
+using larkomir::host::ProcessFailure;
+using larkomir::host::RecoveryStep;
 using Step = RecoveryStep;
 using Kind = ProcessFailure;
 
@@ -155,12 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Recovery, KindsFromTheRuntimeIncludingFutureOnes) {
-  EXPECT_EQ(host::process_failure_from(0), Kind::browser_exited);
-  EXPECT_EQ(host::process_failure_from(1), Kind::render_exited);
-  EXPECT_EQ(host::process_failure_from(2), Kind::render_unresponsive);
-  EXPECT_EQ(host::process_failure_from(9), Kind::unknown_process_exited);
-  EXPECT_EQ(host::process_failure_from(10), Kind::unknown_kind);
-  EXPECT_EQ(host::process_failure_from(-1), Kind::unknown_kind);
+  EXPECT_EQ(larkomir::host::process_failure_from(0), Kind::browser_exited);
+  EXPECT_EQ(larkomir::host::process_failure_from(1), Kind::render_exited);
+  EXPECT_EQ(larkomir::host::process_failure_from(2), Kind::render_unresponsive);
+  EXPECT_EQ(larkomir::host::process_failure_from(9), Kind::unknown_process_exited);
+  EXPECT_EQ(larkomir::host::process_failure_from(10), Kind::unknown_kind);
+  EXPECT_EQ(larkomir::host::process_failure_from(-1), Kind::unknown_kind);
 }
 
 TEST(Recovery, PageIsTheLastCommittedAllowedAddressElseTheStart) {

@@ -4,16 +4,16 @@
 
 namespace {
 
-using host::EngineSetting;
+using larkomir::host::EngineSetting;
 
 TEST(EngineStart, BrowserArgumentsAreExact) {
-  EXPECT_EQ(host::browser_arguments,
+  EXPECT_EQ(larkomir::host::browser_arguments,
             "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
             "--autoplay-policy=no-user-gesture-required");
 }
 
 TEST(EngineStart, SettingsInTheirOrderWithBothZoomSettingsFromTheWindow) {
-  const host::EngineSettings expected{{
+  const larkomir::host::EngineSettings expected{{
       {EngineSetting::status_bar, false},
       {EngineSetting::default_context_menus, true},
       {EngineSetting::zoom_control, true},
@@ -24,9 +24,9 @@ TEST(EngineStart, SettingsInTheirOrderWithBothZoomSettingsFromTheWindow) {
       {EngineSetting::swipe_navigation, false},
       {EngineSetting::non_client_region_support, true},
   }};
-  EXPECT_EQ(host::engine_settings(true), expected);
+  EXPECT_EQ(larkomir::host::engine_settings(true), expected);
 
-  const auto without_zoom = host::engine_settings(false);
+  const auto without_zoom = larkomir::host::engine_settings(false);
   EXPECT_FALSE(without_zoom[2].value);
   EXPECT_FALSE(without_zoom[6].value);
 }
@@ -34,29 +34,31 @@ TEST(EngineStart, SettingsInTheirOrderWithBothZoomSettingsFromTheWindow) {
 TEST(EngineStart, LanguageIsTheLocaleNameOfTheUiLanguageWithNeutralNamesAllowed) {
   std::uint32_t asked_lcid = 0;
   std::uint32_t asked_flags = 0;
-  const auto name = host::ui_language_name(0x0419, [&](std::uint32_t lcid, std::uint32_t flags) {
-    asked_lcid = lcid;
-    asked_flags = flags;
-    return std::optional<std::string>("ru-RU");
-  });
+  const auto name =
+      larkomir::host::ui_language_name(0x0419, [&](std::uint32_t lcid, std::uint32_t flags) {
+        asked_lcid = lcid;
+        asked_flags = flags;
+        return std::optional<std::string>("ru-RU");
+      });
   EXPECT_EQ(name, "ru-RU");
   EXPECT_EQ(asked_lcid, 0x0419U);
   EXPECT_EQ(asked_flags, 0x08000000U);
 }
 
 TEST(EngineStart, LanguageIsEmptyWhenTheConversionFails) {
-  EXPECT_EQ(host::ui_language_name(0x7FFF, [](auto, auto) { return std::optional<std::string>(); }),
+  EXPECT_EQ(larkomir::host::ui_language_name(
+                0x7FFF, [](auto, auto) { return std::optional<std::string>(); }),
             "");
 }
 
 TEST(EngineStart, ValuesCarryTheFolderNoBrowserFolderAndNoInPrivateOrProfile) {
-  const auto values =
-      host::engine_start_values(host::Path("/data/ru.larkomir.desktop"), "ru-RU", true);
+  const auto values = larkomir::host::engine_start_values(
+      larkomir::host::Path("/data/ru.larkomir.desktop"), "ru-RU", true);
   EXPECT_EQ(values.environment.browser_executable_folder, std::nullopt);
-  EXPECT_EQ(values.environment.user_data_folder, host::Path("/data/ru.larkomir.desktop"));
-  EXPECT_EQ(values.environment.additional_browser_arguments, host::browser_arguments);
+  EXPECT_EQ(values.environment.user_data_folder, larkomir::host::Path("/data/ru.larkomir.desktop"));
+  EXPECT_EQ(values.environment.additional_browser_arguments, larkomir::host::browser_arguments);
   EXPECT_EQ(values.environment.language, "ru-RU");
-  EXPECT_EQ(values.controller, (host::ControllerOptions{false, std::nullopt}));
+  EXPECT_EQ(values.controller, (larkomir::host::ControllerOptions{false, std::nullopt}));
 }
 
 }  // namespace

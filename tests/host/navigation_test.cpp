@@ -7,11 +7,11 @@
 
 namespace {
 
-using host::NavigationAnswer;
+using larkomir::host::NavigationAnswer;
 
 struct Recorder {
   std::vector<std::string> asked;
-  host::NavigationPredicate answering(std::string name, NavigationAnswer answer) {
+  larkomir::host::NavigationPredicate answering(std::string name, NavigationAnswer answer) {
     return [this, name, answer](const url::Url&) {
       asked.push_back(name);
       return answer;
@@ -22,7 +22,7 @@ struct Recorder {
 TEST(ShouldCancelNavigation, AllowedByPredicateAndRulesGoesAhead) {
   Recorder recorder;
   const std::vector rules{recorder.answering("rule", NavigationAnswer::allow)};
-  EXPECT_FALSE(host::should_cancel_navigation(
+  EXPECT_FALSE(larkomir::host::should_cancel_navigation(
       "https://example.com/", recorder.answering("predicate", NavigationAnswer::allow), rules));
   EXPECT_EQ(recorder.asked, (std::vector<std::string>{"predicate", "rule"}));
 }
@@ -30,7 +30,7 @@ TEST(ShouldCancelNavigation, AllowedByPredicateAndRulesGoesAhead) {
 TEST(ShouldCancelNavigation, RefusedByPredicateIsCancelledWithoutAskingRules) {
   Recorder recorder;
   const std::vector rules{recorder.answering("rule", NavigationAnswer::allow)};
-  EXPECT_TRUE(host::should_cancel_navigation(
+  EXPECT_TRUE(larkomir::host::should_cancel_navigation(
       "https://example.com/", recorder.answering("predicate", NavigationAnswer::refuse), rules));
   EXPECT_EQ(recorder.asked, (std::vector<std::string>{"predicate"}));
 }
@@ -40,7 +40,7 @@ TEST(ShouldCancelNavigation, RulesAreAskedInOrderUntilOneRefuses) {
   const std::vector rules{recorder.answering("first", NavigationAnswer::allow),
                           recorder.answering("second", NavigationAnswer::refuse),
                           recorder.answering("third", NavigationAnswer::allow)};
-  EXPECT_TRUE(host::should_cancel_navigation(
+  EXPECT_TRUE(larkomir::host::should_cancel_navigation(
       "https://example.com/", recorder.answering("predicate", NavigationAnswer::allow), rules));
   EXPECT_EQ(recorder.asked, (std::vector<std::string>{"predicate", "first", "second"}));
 }
@@ -51,7 +51,7 @@ TEST(ShouldCancelNavigation, AddressThatDoesNotParseIsCancelledWithoutAskingAnyo
   for (const char* address : {"", "not a url", "https://exa mple.com/", "https://[::1/",
                               "https://example.com:99999/", "http://%zz/"}) {
     Recorder recorder;
-    EXPECT_TRUE(host::should_cancel_navigation(
+    EXPECT_TRUE(larkomir::host::should_cancel_navigation(
         address, recorder.answering("predicate", NavigationAnswer::allow), {}))
         << address;
     EXPECT_TRUE(recorder.asked.empty()) << address;
@@ -60,11 +60,12 @@ TEST(ShouldCancelNavigation, AddressThatDoesNotParseIsCancelledWithoutAskingAnyo
 
 TEST(ShouldCancelNavigation, PredicateSeesTheParsedAddress) {
   std::string seen;
-  host::NavigationPredicate predicate = [&](const url::Url& address) {
+  larkomir::host::NavigationPredicate predicate = [&](const url::Url& address) {
     seen = address.href();
     return NavigationAnswer::allow;
   };
-  EXPECT_FALSE(host::should_cancel_navigation("HTTPS://App.Larkomir.RU:443/a?b#c", predicate, {}));
+  EXPECT_FALSE(
+      larkomir::host::should_cancel_navigation("HTTPS://App.Larkomir.RU:443/a?b#c", predicate, {}));
   EXPECT_EQ(seen, "https://app.larkomir.ru/a?b#c");
 }
 

@@ -8,16 +8,16 @@ namespace {
 
 struct Outcome {
   std::vector<std::string> steps;
-  host::WebView* new_window = nullptr;
+  larkomir::host::WebView* new_window = nullptr;
 };
 
-class RecordingRequest final : public host::NewWindowRequest {
+class RecordingRequest final : public larkomir::host::NewWindowRequest {
  public:
   explicit RecordingRequest(Outcome& outcome) : outcome_(outcome) {}
   void set_handled(bool handled) override {
     outcome_.steps.push_back(handled ? "handled" : "not handled");
   }
-  void set_new_window(host::WebView& target) override {
+  void set_new_window(larkomir::host::WebView& target) override {
     outcome_.steps.push_back("new window");
     outcome_.new_window = &target;
   }
@@ -27,7 +27,7 @@ class RecordingRequest final : public host::NewWindowRequest {
   Outcome& outcome_;
 };
 
-class TargetWebView final : public host::WebView {
+class TargetWebView final : public larkomir::host::WebView {
  public:
   void reload() override {}
   void close() override {}
@@ -36,19 +36,21 @@ class TargetWebView final : public host::WebView {
 class NewWindow : public testing::Test {
  protected:
   std::vector<std::string> calls;
-  fakes::FakeLoop loop{calls};
+  larkomir::fakes::FakeLoop loop{calls};
   Outcome outcome;
   std::vector<std::string> hook_saw;
 
-  host::NewWindowHook answering(host::NewWindowResponse response) {
-    return [this, response](url::Url address, host::WindowFeatures) {
+  larkomir::host::NewWindowHook answering(larkomir::host::NewWindowResponse response) {
+    return [this, response](url::Url address, larkomir::host::WindowFeatures) {
       hook_saw.emplace_back(address.href());
       return response;
     };
   }
-  void request(host::NewWindowHook hook, std::string address, host::WindowFeatures features = {}) {
-    host::request_new_window(loop, std::move(hook), std::move(address), std::move(features),
-                             std::make_unique<RecordingRequest>(outcome));
+  void request(larkomir::host::NewWindowHook hook, std::string address,
+               larkomir::host::WindowFeatures features = {}) {
+    larkomir::host::request_new_window(loop, std::move(hook), std::move(address),
+                                       std::move(features),
+                                       std::make_unique<RecordingRequest>(outcome));
   }
   void run_loop() { static_cast<void>(loop.run()); }
 };
@@ -56,7 +58,7 @@ class NewWindow : public testing::Test {
 using Steps = std::vector<std::string>;
 
 TEST_F(NewWindow, DecisionWaitsForTheLoop) {
-  request(answering(host::NewWindowDeny{}), "https://example.com/");
+  request(answering(larkomir::host::NewWindowDeny{}), "https://example.com/");
   EXPECT_TRUE(outcome.steps.empty());
   EXPECT_TRUE(hook_saw.empty());
   run_loop();
@@ -64,40 +66,40 @@ TEST_F(NewWindow, DecisionWaitsForTheLoop) {
 }
 
 TEST_F(NewWindow, DenyIsHandledWithoutNewWebViewAndCompleted) {
-  request(answering(host::NewWindowDeny{}), "https://example.com/");
+  request(answering(larkomir::host::NewWindowDeny{}), "https://example.com/");
   run_loop();
   EXPECT_EQ(outcome.steps, (Steps{"handled", "complete"}));
 }
 
 TEST_F(NewWindow, EmptyAddressIsTakenAsAboutBlank) {
-  request(answering(host::NewWindowDeny{}), "");
+  request(answering(larkomir::host::NewWindowDeny{}), "");
   run_loop();
   EXPECT_EQ(hook_saw, Steps{"about:blank"});
 }
 
 TEST_F(NewWindow, AddressThatDoesNotParseIsDeniedWithoutAskingTheHook) {
-  request(answering(host::NewWindowAllow{}), "https://exa mple.com/");
+  request(answering(larkomir::host::NewWindowAllow{}), "https://exa mple.com/");
   run_loop();
   EXPECT_TRUE(hook_saw.empty());
   EXPECT_EQ(outcome.steps, (Steps{"handled", "complete"}));
 }
 
 TEST_F(NewWindow, AllowLeavesTheRequestToTheEngine) {
-  request(answering(host::NewWindowAllow{}), "https://example.com/");
+  request(answering(larkomir::host::NewWindowAllow{}), "https://example.com/");
   run_loop();
   EXPECT_EQ(outcome.steps, (Steps{"not handled", "complete"}));
 }
 
 TEST_F(NewWindow, CreateHandsTheTargetOver) {
   auto target = std::make_shared<TargetWebView>();
-  request(answering(host::NewWindowCreate{target}), "https://example.com/");
+  request(answering(larkomir::host::NewWindowCreate{target}), "https://example.com/");
   run_loop();
   EXPECT_EQ(outcome.steps, (Steps{"handled", "new window", "complete"}));
   EXPECT_EQ(outcome.new_window, target.get());
 }
 
 TEST_F(NewWindow, CreateWithoutTargetIsDenied) {
-  request(answering(host::NewWindowCreate{nullptr}), "https://example.com/");
+  request(answering(larkomir::host::NewWindowCreate{nullptr}), "https://example.com/");
   run_loop();
   EXPECT_EQ(outcome.steps, (Steps{"handled", "complete"}));
 }
@@ -105,7 +107,7 @@ TEST_F(NewWindow, CreateWithoutTargetIsDenied) {
 TEST_F(NewWindow, OpenerReferencesAreReleasedOnceDecided) {
   auto opener = std::make_shared<int>(7);
   std::weak_ptr<int> watch = opener;
-  request(answering(host::NewWindowDeny{}), "https://example.com/",
+  request(answering(larkomir::host::NewWindowDeny{}), "https://example.com/",
           {.position = {}, .size = {}, .opener = std::move(opener)});
   EXPECT_FALSE(watch.expired());
   run_loop();

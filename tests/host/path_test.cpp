@@ -18,7 +18,7 @@ class PathJoin : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(PathJoin, FollowsStdFilesystem) {
   const auto& row = GetParam();
-  const auto joined = host::Path(row.directory) / host::Path(row.child);
+  const auto joined = larkomir::host::Path(row.directory) / larkomir::host::Path(row.child);
   EXPECT_EQ(joined.native(), row.expected);
   EXPECT_EQ(joined.native(), (std::filesystem::path(row.directory) / row.child).native());
 }
@@ -47,7 +47,7 @@ class PathParts : public testing::TestWithParam<PartsCase> {};
 
 TEST_P(PathParts, FollowStdFilesystem) {
   const auto& row = GetParam();
-  const host::Path path(row.path);
+  const larkomir::host::Path path(row.path);
   const std::filesystem::path reference(row.path);
   EXPECT_EQ(path.parent_path().native(), row.parent);
   EXPECT_EQ(path.parent_path().native(), reference.parent_path().native());
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Path, FromUtf8KeepsTheTextAndGivesItBack) {
-  const auto path = host::Path::from_utf8("/home/пользователь/ру.ларкомир");
+  const auto path = larkomir::host::Path::from_utf8("/home/пользователь/ру.ларкомир");
   EXPECT_EQ(path.utf8(), "/home/пользователь/ру.ларкомир");
   EXPECT_EQ(path.filename().utf8(), "ру.ларкомир");
 }

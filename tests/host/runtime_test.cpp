@@ -17,46 +17,48 @@ url::Url parsed(std::string_view address) {
 
 class HostStart : public testing::Test {
  protected:
-  fakes::FakePlatform platform;
-  host::Config config;
+  larkomir::fakes::FakePlatform platform;
+  larkomir::host::Config config;
   int hook_calls = 0;
   bool loop_was_running = false;
-  std::optional<host::Error> build_error;
+  std::optional<larkomir::host::Error> build_error;
 
   // A hook that builds one window "main" with `configure` applied to its builder.
-  host::StartupHook building_main(
-      std::function<host::WebviewWindowBuilder(host::WebviewWindowBuilder)> configure = nullptr) {
-    return [this, configure](host::App& app) -> std::expected<void, host::Error> {
-      ++hook_calls;
-      loop_was_running = platform.windows.loop != nullptr && platform.windows.loop->running;
-      auto builder = host::WebviewWindowBuilder(app, "main",
-                                                host::ExternalUrl{parsed("https://example.com/")});
-      if (configure) builder = configure(std::move(builder));
-      auto window = std::move(builder).build();
-      if (!window) return std::unexpected(window.error());
-      return {};
-    };
+  larkomir::host::StartupHook building_main(
+      std::function<larkomir::host::WebViewWindowBuilder(larkomir::host::WebViewWindowBuilder)>
+          configure = nullptr) {
+    return
+        [this, configure](larkomir::host::App& app) -> std::expected<void, larkomir::host::Error> {
+          ++hook_calls;
+          loop_was_running = platform.windows.loop != nullptr && platform.windows.loop->running;
+          auto builder = larkomir::host::WebViewWindowBuilder(
+              app, "main", larkomir::host::ExternalUrl{parsed("https://example.com/")});
+          if (configure) builder = configure(std::move(builder));
+          auto window = std::move(builder).build();
+          if (!window) return std::unexpected(window.error());
+          return {};
+        };
   }
 
   // Starts the host; returns the exit code it ended the process with.
-  std::optional<int> start(host::StartupHook hook) {
+  std::optional<int> start(larkomir::host::StartupHook hook) {
     try {
-      build_error = host::start(host::Builder{}.setup(std::move(hook)), std::move(config),
-                                platform.platform());
-    } catch (const fakes::ProcessExit& exit) {
+      build_error = larkomir::host::start(larkomir::host::Builder{}.setup(std::move(hook)),
+                                          std::move(config), platform.platform());
+    } catch (const larkomir::fakes::ProcessExit& exit) {
       return exit.code;
     }
     return std::nullopt;
   }
 
   // Queues a user event that the loop raises once it has nothing else to do.
-  void then(std::function<void(fakes::FakePlatform&)> event) {
+  void then(std::function<void(larkomir::fakes::FakePlatform&)> event) {
     pending_events.push_back(std::move(event));
   }
-  std::vector<std::function<void(fakes::FakePlatform&)>> pending_events;
+  std::vector<std::function<void(larkomir::fakes::FakePlatform&)>> pending_events;
 
-  host::StartupHook with_events(host::StartupHook hook) {
-    return [this, hook](host::App& app) {
+  larkomir::host::StartupHook with_events(larkomir::host::StartupHook hook) {
+    return [this, hook](larkomir::host::App& app) {
       for (auto& event : pending_events) {
         platform.windows.loop->user_events.push_back([this, event] { event(platform); });
       }
@@ -64,13 +66,18 @@ class HostStart : public testing::Test {
     };
   }
 
-  host::WindowEventSink& window_events() { return *platform.windows.windows.at(0).events; }
-  host::WebViewEventSink& web_view_events() { return *platform.engine.web_views.at(0).events; }
-  host::WindowId window_id() { return platform.windows.windows.at(0).id; }
+  larkomir::host::WindowEventSink& window_events() {
+    return *platform.windows.windows.at(0).events;
+  }
+  larkomir::host::WebViewEventSink& web_view_events() {
+    return *platform.engine.web_views.at(0).events;
+  }
+  larkomir::host::WindowId window_id() { return platform.windows.windows.at(0).id; }
 };
 
 TEST_F(HostStart, BuildFailureComesBackBeforeAnyEventAndTheHookNeverRuns) {
-  platform.windows.event_loop_failure = host::Error(host::ErrorKind::runtime, "no message queue");
+  platform.windows.event_loop_failure =
+      larkomir::host::Error(larkomir::host::ErrorKind::runtime, "no message queue");
   EXPECT_EQ(start(building_main()), std::nullopt);
   ASSERT_TRUE(build_error.has_value());
   EXPECT_EQ(build_error->describe(), "runtime error: no message queue");
@@ -83,44 +90,47 @@ TEST_F(HostStart, BuildsInOrderThenCallsTheHookOnceWithTheLoopRunning) {
   const auto exit_code = start(building_main());
   EXPECT_EQ(hook_calls, 1);
   EXPECT_TRUE(loop_was_running);
-  EXPECT_EQ(exit_code, fakes::idle_loop_code);  // the fake loop ran dry: nobody closed the window
+  EXPECT_EQ(exit_code,
+            larkomir::fakes::idle_loop_code);  // the fake loop ran dry: nobody closed the window
   EXPECT_THAT(platform.calls,
               ElementsAre("dpi awareness", "SetProcessDpiAwarenessContext -4", "create event loop",
                           "find runtime", "run loop", "create window main", "create web view main",
                           "release web view main", "release window 1",
-                          "exit process " + std::to_string(fakes::idle_loop_code)));
+                          "exit process " + std::to_string(larkomir::fakes::idle_loop_code)));
 }
 
 TEST_F(HostStart, FixedRuntimeFolderIsSetBeforeAnythingElse) {
-  config.packaging.webview_install_mode = host::FixedRuntime{"runtime"};
+  config.packaging.web_view_install_mode = larkomir::host::FixedRuntime{"runtime"};
   static_cast<void>(start(building_main()));
   ASSERT_GE(platform.calls.size(), 3U);
   EXPECT_EQ(platform.calls[0], "current executable");
   EXPECT_EQ(platform.calls[1], "set environment WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
   EXPECT_EQ(platform.windows.environment.at("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"),
-            host::Path("/opt/larkomir/runtime"));
+            larkomir::host::Path("/opt/larkomir/runtime"));
 }
 
 TEST_F(HostStart, OtherInstallModesLeaveTheEnvironmentAlone) {
-  config.packaging.webview_install_mode = host::DownloadBootstrapper{};
+  config.packaging.web_view_install_mode = larkomir::host::DownloadBootstrapper{};
   static_cast<void>(start(building_main()));
   EXPECT_TRUE(platform.windows.environment.empty());
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "current executable"), 0);
 }
 
 TEST_F(HostStart, HookFailureEndsTheProcessAtOnceWithCode1) {
-  const auto exit_code = start([this](host::App&) -> std::expected<void, host::Error> {
-    ++hook_calls;
-    return std::unexpected(host::Error(host::ErrorKind::setup, "no window"));
-  });
-  EXPECT_EQ(exit_code, host::startup_hook_failure_exit_code);
-  EXPECT_EQ(host::startup_hook_failure_exit_code, 1);
+  const auto exit_code =
+      start([this](larkomir::host::App&) -> std::expected<void, larkomir::host::Error> {
+        ++hook_calls;
+        return std::unexpected(
+            larkomir::host::Error(larkomir::host::ErrorKind::setup, "no window"));
+      });
+  EXPECT_EQ(exit_code, larkomir::host::startup_hook_failure_exit_code);
+  EXPECT_EQ(larkomir::host::startup_hook_failure_exit_code, 1);
   EXPECT_EQ(hook_calls, 1);
   EXPECT_EQ(build_error, std::nullopt);
 }
 
 TEST_F(HostStart, ClosingTheLastWindowStopsTheLoopWith0AndEndsTheProcessWith0) {
-  then([this](fakes::FakePlatform&) { window_events().close_requested(window_id()); });
+  then([this](larkomir::fakes::FakePlatform&) { window_events().close_requested(window_id()); });
   const auto exit_code = start(with_events(building_main()));
   EXPECT_EQ(exit_code, 0);
   const Calls tail(platform.calls.end() - 5, platform.calls.end());
@@ -129,13 +139,14 @@ TEST_F(HostStart, ClosingTheLastWindowStopsTheLoopWith0AndEndsTheProcessWith0) {
 }
 
 TEST_F(HostStart, WindowDestroyedByOtherMeansAlsoEndsWith0) {
-  then([this](fakes::FakePlatform&) { window_events().destroyed(window_id()); });
+  then([this](larkomir::fakes::FakePlatform&) { window_events().destroyed(window_id()); });
   EXPECT_EQ(start(with_events(building_main())), 0);
 }
 
 TEST_F(HostStart, EndOfSessionEndsWith0AtOnceWithoutClosingTheWindow) {
-  then([this](fakes::FakePlatform&) { window_events().session_ending(); });
-  then([](fakes::FakePlatform&) { FAIL() << "the loop went on after the session ended"; });
+  then([this](larkomir::fakes::FakePlatform&) { window_events().session_ending(); });
+  then(
+      [](larkomir::fakes::FakePlatform&) { FAIL() << "the loop went on after the session ended"; });
   EXPECT_EQ(start(with_events(building_main())), 0);
   // Nothing between the window's creation and the end (the fake's releases after it are the test's
   // own unwinding: a real process is gone by then).
@@ -146,11 +157,11 @@ TEST_F(HostStart, EndOfSessionEndsWith0AtOnceWithoutClosingTheWindow) {
 
 // Destroying only the web view would leave an empty frame; the request is ignored instead.
 TEST_F(HostStart, PageAskingToCloseItsWindowIsIgnored) {
-  then([this](fakes::FakePlatform&) { web_view_events().close_requested(); });
+  then([this](larkomir::fakes::FakePlatform&) { web_view_events().close_requested(); });
   const auto exit_code = start(with_events(building_main()));
-  EXPECT_EQ(exit_code, fakes::idle_loop_code);  // still running when the events ran out
+  EXPECT_EQ(exit_code, larkomir::fakes::idle_loop_code);  // still running when the events ran out
   const Calls expected_tail{"release web view main", "release window 1",
-                            "exit process " + std::to_string(fakes::idle_loop_code)};
+                            "exit process " + std::to_string(larkomir::fakes::idle_loop_code)};
   EXPECT_EQ(Calls(platform.calls.end() - 3, platform.calls.end()), expected_tail);
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "destroy window 1"), 0);
 }
@@ -165,14 +176,14 @@ TEST_F(HostStart, MissingRuntimeShowsTheNoticeAndFailsTheBuild) {
 
 TEST_F(HostStart, BuildErrorsReachTheHookUnchanged) {
   std::vector<std::string> seen;
-  auto recording = [&](host::App& app) -> std::expected<void, host::Error> {
-    auto window =
-        host::WebviewWindowBuilder(app, "main", host::ExternalUrl{parsed("https://e.com/")})
-            .build();
+  auto recording = [&](larkomir::host::App& app) -> std::expected<void, larkomir::host::Error> {
+    auto window = larkomir::host::WebViewWindowBuilder(
+                      app, "main", larkomir::host::ExternalUrl{parsed("https://e.com/")})
+                      .build();
     if (!window) seen.push_back(window.error().describe());
-    auto again =
-        host::WebviewWindowBuilder(app, "main", host::ExternalUrl{parsed("https://e.com/")})
-            .build();
+    auto again = larkomir::host::WebViewWindowBuilder(
+                     app, "main", larkomir::host::ExternalUrl{parsed("https://e.com/")})
+                     .build();
     if (!again) seen.push_back(again.error().describe());
     return {};
   };
@@ -185,33 +196,34 @@ TEST_F(HostStart, BuildErrorsReachTheHookUnchanged) {
 }
 
 TEST_F(HostStart, SecondWindowWithTheSameLabelIsAWindowError) {
-  std::optional<host::Error> second;
-  static_cast<void>(start([&](host::App& app) -> std::expected<void, host::Error> {
-    for (int i = 0; i < 2; ++i) {
-      auto window =
-          host::WebviewWindowBuilder(app, "main", host::ExternalUrl{parsed("https://e.com/")})
-              .build();
-      if (!window) second = window.error();
-    }
-    return {};
-  }));
+  std::optional<larkomir::host::Error> second;
+  static_cast<void>(
+      start([&](larkomir::host::App& app) -> std::expected<void, larkomir::host::Error> {
+        for (int i = 0; i < 2; ++i) {
+          auto window = larkomir::host::WebViewWindowBuilder(
+                            app, "main", larkomir::host::ExternalUrl{parsed("https://e.com/")})
+                            .build();
+          if (!window) second = window.error();
+        }
+        return {};
+      }));
   ASSERT_TRUE(second.has_value());
-  EXPECT_EQ(second->kind(), host::ErrorKind::window);
+  EXPECT_EQ(second->kind(), larkomir::host::ErrorKind::window);
 }
 
 TEST_F(HostStart, WindowGetsTheConfiguredDefaultIconAndACentredPlacement) {
-  config.default_window_icon = host::Icon{std::vector<std::uint8_t>(16, 0xAB), 2, 2};
+  config.default_window_icon = larkomir::host::Icon{std::vector<std::uint8_t>(16, 0xAB), 2, 2};
   platform.windows.monitor = {1.5, {0, 0, 2880, 1680}};
-  platform.windows.frame = host::Rect{-11, -45, 11, 11};
-  static_cast<void>(start(building_main([](host::WebviewWindowBuilder builder) {
+  platform.windows.frame = larkomir::host::Rect{-11, -45, 11, 11};
+  static_cast<void>(start(building_main([](larkomir::host::WebViewWindowBuilder builder) {
     return std::move(builder).inner_size(1360, 860).center();
   })));
   ASSERT_EQ(platform.windows.windows.size(), 1U);
   const auto& created = platform.windows.windows[0];
-  EXPECT_EQ(created.spec.icon, (host::Icon{std::vector<std::uint8_t>(16, 0xAB), 2, 2}));
+  EXPECT_EQ(created.spec.icon, (larkomir::host::Icon{std::vector<std::uint8_t>(16, 0xAB), 2, 2}));
   ASSERT_TRUE(created.placement.has_value());
-  EXPECT_EQ(created.placement->client_size, (host::PhysicalSize{2040, 1290}));
-  EXPECT_EQ(created.placement->position, (host::PhysicalPoint{409, 172}));
+  EXPECT_EQ(created.placement->client_size, (larkomir::host::PhysicalSize{2040, 1290}));
+  EXPECT_EQ(created.placement->position, (larkomir::host::PhysicalPoint{409, 172}));
 }
 
 TEST_F(HostStart, UncentredWindowHasNoPlacement) {
@@ -222,15 +234,15 @@ TEST_F(HostStart, UncentredWindowHasNoPlacement) {
 
 TEST_F(HostStart, WebViewIsStartedWithTheDataFolderLanguageAndSettings) {
   config.identity.identifier = "ru.larkomir.desktop";
-  static_cast<void>(start(building_main([](host::WebviewWindowBuilder builder) {
+  static_cast<void>(start(building_main([](larkomir::host::WebViewWindowBuilder builder) {
     return std::move(builder).zoom_hotkeys_enabled(true);
   })));
   ASSERT_EQ(platform.engine.web_views.size(), 1U);
   const auto& values = platform.engine.web_views[0].values;
   EXPECT_EQ(values.environment.user_data_folder,
-            host::Path("/home/user/AppData/Local/ru.larkomir.desktop"));
+            larkomir::host::Path("/home/user/AppData/Local/ru.larkomir.desktop"));
   EXPECT_EQ(values.environment.language, "ru-RU");
-  EXPECT_EQ(values.settings, host::engine_settings(true));
+  EXPECT_EQ(values.settings, larkomir::host::engine_settings(true));
   EXPECT_EQ(platform.engine.web_views[0].spec.url, "https://example.com/");
 }
 
@@ -238,24 +250,25 @@ TEST_F(HostStart, WebViewEventsApplyTheWindowsPredicateTheBridgeAndDownloads) {
   std::optional<std::string> answer;
   bool cancelled_elsewhere = false;
   bool cancelled_home = true;
-  host::DownloadDecision download;
-  then([&](fakes::FakePlatform&) {
+  larkomir::host::DownloadDecision download;
+  then([&](larkomir::fakes::FakePlatform&) {
     cancelled_home = web_view_events().navigation_starting("https://example.com/next");
     cancelled_elsewhere = web_view_events().navigation_starting("https://elsewhere.example/");
     answer = web_view_events().web_message_received(
         R"({"id":1,"module":"window","operation":"set_title"})", "https://example.com/page");
     download = web_view_events().download_starting("https://example.com/f.pdf", "C:\\D\\f.pdf");
   });
-  static_cast<void>(start(with_events(building_main([](host::WebviewWindowBuilder builder) {
-    return std::move(builder).on_navigation([](const url::Url& address) {
-      return address.hostname() == "example.com" ? host::NavigationAnswer::allow
-                                                 : host::NavigationAnswer::refuse;
-    });
-  }))));
+  static_cast<void>(
+      start(with_events(building_main([](larkomir::host::WebViewWindowBuilder builder) {
+        return std::move(builder).on_navigation([](const url::Url& address) {
+          return address.hostname() == "example.com" ? larkomir::host::NavigationAnswer::allow
+                                                     : larkomir::host::NavigationAnswer::refuse;
+        });
+      }))));
   EXPECT_FALSE(cancelled_home);
   EXPECT_TRUE(cancelled_elsewhere);
   EXPECT_EQ(answer, R"({"error":"Command set_title not allowed by ACL","id":1,"ok":false})");
-  EXPECT_EQ(download, (host::DownloadDecision{false, std::nullopt, true}));
+  EXPECT_EQ(download, (larkomir::host::DownloadDecision{false, std::nullopt, true}));
 }
 
 TEST_F(HostStart, ConfiguredStartupWindowsAreBuiltBeforeTheHook) {
@@ -333,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A failed creation with the window still open remains a failed start.
 TEST_F(HostStart, WebViewFailureWithoutACloseIsStillAFailedStart) {
-  platform.engine.web_view_failure = host::Error(host::ErrorKind::webview, "E_FAIL");
+  platform.engine.web_view_failure =
+      larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL");
   platform.engine.during_create = [] {};
   EXPECT_EQ(start(building_main()), 1);
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
@@ -347,18 +361,20 @@ class EngineRecoveryRun : public HostStart {
 
   // `events` as the loop's next user event; `afterwards`, if any, as the one after it, once the
   // steps they caused have run.
-  std::optional<int> run_with(std::function<void(host::WebViewEventSink&)> events,
-                              std::function<void(fakes::FakePlatform&)> afterwards = nullptr) {
-    then([events, this](fakes::FakePlatform&) { events(web_view_events()); });
+  std::optional<int> run_with(
+      std::function<void(larkomir::host::WebViewEventSink&)> events,
+      std::function<void(larkomir::fakes::FakePlatform&)> afterwards = nullptr) {
+    then([events, this](larkomir::fakes::FakePlatform&) { events(web_view_events()); });
     if (afterwards) then(std::move(afterwards));
-    auto builder = host::Builder{}
+    auto builder = larkomir::host::Builder{}
                        .setup(with_events(building_main()))
-                       .engine_failure_report([this](const host::Error& error) {
+                       .engine_failure_report([this](const larkomir::host::Error& error) {
                          reports.push_back(error.describe());
                        });
     try {
-      build_error = host::start(std::move(builder), std::move(config), platform.platform());
-    } catch (const fakes::ProcessExit& exit) {
+      build_error =
+          larkomir::host::start(std::move(builder), std::move(config), platform.platform());
+    } catch (const larkomir::fakes::ProcessExit& exit) {
       return exit.code;
     }
     return std::nullopt;
@@ -377,7 +393,7 @@ constexpr std::int32_t render_exited = 1;
 constexpr std::int32_t render_unresponsive = 2;
 
 TEST_F(EngineRecoveryRun, BrowserProcessExitRecreatesTheWebViewOnTheCommittedPage) {
-  run_with([](host::WebViewEventSink& events) {
+  run_with([](larkomir::host::WebViewEventSink& events) {
     EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
     events.navigation_completed(true);
     EXPECT_FALSE(events.navigation_starting("https://example.com/unfinished"));
@@ -397,7 +413,7 @@ TEST_F(EngineRecoveryRun, BrowserProcessExitRecreatesTheWebViewOnTheCommittedPag
 }
 
 TEST_F(EngineRecoveryRun, BrowserProcessExitedFirstReleasesTheOldWebViewBeforeTheNewOne) {
-  run_with([](host::WebViewEventSink& events) {
+  run_with([](larkomir::host::WebViewEventSink& events) {
     events.browser_process_exited();
     events.process_failed(browser_exited);
   });
@@ -409,7 +425,7 @@ TEST_F(EngineRecoveryRun, BrowserProcessExitedFirstReleasesTheOldWebViewBeforeTh
 }
 
 TEST_F(EngineRecoveryRun, WithoutBrowserProcessExitedTheBoundedWaitRecreatesOnTheStartPage) {
-  run_with([](host::WebViewEventSink& events) {
+  run_with([](larkomir::host::WebViewEventSink& events) {
     events.process_failed(browser_exited);
     events.process_failed(browser_exited);  // the same crash reported again
   });
@@ -422,7 +438,7 @@ TEST_F(EngineRecoveryRun, WithoutBrowserProcessExitedTheBoundedWaitRecreatesOnTh
 }
 
 TEST_F(EngineRecoveryRun, RendererExitReloadsAndAHangReloadsOnItsSecondReport) {
-  run_with([](host::WebViewEventSink& events) {
+  run_with([](larkomir::host::WebViewEventSink& events) {
     events.process_failed(render_exited);
     events.process_failed(render_unresponsive);
   });
@@ -430,7 +446,7 @@ TEST_F(EngineRecoveryRun, RendererExitReloadsAndAHangReloadsOnItsSecondReport) {
 }
 
 TEST_F(EngineRecoveryRun, HangReportedTwiceReloadsOnce) {
-  run_with([](host::WebViewEventSink& events) {
+  run_with([](larkomir::host::WebViewEventSink& events) {
     events.process_failed(render_unresponsive);
     events.process_failed(render_unresponsive);
     events.process_failed(7);   // a plug-in process: a warning
@@ -441,13 +457,14 @@ TEST_F(EngineRecoveryRun, HangReportedTwiceReloadsOnce) {
 }
 
 TEST_F(EngineRecoveryRun, ThirdBrowserFailureWithinAMinuteShowsTheReportAndEndsAsAFailedStart) {
-  platform.engine.later_failures = {host::Error(host::ErrorKind::webview, "E_FAIL"),
-                                    host::Error(host::ErrorKind::webview, "E_FAIL")};
-  const auto exit_code = run_with([](host::WebViewEventSink& events) {
+  platform.engine.later_failures = {
+      larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL"),
+      larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL")};
+  const auto exit_code = run_with([](larkomir::host::WebViewEventSink& events) {
     events.process_failed(browser_exited);
     events.browser_process_exited();
   });
-  EXPECT_EQ(exit_code, host::startup_hook_failure_exit_code);
+  EXPECT_EQ(exit_code, larkomir::host::startup_hook_failure_exit_code);
   EXPECT_EQ(reports, (std::vector<std::string>{
                          "webview error: the web engine's browser process failed three times "
                          "within a minute"}));
@@ -456,9 +473,9 @@ TEST_F(EngineRecoveryRun, ThirdBrowserFailureWithinAMinuteShowsTheReportAndEndsA
 
 // While the old web view is closed and the new one not yet asked for, the window closes at once.
 TEST_F(EngineRecoveryRun, CloseDuringTheWaitEndsWith0WithoutAnotherWebView) {
-  const auto exit_code =
-      run_with([](host::WebViewEventSink& events) { events.process_failed(browser_exited); },
-               [this](fakes::FakePlatform&) { window_events().close_requested(window_id()); });
+  const auto exit_code = run_with(
+      [](larkomir::host::WebViewEventSink& events) { events.process_failed(browser_exited); },
+      [this](larkomir::fakes::FakePlatform&) { window_events().close_requested(window_id()); });
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(platform.engine.web_views.size(), 1U);
   EXPECT_EQ(calls_from("close web view main"),
@@ -470,7 +487,7 @@ TEST_F(EngineRecoveryRun, CloseDuringTheRecreationEndsWith0) {
   platform.engine.during_create = [this] {
     if (platform.engine.creations == 2) window_events().close_requested(window_id());
   };
-  const auto exit_code = run_with([](host::WebViewEventSink& events) {
+  const auto exit_code = run_with([](larkomir::host::WebViewEventSink& events) {
     events.process_failed(browser_exited);
     events.browser_process_exited();
   });
@@ -480,11 +497,11 @@ TEST_F(EngineRecoveryRun, CloseDuringTheRecreationEndsWith0) {
 }
 
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
-  host::DragDropListeners listeners;
-  std::vector<host::Path> received;
-  listeners.add([&](const host::DragDropEvent& event) { received = event.paths; });
-  listeners.emit({host::DragDropKind::drop, {"/tmp/a.txt"}, {1, 2}});
-  EXPECT_EQ(received, std::vector<host::Path>{"/tmp/a.txt"});
+  larkomir::host::DragDropListeners listeners;
+  std::vector<larkomir::host::Path> received;
+  listeners.add([&](const larkomir::host::DragDropEvent& event) { received = event.paths; });
+  listeners.emit({larkomir::host::DragDropKind::drop, {"/tmp/a.txt"}, {1, 2}});
+  EXPECT_EQ(received, std::vector<larkomir::host::Path>{"/tmp/a.txt"});
 }
 
 }  // namespace

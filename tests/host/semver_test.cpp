@@ -5,19 +5,19 @@
 namespace {
 
 TEST(ParseSemver, ReadsCoreWithoutPreReleaseOrBuild) {
-  const auto version = host::parse_semver("1.0.0");
+  const auto version = larkomir::host::parse_semver("1.0.0");
   ASSERT_TRUE(version.has_value());
-  EXPECT_EQ(*version, (host::SemVer{1, 0, 0, "", ""}));
+  EXPECT_EQ(*version, (larkomir::host::SemVer{1, 0, 0, "", ""}));
 }
 
 TEST(ParseSemver, ReadsPreReleaseWithHyphensAndBuild) {
-  const auto version = host::parse_semver("10.20.30-rc-1.0.alpha+build.007");
+  const auto version = larkomir::host::parse_semver("10.20.30-rc-1.0.alpha+build.007");
   ASSERT_TRUE(version.has_value());
-  EXPECT_EQ(*version, (host::SemVer{10, 20, 30, "rc-1.0.alpha", "build.007"}));
+  EXPECT_EQ(*version, (larkomir::host::SemVer{10, 20, 30, "rc-1.0.alpha", "build.007"}));
 }
 
 TEST(ParseSemver, ReadsTheLargest64BitNumbers) {
-  const auto version = host::parse_semver("18446744073709551615.0.0");
+  const auto version = larkomir::host::parse_semver("18446744073709551615.0.0");
   ASSERT_TRUE(version.has_value());
   EXPECT_EQ(version->major, 18446744073709551615ULL);
 }
@@ -25,9 +25,9 @@ TEST(ParseSemver, ReadsTheLargest64BitNumbers) {
 class ParseSemverRefuses : public testing::TestWithParam<const char*> {};
 
 TEST_P(ParseSemverRefuses, AsAConfigError) {
-  const auto version = host::parse_semver(GetParam());
+  const auto version = larkomir::host::parse_semver(GetParam());
   ASSERT_FALSE(version.has_value()) << GetParam();
-  EXPECT_EQ(version.error().kind(), host::ErrorKind::config);
+  EXPECT_EQ(version.error().kind(), larkomir::host::ErrorKind::config);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseSemverRefuses,

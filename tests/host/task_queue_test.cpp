@@ -13,7 +13,7 @@ using testing::ElementsAre;
 
 // Plays the loop: a wake-up that can be made to fail, and messages delivered one at a time.
 struct Loop {
-  host::TaskQueue queue;
+  larkomir::host::TaskQueue queue;
   int wake_ups_posted = 0;
   int wake_ups_queued = 0;  // posted, not yet delivered
   bool refuse_posts = false;

@@ -15,7 +15,7 @@ class ToUtf16 : public testing::TestWithParam<Utf16Case> {};
 TEST_P(ToUtf16, DecodesLikeTheEncodingStandard) {
   // An exact-size copy, so that the sanitizers see any read past the end.
   const std::string input(GetParam().utf8);
-  const auto converted = host::to_utf16(input);
+  const auto converted = larkomir::host::to_utf16(input);
   EXPECT_EQ(converted, GetParam().expected);
   EXPECT_EQ(converted.c_str()[converted.size()], u'\0');
 }
@@ -57,7 +57,7 @@ class ToUtf8 : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(ToUtf8, EncodesAndReplacesUnpairedSurrogates) {
   const std::u16string input(GetParam().utf16);
-  EXPECT_EQ(host::to_utf8(input), GetParam().expected);
+  EXPECT_EQ(larkomir::host::to_utf8(input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace installer {
+namespace larkomir::installer {
 namespace {
 
 const BootstrapperSource source{.address = std::string(microsoft_bootstrapper_address),
@@ -132,4 +132,4 @@ TEST(BootstrapperAddress, HttpsOnlyExceptTheTestSetupsLoopback) {
 }
 
 }  // namespace
-}  // namespace installer
+}  // namespace larkomir::installer

@@ -10,14 +10,14 @@
 #include "installer/setup_outcome.h"
 #include "installer/signature_verdict.h"
 
-namespace installer {
+namespace larkomir::installer {
 namespace {
 
 TEST(EngineStep, ImplementedModesAndClearRefusals) {
   EXPECT_EQ(engine_step_for(host::DownloadBootstrapper{.silent = true}),
             EngineStep::download_bootstrapper_silently);
   EXPECT_EQ(engine_step_for(host::SkipRuntimeInstall{}), EngineStep::skip);
-  const host::WebviewInstallMode refused[] = {host::DownloadBootstrapper{.silent = false},
+  const host::WebViewInstallMode refused[] = {host::DownloadBootstrapper{.silent = false},
                                               host::EmbedBootstrapper{}, host::OfflineInstaller{},
                                               host::FixedRuntime{"runtime"}};
   for (const auto& mode : refused) {
@@ -30,7 +30,7 @@ TEST(EngineStep, ImplementedModesAndClearRefusals) {
 TEST(EngineStep, TheBuiltInConfigurationDownloadsTheBootstrapperSilently) {
   const auto configuration = config::create_builtin_configuration({});
   ASSERT_TRUE(configuration.has_value());
-  EXPECT_EQ(engine_step_for(configuration->packaging.webview_install_mode),
+  EXPECT_EQ(engine_step_for(configuration->packaging.web_view_install_mode),
             EngineStep::download_bootstrapper_silently);
 }
 
@@ -104,4 +104,4 @@ TEST(NsisSettings, DefinesEveryCodeAndMessage) {
 }
 
 }  // namespace
-}  // namespace installer
+}  // namespace larkomir::installer

@@ -28,7 +28,7 @@ TEST_P(Utf8Input, DecodesLikeTheEncodingStandard) {
   EXPECT_EQ(parsed->pathname(), c.pathname);
 }
 
-constexpr const char* kFffd = "%EF%BF%BD";
+constexpr const char* fffd = "%EF%BF%BD";
 
 INSTANTIATE_TEST_SUITE_P(
     Url, Utf8Input,
@@ -54,7 +54,7 @@ TEST(Utf8Input, IllFormedHostFails) {
   // U+FFFD is not allowed in a domain.
   EXPECT_FALSE(url::parse("https://a\xFF.com/").has_value());
   EXPECT_TRUE(url::parse("sc://a\xFF/").has_value());  // an opaque host percent-encodes it
-  EXPECT_EQ(url::parse("sc://a\xFF/")->hostname(), std::string("a") + kFffd);
+  EXPECT_EQ(url::parse("sc://a\xFF/")->hostname(), std::string("a") + fffd);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // (tests/data/webview2/abi.tsv). The slots come from the declarations themselves, through g++'s
 // representation of pointers to virtual member functions; the table rows are generated from the
 // data file, so a method missing from the declarations does not compile.
-#include "webview2/abi.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <type_traits>
 
 #include "test_report.h"
+#include "webview2/abi/interfaces.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 // Usage: webview2_loader_test <case>. The environment names the double's runtime folder
 // (LARKOMIR_TEST_RUNTIME_DOUBLE) and a scratch folder (LARKOMIR_TEST_WORK), as Windows paths.
-#include "webview2/loader.h"
+#include "webview2/loader/win32/loader.h"
 
 #include <windows.h>
 #include <wrl/client.h>
@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "test_report.h"
-#include "webview2/com_callback.h"
-#include "webview2/environment_options.h"
+#include "webview2/abi/com_callback.h"
+#include "webview2/loader/win32/environment_options.h"
 
 namespace {
 

@@ -16,14 +16,14 @@ struct Colour {
   double blue;
 };
 
-constexpr Colour kSquareColour{0x18, 0x32, 0x59};
+constexpr Colour square_colour{0x18, 0x32, 0x59};
 constexpr Colour kLightBar{0xB6, 0xD2, 0xFB};
-constexpr Colour kWhiteBar{0xFF, 0xFF, 0xFF};
+constexpr Colour white_bar{0xFF, 0xFF, 0xFF};
 
 // The design on a canvas of side 1; everything scales with the side.
-constexpr double kCornerRadius = 0.20;
-constexpr double kBaseline = 0.75;
-constexpr double kBarWidth = 0.10;
+constexpr double corner_radius = 0.20;
+constexpr double baseline = 0.75;
+constexpr double bar_width = 0.10;
 
 struct Bar {
   double left;
@@ -34,7 +34,7 @@ struct Bar {
 constexpr std::array kBars{
     Bar{0.275, 0.200, kLightBar},
     Bar{0.450, 0.325, kLightBar},
-    Bar{0.625, 0.475, kWhiteBar},
+    Bar{0.625, 0.475, white_bar},
 };
 
 std::uint8_t to_byte(double value) {
@@ -49,7 +49,7 @@ Image draw_icon(int side) {
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const Box pixel{static_cast<double>(x), static_cast<double>(y), x + 1.0, y + 1.0};
-      const double square = rounded_square_coverage(pixel, s, kCornerRadius * s);
+      const double square = rounded_square_coverage(pixel, s, corner_radius * s);
       // The bars lie wholly inside the square and apart from each other, so within a pixel their
       // areas and the square's remaining area add up exactly.
       double red = 0.0;
@@ -57,8 +57,8 @@ Image draw_icon(int side) {
       double blue = 0.0;
       double bars = 0.0;
       for (const Bar& bar : kBars) {
-        const Box box{bar.left * s, (kBaseline - bar.height) * s, (bar.left + kBarWidth) * s,
-                      kBaseline * s};
+        const Box box{bar.left * s, (baseline - bar.height) * s, (bar.left + bar_width) * s,
+                      baseline * s};
         const double area = overlap_area(pixel, box);
         bars += area;
         red += area * bar.colour.red;
@@ -66,9 +66,9 @@ Image draw_icon(int side) {
         blue += area * bar.colour.blue;
       }
       const double rest = square - bars;
-      red += rest * kSquareColour.red;
-      green += rest * kSquareColour.green;
-      blue += rest * kSquareColour.blue;
+      red += rest * square_colour.red;
+      green += rest * square_colour.green;
+      blue += rest * square_colour.blue;
 
       const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
                               static_cast<std::size_t>(x)) *

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::array kSides{16, 24, 32, 48, 64, 256};
+constexpr std::array sides{16, 24, 32, 48, 64, 256};
 
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
   std::vector<larkomir::icon::GroupEntry> group;
   std::uint16_t icon_id = 1;
-  for (const int side : kSides) {
+  for (const int side : sides) {
     auto png = larkomir::icon::encode_png(larkomir::icon::draw_icon(side));
     if (!png) {
       std::cerr << "icon " << side << ": " << png.error() << '\n';

@@ -11,7 +11,7 @@
 namespace larkomir::icon {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 void append_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 24));
@@ -43,14 +43,14 @@ std::uint8_t paeth(std::uint8_t left, std::uint8_t up, std::uint8_t up_left) {
 // Filters one scanline with the given PNG filter type (0 to 4) into `out`.
 void filter_row(int type, std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
                 std::vector<std::uint8_t>& out) {
-  constexpr std::size_t kBytesPerPixel = 4;
+  constexpr std::size_t bytes_per_pixel = 4;
   out.clear();
   out.push_back(static_cast<std::uint8_t>(type));
   for (std::size_t i = 0; i < row.size(); ++i) {
-    const std::uint8_t left = i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0;
+    const std::uint8_t left = i >= bytes_per_pixel ? row[i - bytes_per_pixel] : 0;
     const std::uint8_t up = above.empty() ? 0 : above[i];
     const std::uint8_t up_left =
-        above.empty() || i < kBytesPerPixel ? 0 : above[i - kBytesPerPixel];
+        above.empty() || i < bytes_per_pixel ? 0 : above[i - bytes_per_pixel];
     int predicted = 0;
     switch (type) {
       case 1:
@@ -125,7 +125,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const Image& im
   header.insert(header.end(),
                 {8, 6, 0, 0, 0});  // depth, RGBA, deflate, adaptive filter, no interlace
 
-  std::vector<std::uint8_t> png(kSignature.begin(), kSignature.end());
+  std::vector<std::uint8_t> png(signature.begin(), signature.end());
   append_chunk(png, "IHDR", header);
   append_chunk(png, "IDAT", compressed);
   append_chunk(png, "IEND", {});

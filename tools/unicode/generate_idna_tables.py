@@ -220,8 +220,8 @@ def main():
           header("UTS #46 IDNA mapping table.") + "\n" +
           cpp_array("std::uint64_t", "kRuns", encoded, 4, 16) + "\n\n" +
           cpp_array("char32_t", "kPool", pool, 8, 5) + "\n\n}  // namespace\n\n"
-          "const std::span<const std::uint64_t> kIdnaMappingRuns{kRuns};\n"
-          "const std::span<const char32_t> kIdnaMappingPool{kPool};\n\n"
+          "const std::span<const std::uint64_t> idna_mapping_runs{kRuns};\n"
+          "const std::span<const char32_t> idna_mapping_pool{kPool};\n\n"
           "}  // namespace url::idna::tables\n")
 
     # Normalization.
@@ -236,11 +236,11 @@ def main():
     write(os.path.join(out_dir, "normalization_tables.cpp"),
           header("Canonical decompositions and compositions (NFC).") + "\n" +
           cpp_array("std::uint64_t", "kDecompositionEntries", decomposition_entries, 4, 16) +
-          "\n\n" + cpp_array("char32_t", "kDecompositionSequences", decomposition_pool, 8, 5) +
+          "\n\n" + cpp_array("char32_t", "decomposition_sequences", decomposition_pool, 8, 5) +
           "\n\n" + cpp_array("std::uint64_t", "kCompositionEntries", composition_entries, 4, 16) +
           "\n\n}  // namespace\n\n"
           "const std::span<const std::uint64_t> kDecompositions{kDecompositionEntries};\n"
-          "const std::span<const char32_t> kDecompositionPool{kDecompositionSequences};\n"
+          "const std::span<const char32_t> kDecompositionPool{decomposition_sequences};\n"
           "const std::span<const std::uint64_t> kCompositions{kCompositionEntries};\n\n"
           "}  // namespace url::idna::tables\n")
 
@@ -262,14 +262,14 @@ def main():
 
     write(os.path.join(out_dir, "property_tables.cpp"),
           header("Character properties.") + "\n" +
-          runs_array("kCombiningClass", ccc) + "\n\n" +
+          runs_array("combining_class", ccc) + "\n\n" +
           runs_array("kMark", mark) + "\n\n" +
-          runs_array("kBidiClass", bidi) + "\n\n" +
-          runs_array("kJoiningType", joining) + "\n\n}  // namespace\n\n"
-          "const std::span<const std::uint32_t> kCombiningClassRuns{kCombiningClass};\n"
-          "const std::span<const std::uint32_t> kMarkRuns{kMark};\n"
-          "const std::span<const std::uint32_t> kBidiClassRuns{kBidiClass};\n"
-          "const std::span<const std::uint32_t> kJoiningTypeRuns{kJoiningType};\n\n"
+          runs_array("bidi_class", bidi) + "\n\n" +
+          runs_array("joining_type", joining) + "\n\n}  // namespace\n\n"
+          "const std::span<const std::uint32_t> combining_class_runs{combining_class};\n"
+          "const std::span<const std::uint32_t> mark_runs{kMark};\n"
+          "const std::span<const std::uint32_t> bidi_class_runs{bidi_class};\n"
+          "const std::span<const std::uint32_t> joining_type_runs{joining_type};\n\n"
           "}  // namespace url::idna::tables\n")
     print(f"IDNA runs {len(runs)}, pool {len(pool)}; decompositions {len(decomposition_entries)}"
           f" ({len(decomposition_pool)}), compositions {len(composition_entries)}; runs: ccc"

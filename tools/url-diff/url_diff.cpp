@@ -19,7 +19,7 @@ std::string show(const std::optional<std::string>& href) {
 }  // namespace
 
 int main() {
-  constexpr long kShownDifferences = 50;
+  constexpr long shown_differences = 50;
   long addresses = 0, failures = 0, differences = 0;
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -36,7 +36,7 @@ int main() {
       if (!parsed_base) {
         // The generator only writes bases that the reference implementation parses.
         ++differences;
-        if (differences <= kShownDifferences)
+        if (differences <= shown_differences)
           std::cout << "base does not parse: " << item.at("base").dump() << '\n';
         continue;
       }
@@ -47,7 +47,7 @@ int main() {
         parsed ? std::optional<std::string>(parsed->href()) : std::nullopt;
     if (actual != expected) {
       ++differences;
-      if (differences <= kShownDifferences)
+      if (differences <= shown_differences)
         std::cout << "input " << item.at("input").dump() << " base " << item.at("base").dump()
                   << ": reference " << show(expected) << ", ours " << show(actual) << '\n';
     }

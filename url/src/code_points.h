@@ -7,7 +7,7 @@
 
 namespace url::detail {
 
-inline constexpr int kEof = -1;
+inline constexpr int eof = -1;
 
 [[nodiscard]] constexpr bool is_ascii_digit(int c) noexcept {
   return c >= '0' && c <= '9';

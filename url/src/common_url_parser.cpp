@@ -12,7 +12,7 @@ namespace {
 // What each byte may be in each part of a common URL. Bytes that trimming or tab and newline
 // removal would touch (C0 controls, space), non-ASCII bytes and DEL are in none of the sets.
 constexpr std::uint8_t kHost = 1;      // A-Z (lower-cased), a-z, 0-9, '-', '.', '_'
-constexpr std::uint8_t kPath = 2;      // not percent-encoded in a path, not '/', '\\', '?', '#'
+constexpr std::uint8_t path = 2;       // not percent-encoded in a path, not '/', '\\', '?', '#'
 constexpr std::uint8_t kQuery = 4;     // not percent-encoded in a special query, not '#'
 constexpr std::uint8_t kFragment = 8;  // not percent-encoded in a fragment
 
@@ -22,7 +22,7 @@ constexpr auto kClasses = [] {
     const char c = static_cast<char>(b);
     int set = 0;
     if (is_ascii_alphanumeric(c) || c == '-' || c == '.' || c == '_') set |= kHost;
-    if (std::string_view("\"#<>?^`{}\\/").find(c) == std::string_view::npos) set |= kPath;
+    if (std::string_view("\"#<>?^`{}\\/").find(c) == std::string_view::npos) set |= path;
     if (std::string_view("\"#<>'").find(c) == std::string_view::npos) set |= kQuery;
     if (std::string_view("\"<>`").find(c) == std::string_view::npos) set |= kFragment;
     classes[b] = static_cast<std::uint8_t>(set);
@@ -108,7 +108,7 @@ std::optional<Url> CommonUrlParser::parse(std::string_view input) {
   while (i < input.size() && input[i] == '/') {
     ++i;
     if (i < input.size() && (input[i] == '.' || input[i] == '%')) return std::nullopt;
-    i = skip(input, i, kPath);
+    i = skip(input, i, path);
   }
   const std::size_t path_end = i;
   std::size_t query = std::string_view::npos;

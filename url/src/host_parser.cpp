@@ -31,13 +31,13 @@ std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::st
 // Returns false, with `out` as it was, for any other input, and for a domain that holds a
 // forbidden domain code point, which fails either way.
 bool append_plain_ascii_domain(std::string& out, std::string_view input) {
-  static constexpr std::uint8_t kUpper = 1, kOther = 2;  // kOther: not simply copied
+  static constexpr std::uint8_t upper = 1, other = 2;  // other: not simply copied
   static constexpr auto kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t b = 0; b < classes.size(); ++b) {
       const char c = static_cast<char>(b);
-      if (b >= 0x80 || is_forbidden_domain_code_point(c)) classes[b] = kOther;
-      if (c >= 'A' && c <= 'Z') classes[b] = kUpper;
+      if (b >= 0x80 || is_forbidden_domain_code_point(c)) classes[b] = other;
+      if (c >= 'A' && c <= 'Z') classes[b] = upper;
     }
     return classes;
   }();
@@ -47,7 +47,7 @@ bool append_plain_ascii_domain(std::string& out, std::string_view input) {
   for (std::size_t i = 0; i < input.size(); ++i) {
     const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(domain[i])];
     if (byte_class == 0) continue;
-    if (byte_class == kOther) {
+    if (byte_class == other) {
       out.resize(start);
       return false;
     }

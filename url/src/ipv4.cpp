@@ -8,9 +8,9 @@ namespace url::detail {
 namespace {
 
 // Parsed numbers beyond 2^32 fail in every use, so parsing stops growing them there.
-constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 33;
+constexpr std::uint64_t too_large = std::uint64_t{1} << 33;
 
-// https://url.spec.whatwg.org/#ipv4-number-parser; absent on failure, saturating at kTooLarge.
+// https://url.spec.whatwg.org/#ipv4-number-parser; absent on failure, saturating at too_large.
 std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) noexcept {
   // 1. If input is the empty string, then return failure.
   if (input.empty()) return std::nullopt;
@@ -38,11 +38,11 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) noexcept 
                        : radix == 8 ? (c >= '0' && c <= '7')
                                     : is_ascii_digit(c);
     if (!digit) return std::nullopt;
-    if (output < kTooLarge) {
+    if (output < too_large) {
       output = output * radix + static_cast<std::uint64_t>(hex_value(c));
     }
   }
-  if (output > kTooLarge) output = kTooLarge;
+  if (output > too_large) output = too_large;
   // 9. Return (output, validationError).
   return output;
 }

@@ -15,7 +15,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) noexcept {
   std::optional<std::size_t> compress;
   std::size_t pointer = 0;
   const auto at = [input](std::size_t i) -> int {
-    return i < input.size() ? static_cast<unsigned char>(input[i]) : kEof;
+    return i < input.size() ? static_cast<unsigned char>(input[i]) : eof;
   };
   // 5. If c is U+003A (:), then: if remaining does not start with U+003A (:), return failure;
   //    increase pointer by 2; increase pieceIndex by 1 and then set compress to pieceIndex.
@@ -25,7 +25,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) noexcept {
     compress = ++piece_index;
   }
   // 6. While c is not the EOF code point:
-  while (at(pointer) != kEof) {
+  while (at(pointer) != eof) {
     // 1. If pieceIndex is 8, then return failure.
     if (piece_index == 8) return std::nullopt;
     // 2. If c is U+003A (:), then: if compress is non-null, return failure; increase pointer and
@@ -57,7 +57,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) noexcept {
       // 4. Let numbersSeen be 0.
       int numbers_seen = 0;
       // 5. While c is not the EOF code point:
-      while (at(pointer) != kEof) {
+      while (at(pointer) != eof) {
         // 1. Let ipv4Piece be null.
         std::optional<unsigned> ipv4_piece;
         // 2. If numbersSeen is greater than 0, then: if c is a U+002E (.) and numbersSeen is
@@ -106,8 +106,8 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) noexcept {
     //    return failure.
     if (at(pointer) == ':') {
       ++pointer;
-      if (at(pointer) == kEof) return std::nullopt;
-    } else if (at(pointer) != kEof) {
+      if (at(pointer) == eof) return std::nullopt;
+    } else if (at(pointer) != eof) {
       // 7. Otherwise, if c is not the EOF code point, return failure.
       return std::nullopt;
     }
@@ -161,7 +161,7 @@ void append_ipv6(std::string& out, const Ipv6Address& address) {
   std::size_t length = 0;
   // 3. Let ignore0 be false.
   bool ignore0 = false;
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char hex[] = "0123456789abcdef";
   // 4. For each pieceIndex in the range 0 to 7, inclusive:
   for (std::size_t piece_index = 0; piece_index < address.size(); ++piece_index) {
     // 1. If ignore0 is true and address[pieceIndex] is 0, then continue.
@@ -184,7 +184,7 @@ void append_ipv6(std::string& out, const Ipv6Address& address) {
       const unsigned digit = (piece >> shift) & 0xF;
       if (digit == 0 && !started && shift != 0) continue;
       started = true;
-      text[length++] = kHex[digit];
+      text[length++] = hex[digit];
     }
     // 5. If pieceIndex is not 7, then append U+003A (:) to output.
     if (piece_index != 7) text[length++] = ':';

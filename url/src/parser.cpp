@@ -26,7 +26,7 @@
 
 namespace url {
 
-using detail::kEof;
+using detail::eof;
 
 class Parser {
  public:
@@ -60,7 +60,7 @@ class Parser {
   [[nodiscard]] int at(std::ptrdiff_t i) const noexcept {
     return i >= 0 && static_cast<std::size_t>(i) < input_.size()
                ? static_cast<unsigned char>(input_[static_cast<std::size_t>(i)])
-               : kEof;
+               : eof;
   }
   [[nodiscard]] std::uint32_t size() const noexcept {
     return static_cast<std::uint32_t>(url_.buffer_.size());
@@ -71,7 +71,7 @@ class Parser {
   }
   // The characters that end the authority: EOF, /, ?, #, and \ in special URLs.
   [[nodiscard]] bool ends_authority(int c) const noexcept {
-    return c == kEof || c == '/' || c == '?' || c == '#' || (special_ && c == '\\');
+    return c == eof || c == '/' || c == '?' || c == '#' || (special_ && c == '\\');
   }
 
   std::expected<void, ParseError> parse_authority(std::ptrdiff_t& pointer);
@@ -276,7 +276,7 @@ std::expected<Url, ParseError> Parser::run() {
           copy_base_query();
           start_fragment();
           state = State::fragment;
-        } else if (c != kEof) {
+        } else if (c != eof) {
           // 4. Otherwise, if c is not the EOF code point: set url's query to null; shorten
           //    url's path; set state to path state and decrease pointer by 1.
           shorten_path();
@@ -364,7 +364,7 @@ std::expected<Url, ParseError> Parser::run() {
             copy_base_query();
             start_fragment();
             state = State::fragment;
-          } else if (c != kEof) {
+          } else if (c != eof) {
             // 4. Otherwise, if c is not the EOF code point: set url's query to null; if the
             //    code point substring from pointer to the end of input does not start with a
             //    Windows drive letter, then shorten url's path; otherwise set url's path to an
@@ -446,7 +446,7 @@ std::expected<Url, ParseError> Parser::run() {
           //    fragment to the empty string and state to fragment state.
           start_fragment();
           state = State::fragment;
-        } else if (c != kEof) {
+        } else if (c != eof) {
           // 4. Otherwise, if c is not the EOF code point: set state to path state; if c is not
           //    U+002F (/), then decrease pointer by 1.
           state = State::path;
@@ -459,7 +459,7 @@ std::expected<Url, ParseError> Parser::run() {
         // 1. If one of the following is true: c is the EOF code point or U+002F (/); url is
         //    special and c is U+005C (\); state override is not given and c is U+003F (?) or
         //    U+0023 (#); then:
-        if (c == kEof || c == '/' || (special_ && c == '\\') || c == '?' || c == '#') {
+        if (c == eof || c == '/' || (special_ && c == '\\') || c == '?' || c == '#') {
           end_path_segment(c);
           if (c == '?') {
             // 6. If c is U+003F (?), then set url's query to the empty string and state to
@@ -505,7 +505,7 @@ std::expected<Url, ParseError> Parser::run() {
           //    (#), append "%20" to url's path; otherwise append U+0020 SPACE. (A space kept
           //    before the query or fragment survives serialising and parsing again.)
           out.append("%20");
-        } else if (c != kEof) {
+        } else if (c != eof) {
           // 4. Otherwise, if c is not the EOF code point: UTF-8 percent-encode c using the C0
           //    control percent-encode set and append the result to url's path.
           detail::append_percent_encoded(out, input_.substr(static_cast<std::size_t>(pointer), 1),
@@ -526,7 +526,7 @@ std::expected<Url, ParseError> Parser::run() {
         if (c == '#') {
           start_fragment();
           state = State::fragment;
-        } else if (c != kEof) {
+        } else if (c != eof) {
           const auto rest = input_.substr(static_cast<std::size_t>(pointer));
           const auto query = rest.substr(0, rest.find('#'));
           detail::append_percent_encoded(
@@ -539,7 +539,7 @@ std::expected<Url, ParseError> Parser::run() {
       case State::fragment:
         // 1. If c is not the EOF code point: UTF-8 percent-encode c using the fragment
         //    percent-encode set and append the result to url's fragment.
-        if (c != kEof) {
+        if (c != eof) {
           detail::append_percent_encoded(out, input_.substr(static_cast<std::size_t>(pointer)),
                                          detail::EncodeSet::fragment);
           pointer = length - 1;
@@ -568,15 +568,15 @@ std::expected<void, ParseError> Parser::parse_authority(std::ptrdiff_t& pointer)
   std::size_t at_sign = std::string_view::npos;
   {
     // One table look-up a byte: whether it ends the authority (\\ only in special URLs) or is @.
-    static constexpr std::uint8_t kEnds = 1, kEndsIfSpecial = 2, kAtSign = 4;
+    static constexpr std::uint8_t kEnds = 1, ends_if_special = 2, kAtSign = 4;
     static constexpr auto kClasses = [] {
       std::array<std::uint8_t, 256> classes{};
       classes['/'] = classes['?'] = classes['#'] = kEnds;
-      classes['\\'] = kEndsIfSpecial;
+      classes['\\'] = ends_if_special;
       classes['@'] = kAtSign;
       return classes;
     }();
-    const std::uint8_t ends = special_ ? (kEnds | kEndsIfSpecial) : kEnds;
+    const std::uint8_t ends = special_ ? (kEnds | ends_if_special) : kEnds;
     for (; end < input_.size(); ++end) {
       const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(input_[end])];
       if (byte_class == 0) continue;
@@ -685,7 +685,7 @@ std::expected<void, ParseError> Parser::parse_file_host(std::ptrdiff_t& pointer,
   //    decrease pointer by 1 and then:
   for (;; ++end) {
     const int c = at(static_cast<std::ptrdiff_t>(end));
-    if (c == kEof || c == '/' || c == '\\' || c == '?' || c == '#') break;
+    if (c == eof || c == '/' || c == '\\' || c == '?' || c == '#') break;
   }
   const std::string_view buffer = input_.substr(start, end - start);
   if (detail::is_windows_drive_letter(buffer)) {
@@ -799,25 +799,25 @@ std::size_t Parser::append_path_segment_run(std::size_t from) {
   std::size_t i = from;
   // One table look-up a byte: whether it ends the segment (\\ only in special URLs) or is
   // percent-encoded.
-  static constexpr std::uint8_t kEncode = 1, kEnds = 2, kEndsIfSpecial = 4;
+  static constexpr std::uint8_t encode = 1, kEnds = 2, ends_if_special = 4;
   static constexpr auto kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t b = 0; b < classes.size(); ++b) {
       if (detail::in_encode_set(static_cast<unsigned char>(b), detail::EncodeSet::path)) {
-        classes[b] = kEncode;
+        classes[b] = encode;
       }
     }
     classes['/'] = classes['?'] = classes['#'] = kEnds;
-    classes['\\'] = kEndsIfSpecial;
+    classes['\\'] = ends_if_special;
     return classes;
   }();
-  const std::uint8_t ends = special_ ? (kEnds | kEndsIfSpecial) : kEnds;
+  const std::uint8_t ends = special_ ? (kEnds | ends_if_special) : kEnds;
   for (; i < input_.size(); ++i) {
     const auto byte = static_cast<unsigned char>(input_[i]);
     const std::uint8_t byte_class = kClasses[byte];
     if (byte_class == 0) continue;
     if ((byte_class & ends) != 0) break;
-    if (byte_class == kEncode) {
+    if (byte_class == encode) {
       out.append(input_, run, i - run);
       detail::append_percent_encoded_byte(out, byte);
       run = i + 1;

@@ -5,8 +5,8 @@
 namespace url::detail {
 
 void append_percent_encoded_byte(std::string& out, unsigned char byte) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const char encoded[3] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+  static constexpr char hex[] = "0123456789ABCDEF";
+  const char encoded[3] = {'%', hex[byte >> 4], hex[byte & 0xF]};
   out.append(encoded, 3);
 }
 

@@ -5,7 +5,7 @@
 namespace url::detail {
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::string replace_ill_formed_utf8(std::string_view bytes) {
       [&](char32_t, std::size_t offset, std::size_t length) {
         out.append(bytes.substr(offset, length));
       },
-      [&out] { out.append(kReplacementCharacter); });
+      [&out] { out.append(replacement_character); });
   return out;
 }
 

@@ -10,7 +10,7 @@
 #include "host/error.h"
 #include "host/icon.h"
 
-namespace config {
+namespace larkomir::config {
 
 // Loads the default window icon from the program's own icon resource. The Windows entry point
 // supplies it (LoadImageW, GetIconInfo, GetDIBits; see icon_pixels.h); it runs on the
@@ -29,4 +29,4 @@ using IconLoader = std::function<std::expected<host::Icon, host::Error>()>;
 [[nodiscard]] std::expected<host::Config, host::Error> create_configuration(
     std::string_view version, const IconLoader& load_default_window_icon);
 
-}  // namespace config
+}  // namespace larkomir::config

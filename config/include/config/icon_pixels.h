@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace config {
+namespace larkomir::config {
 
 inline constexpr int default_window_icon_resource = 32512;
 inline constexpr std::uint32_t fallback_icon_size = 32;
@@ -27,4 +27,4 @@ void apply_mask(std::span<std::uint8_t> bgra, std::span<const std::uint8_t> mask
 // Swaps the first and third byte of every pixel: BGRA becomes RGBA, in place.
 void bgra_to_rgba(std::span<std::uint8_t> pixels) noexcept;
 
-}  // namespace config
+}  // namespace larkomir::config

@@ -6,7 +6,7 @@
 
 #include "larkomir/product.h"
 
-namespace config {
+namespace larkomir::config {
 
 // The window title, the key by which a second instance finds the first, the failure report's
 // caption and the name in the version record: one constant.
@@ -26,4 +26,4 @@ inline constexpr std::string_view service_scheme = "https";
 inline constexpr std::uint16_t service_port = 443;
 inline constexpr std::string_view start_url = "https://" LARKOMIR_SERVICE_HOST "/";
 
-}  // namespace config
+}  // namespace larkomir::config

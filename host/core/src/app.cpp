@@ -2,58 +2,58 @@
 
 #include "runtime.h"
 
-namespace host {
+namespace larkomir::host {
 
-WebviewWindowBuilder::WebviewWindowBuilder(App& app, std::string label, ExternalUrl address)
+WebViewWindowBuilder::WebViewWindowBuilder(App& app, std::string label, ExternalUrl address)
     : runtime_(app.runtime_) {
   window_.label = label;
-  webview_.label = std::move(label);
-  webview_.url = std::string(address.url.href());
+  web_view_.label = std::move(label);
+  web_view_.url = std::string(address.url.href());
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::title(std::string title) && {
+WebViewWindowBuilder WebViewWindowBuilder::title(std::string title) && {
   window_.title = std::move(title);
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::inner_size(double width, double height) && {
+WebViewWindowBuilder WebViewWindowBuilder::inner_size(double width, double height) && {
   window_.inner_size = {width, height};
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::min_inner_size(double width, double height) && {
+WebViewWindowBuilder WebViewWindowBuilder::min_inner_size(double width, double height) && {
   window_.min_inner_size = LogicalSize{width, height};
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::center() && {
+WebViewWindowBuilder WebViewWindowBuilder::center() && {
   window_.center = true;
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::background_color(Color color) && {
+WebViewWindowBuilder WebViewWindowBuilder::background_color(Color color) && {
   window_.background_color = color;
-  webview_.background_color = color;
+  web_view_.background_color = color;
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::zoom_hotkeys_enabled(bool enabled) && {
-  webview_.zoom_hotkeys = enabled;
+WebViewWindowBuilder WebViewWindowBuilder::zoom_hotkeys_enabled(bool enabled) && {
+  web_view_.zoom_hotkeys = enabled;
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::on_navigation(NavigationPredicate predicate) && {
-  webview_.navigation_predicate = std::move(predicate);
+WebViewWindowBuilder WebViewWindowBuilder::on_navigation(NavigationPredicate predicate) && {
+  web_view_.navigation_predicate = std::move(predicate);
   return std::move(*this);
 }
 
-WebviewWindowBuilder WebviewWindowBuilder::on_new_window(NewWindowHook hook) && {
-  webview_.new_window_hook = std::move(hook);
+WebViewWindowBuilder WebViewWindowBuilder::on_new_window(NewWindowHook hook) && {
+  web_view_.new_window_hook = std::move(hook);
   return std::move(*this);
 }
 
-std::expected<WebviewWindow, Error> WebviewWindowBuilder::build() && {
-  return runtime_->create_window(std::move(window_), std::move(webview_));
+std::expected<WebViewWindow, Error> WebViewWindowBuilder::build() && {
+  return runtime_->create_window(std::move(window_), std::move(web_view_));
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-namespace host {
+namespace larkomir::host {
 
 const std::string_view bridge_script = R"js((() => {
   "use strict";
@@ -126,4 +126,4 @@ std::optional<std::string> answer_bridge_message(std::string_view message,
   }
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -1,8 +1,8 @@
 #include "host/browser_executable_folder.h"
 
-namespace host {
+namespace larkomir::host {
 
-std::optional<Path> browser_executable_folder(const WebviewInstallMode& mode,
+std::optional<Path> browser_executable_folder(const WebViewInstallMode& mode,
                                               const std::optional<Path>& executable) {
   const auto* fixed = std::get_if<FixedRuntime>(&mode);
   if (fixed == nullptr || !executable) return std::nullopt;
@@ -11,4 +11,4 @@ std::optional<Path> browser_executable_folder(const WebviewInstallMode& mode,
   return directory / fixed->path;  // an absolute path replaces the directory
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace host {
+namespace larkomir::host {
 namespace {
 
 // Halves away from zero, as std::round does; saturates instead of overflowing.
@@ -72,4 +72,4 @@ PhysicalSize outer_size_for_client(PhysicalSize client, Rect frame) noexcept {
           saturate(std::int64_t{client.height} + frame.height())};
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -1,10 +1,10 @@
 #include "host/downloads.h"
 
-namespace host {
+namespace larkomir::host {
 
 DownloadDecision decide_download(std::string_view /*address*/,
                                  const std::optional<std::string>& /*proposed_path*/) {
   return {.cancel = false, .result_file_path = std::nullopt, .handled = true};
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -1,6 +1,6 @@
 #include "host/dpi_awareness.h"
 
-namespace host {
+namespace larkomir::host {
 
 void make_process_dpi_aware(const DpiAwarenessFunctions& functions) {
   if (functions.set_process_dpi_awareness_context) {
@@ -17,4 +17,4 @@ void make_process_dpi_aware(const DpiAwarenessFunctions& functions) {
   if (functions.set_process_dpi_aware) functions.set_process_dpi_aware();
 }
 
-}  // namespace host
+}  // namespace larkomir::host

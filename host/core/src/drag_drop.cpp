@@ -1,6 +1,6 @@
 #include "host/drag_drop.h"
 
-namespace host {
+namespace larkomir::host {
 
 void DragDropListeners::add(DragDropListener listener) {
   if (listener) listeners_.push_back(std::move(listener));
@@ -10,4 +10,4 @@ void DragDropListeners::emit(const DragDropEvent& event) const {
   for (const auto& listener : listeners_) listener(event);
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -1,6 +1,6 @@
 #include "host/engine_calls.h"
 
-namespace host {
+namespace larkomir::host {
 
 bool failure_ends_start(EngineCall call) noexcept {
   switch (call) {
@@ -36,4 +36,4 @@ bool failure_ends_start(const EngineSettingValue& setting) noexcept {
   return !setting.value;
 }
 
-}  // namespace host
+}  // namespace larkomir::host

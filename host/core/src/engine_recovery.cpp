@@ -1,6 +1,6 @@
 #include "host/engine_recovery.h"
 
-namespace host {
+namespace larkomir::host {
 
 ProcessFailure process_failure_from(std::int32_t kind) noexcept {
   if (kind < 0 || kind > static_cast<std::int32_t>(ProcessFailure::unknown_process_exited)) {
@@ -97,4 +97,4 @@ RecoveryStep EngineRecovery::recreation_failed(Clock::time_point now) {
   return browser_failed(now);
 }
 
-}  // namespace host
+}  // namespace larkomir::host

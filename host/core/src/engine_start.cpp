@@ -1,6 +1,6 @@
 #include "host/engine_start.h"
 
-namespace host {
+namespace larkomir::host {
 
 EngineSettings engine_settings(bool zoom_hotkeys) {
   return {{
@@ -36,4 +36,4 @@ EngineStartValues engine_start_values(std::optional<Path> user_data_folder, std:
   };
 }
 
-}  // namespace host
+}  // namespace larkomir::host

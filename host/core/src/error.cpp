@@ -1,6 +1,6 @@
 #include "host/error.h"
 
-namespace host {
+namespace larkomir::host {
 
 std::string_view prefix_of(ErrorKind kind) noexcept {
   switch (kind) {
@@ -28,4 +28,4 @@ std::string Error::describe() const {
   return text;
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-namespace host::log {
+namespace larkomir::host::log {
 namespace {
 
 // The sink is swapped under the mutex and called outside it, so that a sink may log.
@@ -50,4 +50,4 @@ void emit(Level level, std::string_view target,
   }
 }
 
-}  // namespace host::log
+}  // namespace larkomir::host::log

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace host {
+namespace larkomir::host {
 
 bool NativeFileSystem::exists(const Path& path) {
   std::error_code error;
@@ -15,4 +15,4 @@ std::error_code NativeFileSystem::create_directories(const Path& path) {
   return error;
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace larkomir::host {
 
 bool should_cancel_navigation(std::string_view address, const NavigationPredicate& predicate,
                               std::span<const NavigationRule> component_rules) {
@@ -15,4 +15,4 @@ bool should_cancel_navigation(std::string_view address, const NavigationPredicat
                      });
 }
 
-}  // namespace host
+}  // namespace larkomir::host

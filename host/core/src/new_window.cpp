@@ -4,7 +4,7 @@
 
 #include "host/platform.h"
 
-namespace host {
+namespace larkomir::host {
 namespace {
 
 struct PendingNewWindow {
@@ -58,4 +58,4 @@ void request_new_window(EventLoop& loop, NewWindowHook hook, std::string address
   loop.post([pending] { decide(*pending); });
 }
 
-}  // namespace host
+}  // namespace larkomir::host

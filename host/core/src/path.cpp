@@ -2,7 +2,7 @@
 
 #include "host/utf16.h"
 
-namespace host {
+namespace larkomir::host {
 namespace {
 
 #ifdef _WIN32
@@ -105,4 +105,4 @@ Path operator/(const Path& directory, const Path& child) {
   return joined;
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace larkomir::host {
 namespace {
 
 bool contains(const std::vector<std::string>& names, std::string_view name) {
@@ -11,7 +11,7 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 
 bool covers(const Grant& grant, const RequestSource& source) {
   const bool place = contains(grant.windows, source.window_label) ||
-                     contains(grant.webviews, source.webview_label);
+                     contains(grant.webviews, source.web_view_label);
   const bool origin =
       source.local_origin ? grant.local_origin : contains(grant.remote_origins, source.origin);
   return place && origin;
@@ -32,4 +32,4 @@ bool is_operation_allowed(const PermissionTable& table, std::string_view full_na
          !any_covers(table.refused_operations, full_name, source);
 }
 
-}  // namespace host
+}  // namespace larkomir::host

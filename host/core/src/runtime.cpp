@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "host/logging.h"
-#include "webview_events.h"
+#include "web_view_event_decisions.h"
 
-namespace host {
+namespace larkomir::host {
 
 struct Runtime::Window {
   WindowId id = 0;
   std::string label;
   DragDropListeners drag_drop_listeners;
-  std::unique_ptr<WebViewEvents> events;
+  std::unique_ptr<WebViewEventDecisions> events;
   std::unique_ptr<NativeWindow> native;
   std::unique_ptr<WebView> webview;
   WebViewSpec spec;  // as built: a recreated web view gets the same
@@ -67,7 +67,7 @@ void Runtime::run_startup(const StartupHook& hook) {
       result = std::unexpected(Error(ErrorKind::url, std::string(url::describe(address.error()))));
       break;
     }
-    auto builder = WebviewWindowBuilder(app, configured.label, ExternalUrl{std::move(*address)})
+    auto builder = WebViewWindowBuilder(app, configured.label, ExternalUrl{std::move(*address)})
                        .title(configured.title)
                        .inner_size(configured.inner_size.width, configured.inner_size.height);
     if (configured.center) builder = std::move(builder).center();
@@ -88,7 +88,7 @@ void Runtime::run_startup(const StartupHook& hook) {
   }
 }
 
-std::expected<WebviewWindow, Error> Runtime::create_window(WindowSpec window, WebViewSpec webview) {
+std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, WebViewSpec webview) {
   const auto same_label = [&](const auto& existing) { return existing->label == window.label; };
   if (std::any_of(windows_.begin(), windows_.end(), same_label)) {
     return std::unexpected(
@@ -138,7 +138,7 @@ std::expected<WebviewWindow, Error> Runtime::create_window(WindowSpec window, We
     return std::unexpected(web_view.error());
   }
   registered.webview = std::move(*web_view);
-  return WebviewWindow(window.label);
+  return WebViewWindow(window.label);
 }
 
 std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& window,
@@ -158,8 +158,9 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
       std::move(*data_folder), ui_language_name(windows.user_default_ui_language(), locale_name),
       spec.zoom_hotkeys);
   if (!window.events) {
-    window.events = std::make_unique<WebViewEvents>(*loop_, config_.permissions, component_rules_,
-                                                    window.label, spec, window.drag_drop_listeners);
+    window.events =
+        std::make_unique<WebViewEventDecisions>(*loop_, config_.permissions, component_rules_,
+                                                window.label, spec, window.drag_drop_listeners);
     window.recovery = std::make_unique<EngineRecovery>(spec.url);
     window.events->recover_with(*window.recovery,
                                 [this, id = window.id](RecoveryStep step) { recover(id, step); });
@@ -304,4 +305,4 @@ void Runtime::recreate_web_view(Window& window) {
   window.recovery->step_done();
 }
 
-}  // namespace host
+}  // namespace larkomir::host

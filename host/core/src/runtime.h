@@ -10,9 +10,9 @@
 #include "host/platform.h"
 #include "host/start.h"
 
-namespace host {
+namespace larkomir::host {
 
-class WebViewEvents;
+class WebViewEventDecisions;
 
 class Runtime final : public WindowEventSink {
  public:
@@ -28,7 +28,7 @@ class Runtime final : public WindowEventSink {
   // Web views first, then their windows.
   void release_windows() noexcept;
 
-  [[nodiscard]] std::expected<WebviewWindow, Error> create_window(WindowSpec window,
+  [[nodiscard]] std::expected<WebViewWindow, Error> create_window(WindowSpec window,
                                                                   WebViewSpec webview);
 
   void close_requested(WindowId id) override;
@@ -64,4 +64,4 @@ class Runtime final : public WindowEventSink {
   bool exit_requested_ = false;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

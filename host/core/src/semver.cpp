@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-namespace host {
+namespace larkomir::host {
 namespace {
 
 bool is_digit(char c) noexcept {
@@ -93,4 +93,4 @@ std::expected<SemVer, Error> parse_semver(std::string_view text) {
   return version;
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -6,7 +6,7 @@
 #include "host/dpi_awareness.h"
 #include "runtime.h"
 
-namespace host {
+namespace larkomir::host {
 
 Builder Builder::setup(StartupHook hook) && {
   setup_ = std::move(hook);
@@ -19,7 +19,7 @@ Builder Builder::engine_failure_report(EngineFailureReport report) && {
 }
 
 Error start(Builder builder, Config config, Platform platform) {
-  const auto& mode = config.packaging.webview_install_mode;
+  const auto& mode = config.packaging.web_view_install_mode;
   if (std::holds_alternative<FixedRuntime>(mode)) {
     if (auto folder = browser_executable_folder(mode, platform.windows.current_executable())) {
       platform.windows.set_environment_variable(browser_executable_folder_variable, *folder);
@@ -42,4 +42,4 @@ Error start(Builder builder, Config config, Platform platform) {
   std::abort();  // exit_process does not return
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace host {
+namespace larkomir::host {
 
 bool TaskQueue::push(std::function<void()> task) {
   tasks_.push_back(std::move(task));
@@ -22,4 +22,4 @@ void TaskQueue::run() {
   }
 }
 
-}  // namespace host
+}  // namespace larkomir::host

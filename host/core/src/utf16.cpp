@@ -2,7 +2,7 @@
 
 #include "url/utf8_decoder.h"
 
-namespace host {
+namespace larkomir::host {
 namespace {
 
 void append_code_point(std::u16string& out, char32_t code_point) {
@@ -68,4 +68,4 @@ std::string to_utf8(std::u16string_view utf16) {
   return out;
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -2,7 +2,7 @@
 
 #include "host/logging.h"
 
-namespace host {
+namespace larkomir::host {
 
 std::expected<std::optional<Path>, Error> prepare_web_data_folder(
     const std::expected<Path, std::string>& local_app_data, std::string_view app_identifier,
@@ -23,4 +23,4 @@ std::expected<std::optional<Path>, Error> prepare_web_data_folder(
   return std::optional<Path>{std::move(folder)};
 }
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -4,7 +4,7 @@
 
 #include "win32_support/owners.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 namespace {
 
 // The signatures as Microsoft documents them; the functions themselves come from GetProcAddress.
@@ -15,7 +15,7 @@ using SetProcessDpiAwarenessContextFunction = BOOL(WINAPI*)(HANDLE);
 using SetProcessDpiAwarenessFunction = HRESULT(WINAPI*)(int);
 using SetProcessDPIAwareFunction = BOOL(WINAPI*)();
 
-constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+constexpr int effective_dpi = 0;  // MDT_EFFECTIVE_DPI
 
 template <class Function>
 Function find(HMODULE module, const char* name) {
@@ -37,7 +37,7 @@ HMODULE shcore() {
 UINT system_dpi() {
   const larkomir::win32::WindowDc screen(nullptr);
   const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
-  return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+  return dpi > 0 ? static_cast<UINT>(dpi) : default_dpi;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ UINT monitor_dpi(HMONITOR monitor) {
   UINT dpi_x = 0;
   UINT dpi_y = 0;
   if (get_dpi != nullptr && monitor != nullptr &&
-      SUCCEEDED(get_dpi(monitor, kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0) {
+      SUCCEEDED(get_dpi(monitor, effective_dpi, &dpi_x, &dpi_y)) && dpi_x > 0) {
     return dpi_x;
   }
   return system_dpi();
@@ -93,4 +93,4 @@ DpiAwarenessFunctions find_dpi_awareness_functions() {
   return functions;
 }
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

@@ -8,9 +8,9 @@
 #include "host/dpi_awareness.h"
 #include "host/geometry.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
-inline constexpr UINT kDefaultDpi = 96;
+inline constexpr UINT default_dpi = 96;
 
 // shcore!GetDpiForMonitor with MDT_EFFECTIVE_DPI, else the screen's LOGPIXELSX.
 [[nodiscard]] UINT monitor_dpi(HMONITOR monitor);
@@ -23,4 +23,4 @@ inline constexpr UINT kDefaultDpi = 96;
 // The three process DPI-awareness functions, looked up by name.
 [[nodiscard]] DpiAwarenessFunctions find_dpi_awareness_functions();
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

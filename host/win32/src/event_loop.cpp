@@ -6,11 +6,11 @@
 #include "host/win32/system_error.h"
 #include "win32_support/boundary.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 namespace {
 
-constexpr wchar_t kTaskWindowClass[] = L"LarkomirTaskWindow";
-constexpr UINT kRunTaskMessage = WM_APP + 1;
+constexpr wchar_t task_window_class[] = L"LarkomirTaskWindow";
+constexpr UINT run_task_message = WM_APP + 1;
 
 Error runtime_error(std::string_view what) {
   return Error(ErrorKind::runtime,
@@ -24,7 +24,7 @@ std::expected<std::unique_ptr<Win32EventLoop>, Error> Win32EventLoop::create(HIN
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = task_window_procedure;
   window_class.hInstance = instance;
-  window_class.lpszClassName = kTaskWindowClass;
+  window_class.lpszClassName = task_window_class;
   if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     return std::unexpected(runtime_error("cannot register the event loop's window class"));
   }
@@ -40,7 +40,7 @@ std::expected<std::unique_ptr<Win32EventLoop>, Error> Win32EventLoop::create(HIN
         Error(ErrorKind::runtime, "cannot initialise OLE on the main thread: " +
                                       describe_system_error(static_cast<DWORD>(result))));
   }
-  loop->task_window_ = CreateWindowExW(0, kTaskWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+  loop->task_window_ = CreateWindowExW(0, task_window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                        nullptr, instance, nullptr);
   if (loop->task_window_ == nullptr) {
     return std::unexpected(runtime_error("cannot create the event loop's window"));
@@ -65,7 +65,7 @@ void Win32EventLoop::post(std::function<void()> task) {
 // A refused post (a full message queue) leaves the tasks queued: the next post tries again, and
 // run() runs them after its next message.
 void Win32EventLoop::wake_up() {
-  if (PostMessageW(task_window_, kRunTaskMessage, 0, 0) == FALSE) tasks_.wake_up_failed();
+  if (PostMessageW(task_window_, run_task_message, 0, 0) == FALSE) tasks_.wake_up_failed();
 }
 
 int Win32EventLoop::run() {
@@ -108,7 +108,7 @@ void Win32EventLoop::quit(int exit_code) {
 
 LRESULT CALLBACK Win32EventLoop::task_window_procedure(HWND window, UINT message, WPARAM wparam,
                                                        LPARAM lparam) {
-  if (message == kRunTaskMessage) {
+  if (message == run_task_message) {
     if (auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
       loop->tasks_.run();
     }
@@ -123,4 +123,4 @@ LRESULT CALLBACK Win32EventLoop::task_window_procedure(HWND window, UINT message
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

@@ -14,7 +14,7 @@
 #include "host/task_queue.h"
 #include "win32_support/owners.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
 class Win32EventLoop final : public EventLoop {
  public:
@@ -48,4 +48,4 @@ class Win32EventLoop final : public EventLoop {
   UINT_PTR next_timer_ = 1;
 };
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

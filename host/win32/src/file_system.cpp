@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 namespace {
 
 bool is_directory(const Path& path) {
@@ -35,4 +35,4 @@ std::error_code Win32FileSystem::create_directories(const Path& path) {
   return last_error();
 }
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

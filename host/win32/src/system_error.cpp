@@ -7,7 +7,7 @@
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
 std::string describe_system_error(std::uint32_t code) {
   wchar_t* buffer = nullptr;  // LocalAlloc'd by FormatMessageW
@@ -28,4 +28,4 @@ std::string describe_system_error(std::uint32_t code) {
   return text;
 }
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
 UniqueIcon create_window_icon(const Icon& icon) {
   const std::size_t width = icon.width;
@@ -28,4 +28,4 @@ UniqueIcon create_window_icon(const Icon& icon) {
                                static_cast<int>(height), 1, 32, mask.data(), bgra.data()));
 }
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

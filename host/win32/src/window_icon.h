@@ -4,7 +4,7 @@
 #include "host/icon.h"
 #include "win32_support/owners.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
 using larkomir::win32::UniqueIcon;
 
@@ -13,4 +13,4 @@ using larkomir::win32::UniqueIcon;
 // match the size or Windows refuses.
 [[nodiscard]] UniqueIcon create_window_icon(const Icon& icon);
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

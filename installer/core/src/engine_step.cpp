@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-namespace installer {
+namespace larkomir::installer {
 
-std::expected<EngineStep, std::string> engine_step_for(const host::WebviewInstallMode& mode) {
+std::expected<EngineStep, std::string> engine_step_for(const host::WebViewInstallMode& mode) {
   using Result = std::expected<EngineStep, std::string>;
   return std::visit(
       [](const auto& chosen) -> Result {
@@ -28,4 +28,4 @@ std::expected<EngineStep, std::string> engine_step_for(const host::WebviewInstal
       mode);
 }
 
-}  // namespace installer
+}  // namespace larkomir::installer

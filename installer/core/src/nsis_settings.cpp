@@ -5,7 +5,7 @@
 
 #include "installer/setup_outcome.h"
 
-namespace installer {
+namespace larkomir::installer {
 
 std::string nsis_quoted(std::string_view text) {
   std::string quoted;
@@ -59,4 +59,4 @@ std::string nsis_settings(EngineStep step) {
   return text;
 }
 
-}  // namespace installer
+}  // namespace larkomir::installer

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace installer {
+namespace larkomir::installer {
 namespace {
 
 std::string hex(std::uint32_t value) {
@@ -66,4 +66,4 @@ SetupOutcome ensure_runtime(RuntimePlatform& platform, const BootstrapperSource&
   return SetupOutcome::runtime_still_missing;
 }
 
-}  // namespace installer
+}  // namespace larkomir::installer

@@ -2,7 +2,7 @@
 
 #include "config/identity.h"
 
-namespace installer {
+namespace larkomir::installer {
 namespace {
 
 std::string runtime_missing(std::string_view what_happened) {
@@ -43,4 +43,4 @@ std::string outcome_message(SetupOutcome outcome) {
   return {};
 }
 
-}  // namespace installer
+}  // namespace larkomir::installer

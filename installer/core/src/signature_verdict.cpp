@@ -1,10 +1,10 @@
 #include "installer/signature_verdict.h"
 
-namespace installer {
+namespace larkomir::installer {
 
 bool signature_accepted(const SignatureCheck& check, std::string_view expected_signer) noexcept {
   return check.trust_status == 0 && check.signer.has_value() && !expected_signer.empty() &&
          *check.signer == expected_signer;
 }
 
-}  // namespace installer
+}  // namespace larkomir::installer

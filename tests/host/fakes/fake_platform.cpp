@@ -1,6 +1,6 @@
 #include "fake_platform.h"
 
-namespace fakes {
+namespace larkomir::fakes {
 namespace {
 
 class FakeNativeWindow final : public host::NativeWindow {
@@ -78,7 +78,7 @@ void FakeLoop::quit(int exit_code) {
   quit_code_ = exit_code;
 }
 
-host::DpiAwarenessFunctions FakeWindowSystem::dpi_awareness_functions() {
+host::DpiAwarenessFunctions FakeOperatingSystem::dpi_awareness_functions() {
   calls_.push_back("dpi awareness");
   return {.set_process_dpi_awareness_context =
               [this](std::intptr_t context) {
@@ -89,7 +89,8 @@ host::DpiAwarenessFunctions FakeWindowSystem::dpi_awareness_functions() {
           .set_process_dpi_aware = {}};
 }
 
-std::expected<std::unique_ptr<host::EventLoop>, host::Error> FakeWindowSystem::create_event_loop() {
+std::expected<std::unique_ptr<host::EventLoop>, host::Error>
+FakeOperatingSystem::create_event_loop() {
   calls_.push_back("create event loop");
   if (event_loop_failure) return std::unexpected(*event_loop_failure);
   auto created = std::make_unique<FakeLoop>(calls_);
@@ -97,7 +98,7 @@ std::expected<std::unique_ptr<host::EventLoop>, host::Error> FakeWindowSystem::c
   return created;
 }
 
-std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeWindowSystem::create_window(
+std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeOperatingSystem::create_window(
     host::WindowId id, const host::WindowSpec& spec,
     const std::optional<host::CenteredPlacement>& placement, host::WindowEventSink& events) {
   calls_.push_back("create window " + spec.label);
@@ -106,24 +107,25 @@ std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeWindowSystem
   return std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed);
 }
 
-std::optional<host::Path> FakeWindowSystem::current_executable() {
+std::optional<host::Path> FakeOperatingSystem::current_executable() {
   calls_.push_back("current executable");
   return executable;
 }
 
-void FakeWindowSystem::set_environment_variable(std::string_view name, const host::Path& value) {
+void FakeOperatingSystem::set_environment_variable(std::string_view name, const host::Path& value) {
   calls_.push_back("set environment " + std::string(name));
   environment[std::string(name)] = value;
 }
 
-std::optional<std::string> FakeWindowSystem::locale_name(std::uint32_t lcid, std::uint32_t flags) {
+std::optional<std::string> FakeOperatingSystem::locale_name(std::uint32_t lcid,
+                                                            std::uint32_t flags) {
   if (flags != host::locale_allow_neutral_names) return std::nullopt;
   const auto found = locale_names.find(lcid);
   if (found == locale_names.end()) return std::nullopt;
   return found->second;
 }
 
-void FakeWindowSystem::exit_process(int exit_code) {
+void FakeOperatingSystem::exit_process(int exit_code) {
   calls_.push_back("exit process " + std::to_string(exit_code));
   exit_codes.push_back(exit_code);
   throw ProcessExit{exit_code};
@@ -162,4 +164,4 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create
   return std::make_unique<FakeWebView>(calls_, spec.label);
 }
 
-}  // namespace fakes
+}  // namespace larkomir::fakes

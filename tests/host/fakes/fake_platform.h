@@ -13,7 +13,7 @@
 
 #include "host/platform.h"
 
-namespace fakes {
+namespace larkomir::fakes {
 
 // Thrown by exit_process, which must not return: the test catches it where the process would end.
 struct ProcessExit {
@@ -67,9 +67,9 @@ struct CreatedWindow {
   std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };
 
-class FakeWindowSystem final : public host::WindowSystem {
+class FakeOperatingSystem final : public host::OperatingSystem {
  public:
-  explicit FakeWindowSystem(std::vector<std::string>& calls) : calls_(calls) {}
+  explicit FakeOperatingSystem(std::vector<std::string>& calls) : calls_(calls) {}
 
   host::DpiAwarenessFunctions dpi_awareness_functions() override;
   std::expected<std::unique_ptr<host::EventLoop>, host::Error> create_event_loop() override;
@@ -146,9 +146,9 @@ class FakeWebEngine final : public host::WebEngine {
 // Both layers with one log of calls, in the order they were made.
 struct FakePlatform {
   std::vector<std::string> calls;
-  FakeWindowSystem windows{calls};
+  FakeOperatingSystem windows{calls};
   FakeWebEngine engine{calls};
   [[nodiscard]] host::Platform platform() { return {windows, engine}; }
 };
 
-}  // namespace fakes
+}  // namespace larkomir::fakes

@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view message(reinterpret_cast<const char*>(data), size);
-  const host::PermissionTable table;
-  const host::RequestSource source{"main", "main", "https://app.larkomir.ru", false};
-  const auto answer = host::answer_bridge_message(message, table, source);
+  const larkomir::host::PermissionTable table;
+  const larkomir::host::RequestSource source{"main", "main", "https://app.larkomir.ru", false};
+  const auto answer = larkomir::host::answer_bridge_message(message, table, source);
   if (!answer) return 0;
   const auto parsed = nlohmann::json::parse(*answer, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("id") ||

@@ -43,14 +43,14 @@ std::string to_utf8(std::u16string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto converted = host::to_utf16(input);
+  const auto converted = larkomir::host::to_utf16(input);
   if (converted.c_str()[converted.size()] != u'\0') __builtin_trap();
   const auto round_trip = to_utf8(converted);
   // Without replacements the text must come back byte for byte; with them it must be valid and
   // decode to itself.
   if (converted.find(u'\xFFFD') == std::u16string::npos) {
     if (round_trip != input) __builtin_trap();
-  } else if (host::to_utf16(round_trip) != converted) {
+  } else if (larkomir::host::to_utf16(round_trip) != converted) {
     __builtin_trap();
   }
   return 0;

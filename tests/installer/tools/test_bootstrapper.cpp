@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "webview2/loader/release_channel.h"
-#include "webview2/loader/runtime_search.h"
+#include "webview2/loader/core/release_channel.h"
+#include "webview2/loader/core/runtime_search.h"
 
 namespace {
 

@@ -95,20 +95,20 @@ void drag_steps() {
   target->DragLeave();
   target->DragOver(MK_LBUTTON, POINTL{2, 2}, &effect);
 
-  using host::DragDropKind;
+  using larkomir::host::DragDropKind;
   check(sink.drags.size() == 7, "not one event per step", "drag steps not reported");
   if (sink.drags.size() != 7) return;
-  const std::vector<host::Path> file = {L"C:\\a.txt"};
-  const std::vector<host::Path> other_files = {L"C:\\b.txt", L"D:\\папка\\в.pdf"};
+  const std::vector<larkomir::host::Path> file = {L"C:\\a.txt"};
+  const std::vector<larkomir::host::Path> other_files = {L"C:\\b.txt", L"D:\\папка\\в.pdf"};
   check(sink.drags[0].kind == DragDropKind::enter && sink.drags[0].paths == file,
         "enter without the paths", "enter");
-  check(sink.drags[0].position == host::PhysicalPoint{30, 50}, "enter not in client coordinates",
-        "screen coordinates reported");
+  check(sink.drags[0].position == larkomir::host::PhysicalPoint{30, 50},
+        "enter not in client coordinates", "screen coordinates reported");
   check(sink.drags[1].kind == DragDropKind::over && sink.drags[1].paths == file &&
-            sink.drags[1].position == host::PhysicalPoint{40, 60},
+            sink.drags[1].position == larkomir::host::PhysicalPoint{40, 60},
         "over without the dragged paths or in screen coordinates", "over");
   check(sink.drags[2].kind == DragDropKind::drop && sink.drags[2].paths == file &&
-            sink.drags[2].position == host::PhysicalPoint{50, 70},
+            sink.drags[2].position == larkomir::host::PhysicalPoint{50, 70},
         "drop wrong", "drop");
   check(sink.drags[4].kind == DragDropKind::over && sink.drags[4].paths == other_files,
         "over reported the previous drag's paths", "second drag");

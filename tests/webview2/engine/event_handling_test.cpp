@@ -18,8 +18,8 @@
 #include "navigation_policy.h"
 #include "recording_sink.h"
 #include "test_report.h"
-#include "web_view_events.h"
-#include "webview_events.h"  // the host core's sink
+#include "web_view_event_decisions.h"  // the host core's sink
+#include "web_view_event_subscriptions.h"
 #include "win32_support/wide_text.h"
 
 namespace {
@@ -37,7 +37,7 @@ void check(bool condition, const std::string& name, const char* what) {
   if (!condition) larkomir::webview2::test_report::fail(name + ": " + what);
 }
 
-class TestLoop final : public host::EventLoop {
+class TestLoop final : public larkomir::host::EventLoop {
  public:
   void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
   int run() override { return 0; }
@@ -55,32 +55,33 @@ class TestLoop final : public host::EventLoop {
 
 // The main web view as the program builds it, its events subscribed on a fake web view.
 struct Fixture {
-  explicit Fixture(bool offers_downloads = true, host::NewWindowHook hook = {})
+  explicit Fixture(bool offers_downloads = true, larkomir::host::NewWindowHook hook = {})
       : web_view(make<FakeWebView>(offers_downloads)) {
     spec.label = "main";
     spec.navigation_predicate = &larkomir::allow_service_origin_only;
-    spec.new_window_hook = [this, hook](url::Url address, host::WindowFeatures features) {
+    spec.new_window_hook = [this, hook](url::Url address, larkomir::host::WindowFeatures features) {
       ++hook_calls;
       hook_address = address.href();
       hook_features = features;
       return hook ? hook(std::move(address), std::move(features))
                   : larkomir::deny_new_window(std::move(address), std::move(features));
     };
-    sink = std::make_unique<host::WebViewEvents>(
-        loop, permissions, std::span<const host::NavigationRule>{}, "main", spec, listeners);
+    sink = std::make_unique<larkomir::host::WebViewEventDecisions>(
+        loop, permissions, std::span<const larkomir::host::NavigationRule>{}, "main", spec,
+        listeners);
     subscribed = events.subscribe(web_view, nullptr, *sink).has_value();
   }
 
   TestLoop loop;
-  host::PermissionTable permissions;
-  host::DragDropListeners listeners;
-  host::WebViewSpec spec;
+  larkomir::host::PermissionTable permissions;
+  larkomir::host::DragDropListeners listeners;
+  larkomir::host::WebViewSpec spec;
   int hook_calls = 0;
   std::string hook_address;
-  std::optional<host::WindowFeatures> hook_features;
-  std::unique_ptr<host::WebViewEvents> sink;
+  std::optional<larkomir::host::WindowFeatures> hook_features;
+  std::unique_ptr<larkomir::host::WebViewEventDecisions> sink;
   ComPtr<FakeWebView> web_view;
-  larkomir::webview2::WebViewEvents events;
+  larkomir::webview2::WebViewEventSubscriptions events;
   bool subscribed = false;
 };
 
@@ -130,14 +131,14 @@ void new_windows() {
   struct Row {
     const char* name;
     std::optional<std::wstring> uri;
-    host::NewWindowHook hook;  // empty: the program's own
-    bool window_gone;          // the posted decision never runs
+    larkomir::host::NewWindowHook hook;  // empty: the program's own
+    bool window_gone;                    // the posted decision never runs
     int hook_calls;
     std::vector<BOOL> handled;
     int completions;
   };
-  const host::NewWindowHook allow = [](url::Url, host::WindowFeatures) {
-    return host::NewWindowResponse{host::NewWindowAllow{}};
+  const larkomir::host::NewWindowHook allow = [](url::Url, larkomir::host::WindowFeatures) {
+    return larkomir::host::NewWindowResponse{larkomir::host::NewWindowAllow{}};
   };
   const std::vector<Row> rows = {
       {"window opened for an address", L"https://evil.example/popup", {}, false, 1, {TRUE}, 1},
@@ -198,10 +199,11 @@ void new_windows() {
   fixture.loop.run_posted();
   check(fixture.hook_address == "about:blank", "empty address not taken as about:blank",
         "the hook saw another address");
-  const bool features_read = fixture.hook_features &&
-                             fixture.hook_features->position == host::PhysicalPoint{10, 20} &&
-                             fixture.hook_features->size == host::PhysicalSize{400, 300} &&
-                             fixture.hook_features->opener != nullptr;
+  const bool features_read =
+      fixture.hook_features &&
+      fixture.hook_features->position == larkomir::host::PhysicalPoint{10, 20} &&
+      fixture.hook_features->size == larkomir::host::PhysicalSize{400, 300} &&
+      fixture.hook_features->opener != nullptr;
   check(features_read, "window features lost", "position, size or opener not handed over");
 }
 
@@ -230,7 +232,7 @@ void downloads() {
   const auto web_view = make<FakeWebView>();
   larkomir::webview2::test::RecordingSink sink;
   sink.download_decision.result_file_path = "D:\\Загрузки\\x.pdf";
-  larkomir::webview2::WebViewEvents events;
+  larkomir::webview2::WebViewEventSubscriptions events;
   check(events.subscribe(web_view, nullptr, sink).has_value(), "download", "subscribe failed");
   const auto args = make<DownloadArgs>(L"C:\\D\\x.pdf");
   web_view->download_starting->Invoke(web_view.Get(), args.Get());
@@ -302,9 +304,9 @@ void bridge() {
 void bridge_limit_before_conversion() {
   const auto web_view = make<FakeWebView>();
   larkomir::webview2::test::RecordingSink sink;
-  larkomir::webview2::WebViewEvents events;
+  larkomir::webview2::WebViewEventSubscriptions events;
   check(events.subscribe(web_view, nullptr, sink).has_value(), "bridge limit", "subscribe failed");
-  const std::size_t limit = host::max_bridge_message_bytes;
+  const std::size_t limit = larkomir::host::max_bridge_message_bytes;
   for (const std::size_t length : {limit + 1, limit * 16, limit}) {
     const auto args = make<WebMessageArgs>(L"https://app.larkomir.ru/", std::wstring(length, L'ж'));
     web_view->web_message_received->Invoke(web_view.Get(), args.Get());
@@ -348,7 +350,7 @@ void certificate_errors_and_external_launches() {
        {Older{13, false, false}, Older{14, true, false}, Older{17, true, false}}) {
     const auto web_view = make<FakeWebView>(true, older.newest);
     larkomir::webview2::test::RecordingSink sink;
-    larkomir::webview2::WebViewEvents events;
+    larkomir::webview2::WebViewEventSubscriptions events;
     const std::string name = "runtime up to ICoreWebView2_" + std::to_string(older.newest);
     check(events.subscribe(web_view, nullptr, sink).has_value(), name, "start failed");
     check((web_view->server_certificate_error != nullptr) == older.certificate_errors &&

@@ -1,7 +1,7 @@
 // The missing-runtime notice under Wine. A second thread plays the user: it finds the task
 // dialog, reads it back, clicks the link (the dialog must stay open), and closes it, once with OK
 // and once with the close button.
-#include "webview2/missing_runtime_notice.h"
+#include "webview2/notice/missing_runtime_notice.h"
 
 #include <commctrl.h>
 #include <windows.h>

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "call_log.h"
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 
 namespace larkomir::webview2::runtime_double {
 

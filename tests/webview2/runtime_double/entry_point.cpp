@@ -1,4 +1,4 @@
-// The client DLL's entry point, as the loader calls it (see webview2/loader.h).
+// The client DLL's entry point, as the loader calls it (see webview2/loader/win32/loader.h).
 #include <windows.h>
 #include <wrl/client.h>
 

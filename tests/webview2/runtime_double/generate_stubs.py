@@ -39,7 +39,7 @@ def main(source, output):
         "",
         '#include "call_log.h"',
         '#include "describe.h"',
-        '#include "webview2/abi.h"',
+        '#include "webview2/abi/interfaces.h"',
         "",
         "namespace larkomir::webview2::runtime_double {",
         "",

@@ -14,7 +14,7 @@
 #include "main_window.h"
 #include "test_report.h"
 #include "thread_runner.h"
-#include "webview2/com_callback.h"
+#include "webview2/abi/com_callback.h"
 #include "win32_thread_runner.h"
 
 namespace {
@@ -53,21 +53,24 @@ void runtime_callbacks() {
          "runtime callback: report without its place");
 }
 
-class ThrowingSink final : public host::WindowEventSink {
+class ThrowingSink final : public larkomir::host::WindowEventSink {
  public:
-  void close_requested(host::WindowId) override { throw std::runtime_error("close failed"); }
-  void destroyed(host::WindowId) override {}
+  void close_requested(larkomir::host::WindowId) override {
+    throw std::runtime_error("close failed");
+  }
+  void destroyed(larkomir::host::WindowId) override {}
   void session_ending() override {}
 };
 
 void window_procedure() {
   warnings.clear();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  expect(host::win32::MainWindow::register_class(instance), "window procedure: class refused");
+  expect(larkomir::host::win32::MainWindow::register_class(instance),
+         "window procedure: class refused");
   ThrowingSink sink;
-  host::WindowSpec spec;
+  larkomir::host::WindowSpec spec;
   spec.title = "boundary";
-  auto window = host::win32::MainWindow::create(instance, 1, spec, std::nullopt, sink);
+  auto window = larkomir::host::win32::MainWindow::create(instance, 1, spec, std::nullopt, sink);
   expect(window.has_value(), "window procedure: window not created");
   if (!window) return;
   const auto handle = static_cast<HWND>((*window)->native_handle());
@@ -78,7 +81,7 @@ void window_procedure() {
 
 void posted_tasks() {
   warnings.clear();
-  auto loop = host::win32::Win32EventLoop::create(GetModuleHandleW(nullptr));
+  auto loop = larkomir::host::win32::Win32EventLoop::create(GetModuleHandleW(nullptr));
   expect(loop.has_value(), "posted task: loop not created");
   if (!loop) return;
   bool next_ran = false;
@@ -106,12 +109,12 @@ void thread_entry() {
 }  // namespace
 
 int main() {
-  host::log::set_sink(
-      [](const host::log::Record& record) { warnings.emplace_back(record.message); });
+  larkomir::host::log::set_sink(
+      [](const larkomir::host::log::Record& record) { warnings.emplace_back(record.message); });
   runtime_callbacks();
   window_procedure();
   posted_tasks();
   thread_entry();
-  host::log::set_sink({});
+  larkomir::host::log::set_sink({});
   return larkomir::webview2::test_report::print();
 }

@@ -10,7 +10,7 @@ namespace larkomir::test_helper {
 namespace {
 
 // Nothing the tests do takes longer; a forgotten stop file cannot keep the helper for ever.
-constexpr ULONGLONG kLongestHoldMs = 10 * 60 * 1000;
+constexpr ULONGLONG longest_hold_ms = 10 * 60 * 1000;
 
 bool stop_requested(const std::wstring& stop_file) {
   return GetFileAttributesW(stop_file.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -56,7 +56,7 @@ int hold(std::span<const std::wstring_view> args) {
   JsonWriter{}.flag("ready", ready).number("last_error", error).print();
   if (!ready) return 1;
 
-  const ULONGLONG deadline = GetTickCount64() + kLongestHoldMs;
+  const ULONGLONG deadline = GetTickCount64() + longest_hold_ms;
   while (!stop_requested(stop_file) && GetTickCount64() < deadline) {
     // Keep a held window responsive while waiting.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

@@ -22,7 +22,7 @@ struct Entry {
   Command run;
 };
 
-constexpr Entry kCommands[] = {
+constexpr Entry commands[] = {
     {L"wait-window", larkomir::test_helper::wait_window},
     {L"wait-no-window", larkomir::test_helper::wait_no_window},
     {L"count-windows", larkomir::test_helper::count_windows},
@@ -43,7 +43,7 @@ constexpr Entry kCommands[] = {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   const std::vector<std::wstring_view> args(argv + 2, argv + argc);
-  for (const Entry& command : kCommands) {
+  for (const Entry& command : commands) {
     if (command.name == argv[1]) return command.run(args);
   }
   return 2;

@@ -12,7 +12,7 @@ namespace larkomir::test_helper {
 namespace {
 
 // MessageBoxW's dialog holds its text in a static control with this id, on Windows and on Wine.
-constexpr int kMessageTextId = 0xFFFF;
+constexpr int message_text_id = 0xFFFF;
 
 std::wstring class_name(HWND window) {
   wchar_t name[64] = {};
@@ -64,7 +64,7 @@ int read_and_confirm_message_box(std::span<const std::wstring_view> args) {
     return 1;
   }
 
-  HWND text_control = GetDlgItem(box, kMessageTextId);
+  HWND text_control = GetDlgItem(box, message_text_id);
   Children children;
   EnumChildWindows(box, collect_child, reinterpret_cast<LPARAM>(&children));
   DWORD pid = 0;

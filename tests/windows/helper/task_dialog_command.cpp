@@ -20,10 +20,10 @@
 namespace larkomir::test_helper {
 namespace {
 
-constexpr DWORD kMessageTimeoutMs = 30'000;
+constexpr DWORD message_timeout_ms = 30'000;
 
 // The separator between items of a list reported as one text: a unit no label holds.
-constexpr wchar_t kSeparator = L'\x1F';
+constexpr wchar_t separator = L'\x1F';
 
 std::wstring class_name(HWND window) {
   wchar_t name[64] = {};
@@ -39,20 +39,20 @@ bool is_class(const std::wstring& name, const wchar_t* expected) {
 // process would read it.
 std::wstring text_of(HWND window) {
   DWORD_PTR length = 0;
-  if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+  if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, message_timeout_ms,
                           &length) == 0) {
     return {};
   }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_ABORTIFHUNG, kMessageTimeoutMs, &copied);
+                      SMTO_ABORTIFHUNG, message_timeout_ms, &copied);
   text.resize(copied);
   return text;
 }
 
 void append(std::wstring& list, const std::wstring& item) {
-  if (!list.empty()) list += kSeparator;
+  if (!list.empty()) list += separator;
   list += item;
 }
 

@@ -10,7 +10,7 @@
 namespace larkomir::test_helper {
 namespace {
 
-constexpr DWORD kMessageTimeoutMs = 30'000;
+constexpr DWORD message_timeout_ms = 30'000;
 
 DWORD parse_number(std::wstring_view text) {
   return static_cast<DWORD>(std::stoul(std::wstring(text)));
@@ -26,14 +26,14 @@ std::wstring window_title(HWND window) {
   DWORD_PTR length = 0;
   // A message with a timeout, so that a hung window cannot hang the helper.
   SendMessageTimeoutW(window, WM_GETTEXT, title.size(), reinterpret_cast<LPARAM>(title.data()),
-                      SMTO_ABORTIFHUNG, kMessageTimeoutMs, &length);
+                      SMTO_ABORTIFHUNG, message_timeout_ms, &length);
   title.resize(length);
   return title;
 }
 
 LRESULT query(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+  SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, message_timeout_ms,
                       &result);
   return static_cast<LRESULT>(result);
 }
@@ -190,7 +190,7 @@ int minimise_window(std::span<const std::wstring_view> args) {
   HWND window = find_window(args[0]);
   if (window == nullptr) return missing(args[0]);
   ShowWindow(window, SW_MINIMIZE);
-  const bool iconic = wait_until(kMessageTimeoutMs, [&] { return IsIconic(window) != FALSE; });
+  const bool iconic = wait_until(message_timeout_ms, [&] { return IsIconic(window) != FALSE; });
   JsonWriter{}.flag("iconic", iconic).print();
   return iconic ? 0 : 1;
 }
@@ -202,7 +202,7 @@ int show_window(std::span<const std::wstring_view> args) {
   if (window == nullptr) return missing(args[0]);
   const bool maximise = args[1] == L"maximise";
   ShowWindow(window, maximise ? SW_MAXIMIZE : SW_RESTORE);
-  const bool shown = wait_until(kMessageTimeoutMs, [&] {
+  const bool shown = wait_until(message_timeout_ms, [&] {
     return IsIconic(window) == FALSE && (!maximise || IsZoomed(window) != FALSE);
   });
   JsonWriter{}.flag("shown", shown).flag("zoomed", IsZoomed(window) != FALSE).print();
@@ -226,7 +226,7 @@ int end_session(std::span<const std::wstring_view> args) {
   const LRESULT may_end = query(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
-                      kMessageTimeoutMs, &ignored);
+                      message_timeout_ms, &ignored);
   JsonWriter{}.flag("query_answer", may_end != 0).print();
   return 0;
 }

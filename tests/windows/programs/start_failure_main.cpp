@@ -5,45 +5,47 @@
 #include <windows.h>
 
 #include "entry_point.h"
-#include "host/win32/window_system.h"
+#include "host/win32/operating_system.h"
 #include "webview2/engine/web_engine.h"
 #include "win32_startup_platform.h"
 
 namespace {
 
-class RefusingEventLoop final : public host::WindowSystem {
+class RefusingEventLoop final : public larkomir::host::OperatingSystem {
  public:
-  explicit RefusingEventLoop(host::WindowSystem& real) : real_(real) {}
+  explicit RefusingEventLoop(larkomir::host::OperatingSystem& real) : real_(real) {}
 
-  [[nodiscard]] std::expected<std::unique_ptr<host::EventLoop>, host::Error> create_event_loop()
-      override {
-    return std::unexpected(
-        host::Error(host::ErrorKind::runtime, "the event loop is refused by this test build"));
+  [[nodiscard]] std::expected<std::unique_ptr<larkomir::host::EventLoop>, larkomir::host::Error>
+  create_event_loop() override {
+    return std::unexpected(larkomir::host::Error(larkomir::host::ErrorKind::runtime,
+                                                 "the event loop is refused by this test build"));
   }
 
-  [[nodiscard]] host::DpiAwarenessFunctions dpi_awareness_functions() override {
+  [[nodiscard]] larkomir::host::DpiAwarenessFunctions dpi_awareness_functions() override {
     return real_.dpi_awareness_functions();
   }
-  [[nodiscard]] host::MonitorInfo primary_monitor() override { return real_.primary_monitor(); }
-  [[nodiscard]] std::optional<host::Rect> overlapped_window_frame() override {
+  [[nodiscard]] larkomir::host::MonitorInfo primary_monitor() override {
+    return real_.primary_monitor();
+  }
+  [[nodiscard]] std::optional<larkomir::host::Rect> overlapped_window_frame() override {
     return real_.overlapped_window_frame();
   }
-  [[nodiscard]] std::expected<std::unique_ptr<host::NativeWindow>, host::Error> create_window(
-      host::WindowId id, const host::WindowSpec& spec,
-      const std::optional<host::CenteredPlacement>& placement,
-      host::WindowEventSink& events) override {
+  [[nodiscard]] std::expected<std::unique_ptr<larkomir::host::NativeWindow>, larkomir::host::Error>
+  create_window(larkomir::host::WindowId id, const larkomir::host::WindowSpec& spec,
+                const std::optional<larkomir::host::CenteredPlacement>& placement,
+                larkomir::host::WindowEventSink& events) override {
     return real_.create_window(id, spec, placement, events);
   }
-  [[nodiscard]] std::optional<host::Path> current_executable() override {
+  [[nodiscard]] std::optional<larkomir::host::Path> current_executable() override {
     return real_.current_executable();
   }
-  void set_environment_variable(std::string_view name, const host::Path& value) override {
+  void set_environment_variable(std::string_view name, const larkomir::host::Path& value) override {
     real_.set_environment_variable(name, value);
   }
-  [[nodiscard]] std::expected<host::Path, std::string> local_app_data() override {
+  [[nodiscard]] std::expected<larkomir::host::Path, std::string> local_app_data() override {
     return real_.local_app_data();
   }
-  [[nodiscard]] host::FileSystem& file_system() override { return real_.file_system(); }
+  [[nodiscard]] larkomir::host::FileSystem& file_system() override { return real_.file_system(); }
   [[nodiscard]] std::uint16_t user_default_ui_language() override {
     return real_.user_default_ui_language();
   }
@@ -54,13 +56,13 @@ class RefusingEventLoop final : public host::WindowSystem {
   void exit_process(int exit_code) override { real_.exit_process(exit_code); }
 
  private:
-  host::WindowSystem& real_;
+  larkomir::host::OperatingSystem& real_;
 };
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  host::win32::Win32WindowSystem real_windows;
+  larkomir::host::win32::Win32OperatingSystem real_windows;
   RefusingEventLoop windows(real_windows);
   const auto engine = larkomir::webview2::make_web_engine();
   larkomir::win32::Win32StartupPlatform platform(windows, *engine);

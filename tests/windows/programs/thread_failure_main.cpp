@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "entry_point.h"
-#include "host/win32/window_system.h"
+#include "host/win32/operating_system.h"
 #include "webview2/engine/web_engine.h"
 #include "win32_startup_platform.h"
 #include "win32_thread_runner.h"
@@ -46,8 +46,8 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
   }
   void restore(larkomir::WindowRef window) override { real_.restore(window); }
   void set_foreground(larkomir::WindowRef window) override { real_.set_foreground(window); }
-  [[nodiscard]] config::IconLoader icon_loader() override { return real_.icon_loader(); }
-  [[nodiscard]] host::Platform host_platform() override { return real_.host_platform(); }
+  [[nodiscard]] larkomir::config::IconLoader icon_loader() override { return real_.icon_loader(); }
+  [[nodiscard]] larkomir::host::Platform host_platform() override { return real_.host_platform(); }
   void show_error_message(const std::u16string& text, const std::u16string& caption) override {
     real_.show_error_message(text, caption);
   }
@@ -61,7 +61,7 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  host::win32::Win32WindowSystem windows;
+  larkomir::host::win32::Win32OperatingSystem windows;
   const auto engine = larkomir::webview2::make_web_engine();
   larkomir::win32::Win32StartupPlatform real_platform(windows, *engine);
   ImpossibleStackPlatform platform(real_platform);

@@ -7,21 +7,21 @@
 
 #include <string>
 
-#include "host/win32/window_system.h"
+#include "host/win32/operating_system.h"
 
 namespace {
 
-class IgnoredEvents final : public host::WindowEventSink {
+class IgnoredEvents final : public larkomir::host::WindowEventSink {
  public:
-  void close_requested(host::WindowId) override {}
-  void destroyed(host::WindowId) override {}
+  void close_requested(larkomir::host::WindowId) override {}
+  void destroyed(larkomir::host::WindowId) override {}
   void session_ending() override {}
 };
 
-std::string icons_of(host::win32::Win32WindowSystem& windows, host::WindowId id,
-                     std::optional<host::Icon> icon) {
+std::string icons_of(larkomir::host::win32::Win32OperatingSystem& windows,
+                     larkomir::host::WindowId id, std::optional<larkomir::host::Icon> icon) {
   IgnoredEvents events;
-  host::WindowSpec spec;
+  larkomir::host::WindowSpec spec;
   spec.title = "icons probe " + std::to_string(id);
   spec.icon = std::move(icon);
   auto window = windows.create_window(id, spec, std::nullopt, events);
@@ -36,11 +36,11 @@ std::string icons_of(host::win32::Win32WindowSystem& windows, host::WindowId id,
 }  // namespace
 
 int wmain() {
-  host::win32::Win32WindowSystem windows;
+  larkomir::host::win32::Win32OperatingSystem windows;
   auto loop = windows.create_event_loop();
   if (!loop) return 1;
   // A 2 × 2 icon: opaque red, green, blue, and one transparent pixel.
-  host::Icon icon{{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}, 2, 2};
+  larkomir::host::Icon icon{{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}, 2, 2};
   const std::string line = "{\"with_icon\":" + icons_of(windows, 1, icon) +
                            ",\"without_icon\":" + icons_of(windows, 2, std::nullopt) + "}\n";
   DWORD written = 0;

@@ -14,9 +14,9 @@ namespace {
 
 using idna::IdnaStatus;
 
-constexpr std::u32string_view kAcePrefix32 = U"xn--";
-constexpr std::size_t kMaxDomainLength = 253;
-constexpr std::size_t kMaxLabelLength = 63;
+constexpr std::u32string_view ace_prefix32 = U"xn--";
+constexpr std::size_t max_domain_length = 253;
+constexpr std::size_t max_label_length = 63;
 
 bool is_ascii(std::u32string_view text) {
   return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
@@ -58,7 +58,7 @@ std::expected<void, IdnaError> validate(const Label& label, bool bidi_domain,
     return std::unexpected(IdnaError::invalid_label);
   // 4. If not CheckHyphens, the label must not begin with "xn--" (as a Punycode label such as
   // "xn--xn--a--gua" decodes to).
-  if (!options.check_hyphens && text.starts_with(kAcePrefix32))
+  if (!options.check_hyphens && text.starts_with(ace_prefix32))
     return std::unexpected(IdnaError::invalid_label);
   // 5. No U+002E FULL STOP (only a Punycode label can still hold one).
   if (text.find(U'.') != std::u32string_view::npos)
@@ -105,10 +105,10 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
   // A Bidi domain name holds a code point of Bidi_Class R, AL or AN in some label.
   bool bidi_domain = false;
   for (Label& label : labels) {
-    if (label.text.starts_with(kAcePrefix32)) {
+    if (label.text.starts_with(ace_prefix32)) {
       if (!is_ascii(label.text)) return std::unexpected(IdnaError::punycode_failure);
       std::string ace;
-      for (char32_t c : std::u32string_view(label.text).substr(kAcePrefix32.size()))
+      for (char32_t c : std::u32string_view(label.text).substr(ace_prefix32.size()))
         ace.push_back(static_cast<char>(c));
       auto decoded = idna::punycode_decode(ace);
       if (!decoded || decoded->empty() || is_ascii(*decoded))
@@ -131,12 +131,12 @@ std::expected<std::vector<Label>, IdnaError> process(std::string_view domain,
 // and its dot, is from 1 to 253. The length of each label is from 1 to 63."
 bool fits_dns(std::string_view domain) {
   if (domain.ends_with('.')) domain.remove_suffix(1);
-  if (domain.empty() || domain.size() > kMaxDomainLength) return false;
+  if (domain.empty() || domain.size() > max_domain_length) return false;
   std::size_t label_start = 0;
   for (std::size_t i = 0; i <= domain.size(); ++i) {
     if (i == domain.size() || domain[i] == '.') {
       const std::size_t length = i - label_start;
-      if (length == 0 || length > kMaxLabelLength) return false;
+      if (length == 0 || length > max_label_length) return false;
       label_start = i + 1;
     }
   }

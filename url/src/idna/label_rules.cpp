@@ -5,9 +5,9 @@
 namespace url::idna {
 namespace {
 
-constexpr char32_t kZeroWidthNonJoiner = 0x200C;
-constexpr char32_t kZeroWidthJoiner = 0x200D;
-constexpr std::uint8_t kVirama = 9;
+constexpr char32_t zero_width_non_joiner = 0x200C;
+constexpr char32_t zero_width_joiner = 0x200D;
+constexpr std::uint8_t virama = 9;
 
 bool any_of_classes(BidiClass c, std::initializer_list<BidiClass> classes) {
   for (BidiClass allowed : classes) {
@@ -38,10 +38,10 @@ bool zwnj_joins(std::u32string_view label, std::size_t at) {
 bool satisfies_context_j(std::u32string_view label) {
   for (std::size_t i = 0; i < label.size(); ++i) {
     const char32_t cp = label[i];
-    if (cp != kZeroWidthNonJoiner && cp != kZeroWidthJoiner) continue;
+    if (cp != zero_width_non_joiner && cp != zero_width_joiner) continue;
     // Both: "If Canonical_Combining_Class(Before(cp)) .eq. Virama Then True".
-    if (i > 0 && combining_class(label[i - 1]) == kVirama) continue;
-    if (cp == kZeroWidthJoiner || !zwnj_joins(label, i)) return false;
+    if (i > 0 && combining_class(label[i - 1]) == virama) continue;
+    if (cp == zero_width_joiner || !zwnj_joins(label, i)) return false;
   }
   return true;
 }

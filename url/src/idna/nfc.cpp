@@ -11,15 +11,15 @@ namespace url::idna {
 namespace {
 
 // Hangul syllables (The Unicode Standard, section 3.12).
-constexpr char32_t kSBase = 0xAC00;
-constexpr char32_t kLBase = 0x1100;
-constexpr char32_t kVBase = 0x1161;
-constexpr char32_t kTBase = 0x11A7;
-constexpr char32_t kLCount = 19;
-constexpr char32_t kVCount = 21;
-constexpr char32_t kTCount = 28;
-constexpr char32_t kNCount = kVCount * kTCount;
-constexpr char32_t kSCount = kLCount * kNCount;
+constexpr char32_t s_base = 0xAC00;
+constexpr char32_t l_base = 0x1100;
+constexpr char32_t v_base = 0x1161;
+constexpr char32_t t_base = 0x11A7;
+constexpr char32_t l_count = 19;
+constexpr char32_t v_count = 21;
+constexpr char32_t t_count = 28;
+constexpr char32_t n_count = v_count * t_count;
+constexpr char32_t s_count = l_count * n_count;
 
 struct Decomposed {
   char32_t code_point;
@@ -27,11 +27,11 @@ struct Decomposed {
 };
 
 void append_decomposition(char32_t cp, std::vector<Decomposed>& out) {
-  if (cp >= kSBase && cp < kSBase + kSCount) {
-    const char32_t s_index = cp - kSBase;
-    out.push_back({kLBase + s_index / kNCount, 0});
-    out.push_back({kVBase + (s_index % kNCount) / kTCount, 0});
-    if (s_index % kTCount != 0) out.push_back({kTBase + s_index % kTCount, 0});
+  if (cp >= s_base && cp < s_base + s_count) {
+    const char32_t s_index = cp - s_base;
+    out.push_back({l_base + s_index / n_count, 0});
+    out.push_back({v_base + (s_index % n_count) / t_count, 0});
+    if (s_index % t_count != 0) out.push_back({t_base + s_index % t_count, 0});
     return;
   }
   const auto decomposition = canonical_decomposition(cp);
@@ -64,13 +64,13 @@ void reorder(std::vector<Decomposed>& text) {
 }
 
 char32_t compose_pair(char32_t first, char32_t second) {
-  if (first >= kLBase && first < kLBase + kLCount && second >= kVBase &&
-      second < kVBase + kVCount) {
-    return kSBase + ((first - kLBase) * kVCount + (second - kVBase)) * kTCount;
+  if (first >= l_base && first < l_base + l_count && second >= v_base &&
+      second < v_base + v_count) {
+    return s_base + ((first - l_base) * v_count + (second - v_base)) * t_count;
   }
-  if (first >= kSBase && first < kSBase + kSCount && (first - kSBase) % kTCount == 0 &&
-      second > kTBase && second < kTBase + kTCount) {
-    return first + (second - kTBase);
+  if (first >= s_base && first < s_base + s_count && (first - s_base) % t_count == 0 &&
+      second > t_base && second < t_base + t_count) {
+    return first + (second - t_base);
   }
   return primary_composite(first, second);
 }

@@ -10,31 +10,31 @@ namespace url::idna {
 namespace {
 
 // RFC 3492 section 5.
-constexpr std::uint32_t kBase = 36;
-constexpr std::uint32_t kTMin = 1;
-constexpr std::uint32_t kTMax = 26;
-constexpr std::uint32_t kSkew = 38;
-constexpr std::uint32_t kDamp = 700;
-constexpr std::uint32_t kInitialBias = 72;
-constexpr std::uint32_t kInitialN = 0x80;
+constexpr std::uint32_t base = 36;
+constexpr std::uint32_t t_min = 1;
+constexpr std::uint32_t t_max = 26;
+constexpr std::uint32_t skew = 38;
+constexpr std::uint32_t damp = 700;
+constexpr std::uint32_t initial_bias = 72;
+constexpr std::uint32_t initial_n = 0x80;
 // Punycode's integers; the same bound as the common JavaScript and ICU implementations.
-constexpr std::uint32_t kMaxInt = 0x7FFFFFFF;
+constexpr std::uint32_t max_int = 0x7FFFFFFF;
 
 // RFC 3492 section 6.1.
 std::uint32_t adapt(std::uint32_t delta, std::uint32_t num_points, bool first_time) {
-  delta = first_time ? delta / kDamp : delta / 2;
+  delta = first_time ? delta / damp : delta / 2;
   delta += delta / num_points;
   std::uint32_t k = 0;
-  while (delta > ((kBase - kTMin) * kTMax) / 2) {
-    delta /= kBase - kTMin;
-    k += kBase;
+  while (delta > ((base - t_min) * t_max) / 2) {
+    delta /= base - t_min;
+    k += base;
   }
-  return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
+  return k + (base - t_min + 1) * delta / (delta + skew);
 }
 
 std::uint32_t threshold(std::uint32_t k, std::uint32_t bias) {
-  if (k <= bias) return kTMin;
-  if (k >= bias + kTMax) return kTMax;
+  if (k <= bias) return t_min;
+  if (k >= bias + t_max) return t_max;
   return k - bias;
 }
 
@@ -104,27 +104,27 @@ std::optional<std::u32string> punycode_decode(std::string_view input) {
     insertions.emplace_back(j, c);
   }
 
-  std::uint32_t n = kInitialN;
+  std::uint32_t n = initial_n;
   std::uint32_t i = 0;
-  std::uint32_t bias = kInitialBias;
+  std::uint32_t bias = initial_bias;
   std::size_t in = basic_count > 0 ? basic_count + 1 : 0;
   while (in < input.size()) {
     const std::uint32_t old_i = i;
     std::uint32_t w = 1;
-    for (std::uint32_t k = kBase;; k += kBase) {
+    for (std::uint32_t k = base;; k += base) {
       if (in >= input.size()) return std::nullopt;
       const auto digit = digit_value(input[in++]);
       if (!digit) return std::nullopt;
-      if (*digit > (kMaxInt - i) / w) return std::nullopt;
+      if (*digit > (max_int - i) / w) return std::nullopt;
       i += *digit * w;
       const std::uint32_t t = threshold(k, bias);
       if (*digit < t) break;
-      if (w > kMaxInt / (kBase - t)) return std::nullopt;
-      w *= kBase - t;
+      if (w > max_int / (base - t)) return std::nullopt;
+      w *= base - t;
     }
     const auto length = static_cast<std::uint32_t>(insertions.size() + 1);
     bias = adapt(i - old_i, length, old_i == 0);
-    if (i / length > kMaxInt - n) return std::nullopt;
+    if (i / length > max_int - n) return std::nullopt;
     n += i / length;
     i %= length;
     if (n < 0x80 || n > 0x10FFFF) return std::nullopt;
@@ -146,7 +146,7 @@ std::optional<std::u32string> punycode_decode(std::string_view input) {
 
 // RFC 3492 section 6.3.
 std::optional<std::string> punycode_encode(std::u32string_view input) {
-  if (input.size() > kMaxInt) return std::nullopt;
+  if (input.size() > max_int) return std::nullopt;
   std::string output;
   // The positions of the non-basic code points, in the order the encoder handles them.
   std::vector<std::pair<char32_t, std::size_t>> pending;
@@ -163,15 +163,15 @@ std::optional<std::string> punycode_encode(std::u32string_view input) {
   const auto basic_count = static_cast<std::uint32_t>(output.size());
   if (basic_count > 0) output.push_back('-');
 
-  std::uint32_t n = kInitialN;
+  std::uint32_t n = initial_n;
   std::uint32_t delta = 0;
-  std::uint32_t bias = kInitialBias;
+  std::uint32_t bias = initial_bias;
   std::uint32_t h = basic_count;
   // Adds the number of handled code points in [begin, end) to delta, as the textbook encoder's
   // scan does one by one.
   auto count_handled = [&](std::size_t begin, std::size_t end) {
     const std::size_t count = handled.count_before(end) - handled.count_before(begin);
-    if (count > kMaxInt - delta) return false;
+    if (count > max_int - delta) return false;
     delta += static_cast<std::uint32_t>(count);
     return true;
   };
@@ -179,7 +179,7 @@ std::optional<std::string> punycode_encode(std::u32string_view input) {
   std::size_t next = 0;
   while (next < pending.size()) {
     const auto m = static_cast<std::uint32_t>(pending[next].first);
-    if (m - n > (kMaxInt - delta) / (h + 1)) return std::nullopt;
+    if (m - n > (max_int - delta) / (h + 1)) return std::nullopt;
     delta += (m - n) * (h + 1);
     n = m;
     const std::size_t group_begin = next;
@@ -189,11 +189,11 @@ std::optional<std::string> punycode_encode(std::u32string_view input) {
       if (!count_handled(scanned, position)) return std::nullopt;
       scanned = position + 1;
       std::uint32_t q = delta;
-      for (std::uint32_t k = kBase;; k += kBase) {
+      for (std::uint32_t k = base;; k += base) {
         const std::uint32_t t = threshold(k, bias);
         if (q < t) break;
-        output.push_back(digit_char(t + (q - t) % (kBase - t)));
-        q = (q - t) / (kBase - t);
+        output.push_back(digit_char(t + (q - t) % (base - t)));
+        q = (q - t) / (base - t);
       }
       output.push_back(digit_char(q));
       bias = adapt(delta, h + 1, h == basic_count);
@@ -202,7 +202,7 @@ std::optional<std::string> punycode_encode(std::u32string_view input) {
     }
     if (!count_handled(scanned, input.size())) return std::nullopt;
     for (std::size_t g = group_begin; g < next; ++g) handled.add(pending[g].second, 1);
-    if (delta == kMaxInt) return std::nullopt;
+    if (delta == max_int) return std::nullopt;
     ++delta;
     ++n;
   }

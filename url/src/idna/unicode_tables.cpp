@@ -13,7 +13,7 @@ std::uint8_t run_value(std::span<const std::uint32_t> runs, char32_t cp) noexcep
 }
 
 std::uint64_t idna_run(char32_t cp) noexcept {
-  const auto& runs = tables::kIdnaMappingRuns;
+  const auto& runs = tables::idna_mapping_runs;
   const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 43) | ((std::uint64_t{1} << 43) - 1);
   return *(std::upper_bound(runs.begin(), runs.end(), key) - 1);
 }
@@ -57,7 +57,7 @@ IdnaStatus append_idna_mapping(char32_t cp, std::u32string& out) {
     case tables::IdnaRunKind::mapped: {
       const auto offset = static_cast<std::size_t>((run >> 8) & 0xFFFFU);
       const auto length = static_cast<std::size_t>(run & 0xFFU);
-      const auto mapping = tables::kIdnaMappingPool.subspan(offset, length);
+      const auto mapping = tables::idna_mapping_pool.subspan(offset, length);
       out.append(mapping.begin(), mapping.end());
       break;
     }
@@ -78,21 +78,21 @@ IdnaStatus append_idna_mapping(char32_t cp, std::u32string& out) {
 }
 
 std::uint8_t combining_class(char32_t cp) noexcept {
-  return cp > 0x10FFFF ? 0 : run_value(tables::kCombiningClassRuns, cp);
+  return cp > 0x10FFFF ? 0 : run_value(tables::combining_class_runs, cp);
 }
 
 bool is_mark(char32_t cp) noexcept {
-  return cp <= 0x10FFFF && run_value(tables::kMarkRuns, cp) != 0;
+  return cp <= 0x10FFFF && run_value(tables::mark_runs, cp) != 0;
 }
 
 BidiClass bidi_class(char32_t cp) noexcept {
   return cp > 0x10FFFF ? BidiClass::L
-                       : static_cast<BidiClass>(run_value(tables::kBidiClassRuns, cp));
+                       : static_cast<BidiClass>(run_value(tables::bidi_class_runs, cp));
 }
 
 JoiningType joining_type(char32_t cp) noexcept {
   return cp > 0x10FFFF ? JoiningType::U
-                       : static_cast<JoiningType>(run_value(tables::kJoiningTypeRuns, cp));
+                       : static_cast<JoiningType>(run_value(tables::joining_type_runs, cp));
 }
 
 std::span<const char32_t> canonical_decomposition(char32_t cp) noexcept {

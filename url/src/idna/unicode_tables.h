@@ -48,13 +48,13 @@ namespace tables {
 
 // Runs of a property: each element is (first code point << 8) | value, sorted; a run lasts
 // until the next one starts, and the first starts at U+0000.
-extern const std::span<const std::uint32_t> kCombiningClassRuns;
-extern const std::span<const std::uint32_t> kMarkRuns;
-extern const std::span<const std::uint32_t> kBidiClassRuns;    // values: BidiClass
-extern const std::span<const std::uint32_t> kJoiningTypeRuns;  // values: JoiningType
+extern const std::span<const std::uint32_t> combining_class_runs;
+extern const std::span<const std::uint32_t> mark_runs;
+extern const std::span<const std::uint32_t> bidi_class_runs;    // values: BidiClass
+extern const std::span<const std::uint32_t> joining_type_runs;  // values: JoiningType
 
 // Runs of the IDNA mapping table: (first code point << 43) | (kind << 40) | data, where kind is
-// an IdnaRunKind. For `mapped` the data is (offset into kIdnaMappingPool << 8) | length and
+// an IdnaRunKind. For `mapped` the data is (offset into idna_mapping_pool << 8) | length and
 // every code point of the run maps to that string; for `mapped_delta` the low 32 bits are a
 // signed difference: each code point of the run maps to the one code point cp + difference.
 enum class IdnaRunKind : std::uint8_t {
@@ -65,8 +65,8 @@ enum class IdnaRunKind : std::uint8_t {
   disallowed,
   ignored
 };
-extern const std::span<const std::uint64_t> kIdnaMappingRuns;
-extern const std::span<const char32_t> kIdnaMappingPool;
+extern const std::span<const std::uint64_t> idna_mapping_runs;
+extern const std::span<const char32_t> idna_mapping_pool;
 
 // (code point << 32) | (offset into kDecompositionPool << 8) | length, sorted by code point.
 extern const std::span<const std::uint64_t> kDecompositions;

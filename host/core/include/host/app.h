@@ -12,7 +12,7 @@
 #include "host/window_spec.h"
 #include "url/url.h"
 
-namespace host {
+namespace larkomir::host {
 
 class Runtime;
 
@@ -22,15 +22,15 @@ class App {
   explicit App(Runtime& runtime) noexcept : runtime_(&runtime) {}
 
  private:
-  friend class WebviewWindowBuilder;
+  friend class WebViewWindowBuilder;
   Runtime* runtime_;
 };
 
 // A handle to a built window. The host keeps the window alive on its own; dropping the handle
 // changes nothing.
-class WebviewWindow {
+class WebViewWindow {
  public:
-  explicit WebviewWindow(std::string label) : label_(std::move(label)) {}
+  explicit WebViewWindow(std::string label) : label_(std::move(label)) {}
   [[nodiscard]] const std::string& label() const noexcept { return label_; }
 
  private:
@@ -43,28 +43,28 @@ struct ExternalUrl {
 };
 
 // Each step takes the builder and gives it back with the setting added; only build() can fail.
-class WebviewWindowBuilder {
+class WebViewWindowBuilder {
  public:
-  WebviewWindowBuilder(App& app, std::string label, ExternalUrl address);
+  WebViewWindowBuilder(App& app, std::string label, ExternalUrl address);
 
-  [[nodiscard]] WebviewWindowBuilder title(std::string title) &&;
-  [[nodiscard]] WebviewWindowBuilder inner_size(double width, double height) &&;
-  [[nodiscard]] WebviewWindowBuilder min_inner_size(double width, double height) &&;
-  [[nodiscard]] WebviewWindowBuilder center() &&;
+  [[nodiscard]] WebViewWindowBuilder title(std::string title) &&;
+  [[nodiscard]] WebViewWindowBuilder inner_size(double width, double height) &&;
+  [[nodiscard]] WebViewWindowBuilder min_inner_size(double width, double height) &&;
+  [[nodiscard]] WebViewWindowBuilder center() &&;
   // Used for the window's background and as the web view's default background.
-  [[nodiscard]] WebviewWindowBuilder background_color(Color color) &&;
-  [[nodiscard]] WebviewWindowBuilder zoom_hotkeys_enabled(bool enabled) &&;
-  [[nodiscard]] WebviewWindowBuilder on_navigation(NavigationPredicate predicate) &&;
-  [[nodiscard]] WebviewWindowBuilder on_new_window(NewWindowHook hook) &&;
+  [[nodiscard]] WebViewWindowBuilder background_color(Color color) &&;
+  [[nodiscard]] WebViewWindowBuilder zoom_hotkeys_enabled(bool enabled) &&;
+  [[nodiscard]] WebViewWindowBuilder on_navigation(NavigationPredicate predicate) &&;
+  [[nodiscard]] WebViewWindowBuilder on_new_window(NewWindowHook hook) &&;
 
   // Creates the window and its web view and starts loading the address. A label already in use
   // is a window error.
-  [[nodiscard]] std::expected<WebviewWindow, Error> build() &&;
+  [[nodiscard]] std::expected<WebViewWindow, Error> build() &&;
 
  private:
   Runtime* runtime_;
   WindowSpec window_;
-  WebViewSpec webview_;
+  WebViewSpec web_view_;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

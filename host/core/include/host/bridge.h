@@ -22,7 +22,7 @@
 
 #include "host/permissions.h"
 
-namespace host {
+namespace larkomir::host {
 
 // Longer messages are dropped unread: their id cannot be trusted without reading them.
 inline constexpr std::size_t max_bridge_message_bytes = 64 * 1024;
@@ -58,4 +58,4 @@ extern const std::string_view bridge_script;
     std::string_view message, const PermissionTable& permissions,
     const RequestSource& source) noexcept;
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -8,7 +8,7 @@
 #include "host/install_mode.h"
 #include "host/path.h"
 
-namespace host {
+namespace larkomir::host {
 
 inline constexpr std::string_view browser_executable_folder_variable =
     "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER";
@@ -16,7 +16,7 @@ inline constexpr std::string_view browser_executable_folder_variable =
 // The value to set, or nullopt to leave the variable alone. For a fixed runtime folder: the
 // directory of `executable` joined with the folder (an absolute folder replaces it). No
 // executable path, or one without a parent directory: nullopt, silently.
-[[nodiscard]] std::optional<Path> browser_executable_folder(const WebviewInstallMode& mode,
+[[nodiscard]] std::optional<Path> browser_executable_folder(const WebViewInstallMode& mode,
                                                             const std::optional<Path>& executable);
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -7,7 +7,7 @@
 
 #include "host/geometry.h"
 
-namespace host {
+namespace larkomir::host {
 
 struct CenteringInput {
   LogicalSize inner_size;
@@ -44,4 +44,4 @@ struct CenteredPlacement {
 // AdjustWindowRectEx(ForDpi) reports (all four borders). For WM_GETMINMAXINFO's ptMinTrackSize.
 [[nodiscard]] PhysicalSize outer_size_for_client(PhysicalSize client, Rect frame) noexcept;
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -20,7 +20,7 @@
 #include "host/permissions.h"
 #include "host/semver.h"
 
-namespace host {
+namespace larkomir::host {
 
 struct Identity {
   std::string product_name;
@@ -96,7 +96,7 @@ struct HostSettings {
 };
 
 struct PackagingSettings {
-  WebviewInstallMode webview_install_mode;
+  WebViewInstallMode web_view_install_mode;
   std::vector<std::string> icons;
   friend bool operator==(const PackagingSettings&, const PackagingSettings&) = default;
 };
@@ -121,4 +121,4 @@ struct Config {
   PackagedPages pages;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace larkomir::host {
 
 // What to write back to the event: put_Cancel, put_ResultFilePath, put_Handled. Handled hides the
 // engine's download user interface, so the file is saved in the background. No result path: the
@@ -22,4 +22,4 @@ struct DownloadDecision {
 [[nodiscard]] DownloadDecision decide_download(std::string_view address,
                                                const std::optional<std::string>& proposed_path);
 
-}  // namespace host
+}  // namespace larkomir::host

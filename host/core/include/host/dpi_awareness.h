@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace host {
+namespace larkomir::host {
 
 inline constexpr std::intptr_t dpi_awareness_context_per_monitor_aware = -3;
 inline constexpr std::intptr_t dpi_awareness_context_per_monitor_aware_v2 = -4;
@@ -24,4 +24,4 @@ struct DpiAwarenessFunctions {
 // refused; else shcore's per-monitor awareness; else the system-aware call.
 void make_process_dpi_aware(const DpiAwarenessFunctions& functions);
 
-}  // namespace host
+}  // namespace larkomir::host

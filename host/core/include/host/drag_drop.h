@@ -10,7 +10,7 @@
 #include "host/geometry.h"
 #include "host/path.h"
 
-namespace host {
+namespace larkomir::host {
 
 enum class DragDropKind : std::uint8_t { enter, over, drop, leave };
 
@@ -34,4 +34,4 @@ class DragDropListeners {
   std::vector<DragDropListener> listeners_;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -7,7 +7,7 @@
 
 #include "host/engine_start.h"
 
-namespace host {
+namespace larkomir::host {
 
 enum class EngineCall : std::uint8_t {
   environment,             // CreateCoreWebView2EnvironmentWithOptions and its completion
@@ -38,4 +38,4 @@ enum class EngineCall : std::uint8_t {
 // get what the program withholds. One that switches something on asks for the engine's default.
 [[nodiscard]] bool failure_ends_start(const EngineSettingValue& setting) noexcept;
 
-}  // namespace host
+}  // namespace larkomir::host

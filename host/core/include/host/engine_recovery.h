@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace larkomir::host {
 
 // COREWEBVIEW2_PROCESS_FAILED_KIND, and a kind newer than this program.
 enum class ProcessFailure : std::uint8_t {
@@ -89,4 +89,4 @@ class EngineRecovery {
   int hang_reports_ = 0;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -11,7 +11,7 @@
 
 #include "host/path.h"
 
-namespace host {
+namespace larkomir::host {
 
 // Switches off the text-selection and PDF mini menus and SmartScreen; media may play without a
 // user gesture (autoplay stays on, as the host has it by default).
@@ -82,4 +82,4 @@ struct EngineStartValues {
 [[nodiscard]] EngineStartValues engine_start_values(std::optional<Path> user_data_folder,
                                                     std::string language, bool zoom_hotkeys);
 
-}  // namespace host
+}  // namespace larkomir::host

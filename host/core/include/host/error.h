@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace larkomir::host {
 
 // What went wrong, as the first words of the failure description tell it.
 enum class ErrorKind : std::uint8_t {
@@ -38,4 +38,4 @@ class Error {
 
 [[nodiscard]] std::string_view prefix_of(ErrorKind kind) noexcept;
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace larkomir::host {
 
 struct LogicalSize {
   double width = 0;
@@ -56,4 +56,4 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+namespace larkomir::host {
 
 struct Icon {
   std::vector<std::uint8_t> rgba;  // width × height × 4 bytes
@@ -13,4 +13,4 @@ struct Icon {
   friend bool operator==(const Icon&, const Icon&) = default;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -6,7 +6,7 @@
 
 #include "host/path.h"
 
-namespace host {
+namespace larkomir::host {
 
 struct DownloadBootstrapper {
   bool silent = true;
@@ -28,7 +28,7 @@ struct SkipRuntimeInstall {
   friend bool operator==(const SkipRuntimeInstall&, const SkipRuntimeInstall&) = default;
 };
 
-using WebviewInstallMode = std::variant<DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller,
+using WebViewInstallMode = std::variant<DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller,
                                         FixedRuntime, SkipRuntimeInstall>;
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace host::log {
+namespace larkomir::host::log {
 
 enum class Level : std::uint8_t { error, warn };
 
@@ -35,4 +35,4 @@ inline void error(std::string_view target, std::initializer_list<std::string_vie
   emit(Level::error, target, parts);
 }
 
-}  // namespace host::log
+}  // namespace larkomir::host::log

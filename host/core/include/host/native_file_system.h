@@ -4,7 +4,7 @@
 
 #include "host/web_data_folder.h"
 
-namespace host {
+namespace larkomir::host {
 
 class NativeFileSystem final : public FileSystem {
  public:
@@ -12,4 +12,4 @@ class NativeFileSystem final : public FileSystem {
   [[nodiscard]] std::error_code create_directories(const Path& path) override;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

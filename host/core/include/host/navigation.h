@@ -8,7 +8,7 @@
 
 #include "url/url.h"
 
-namespace host {
+namespace larkomir::host {
 
 enum class NavigationAnswer : bool { refuse = false, allow = true };
 
@@ -26,4 +26,4 @@ using NavigationRule = NavigationPredicate;
                                             const NavigationPredicate& predicate,
                                             std::span<const NavigationRule> component_rules);
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -11,11 +11,11 @@
 #include "host/geometry.h"
 #include "url/url.h"
 
-namespace host {
+namespace larkomir::host {
 
 class EventLoop;
 class WebView;
-class WebviewWindow;
+class WebViewWindow;
 
 // What the page asked for. `opener` keeps the engine's references to the requesting web view and
 // its environment; whoever holds the features releases them by dropping it.
@@ -57,4 +57,4 @@ class NewWindowRequest {
 void request_new_window(EventLoop& loop, NewWindowHook hook, std::string address,
                         WindowFeatures features, std::unique_ptr<NewWindowRequest> request);
 
-}  // namespace host
+}  // namespace larkomir::host

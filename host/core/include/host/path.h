@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace host {
+namespace larkomir::host {
 
 class Path {
  public:
@@ -66,4 +66,4 @@ class Path {
   string_type native_;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace larkomir::host {
 
 // Where a grant applies: a request is covered when its window or its web view is named, and its
 // origin too (a remote origin listed, or the local origin allowed). Empty lists name nothing.
@@ -36,7 +36,7 @@ struct PermissionTable {
 // Who sent a request.
 struct RequestSource {
   std::string_view window_label;
-  std::string_view webview_label;
+  std::string_view web_view_label;
   std::string_view origin;  // serialised origin of the page
   bool local_origin = false;
 };
@@ -46,4 +46,4 @@ struct RequestSource {
 [[nodiscard]] bool is_operation_allowed(const PermissionTable& table, std::string_view full_name,
                                         const RequestSource& source);
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -1,5 +1,5 @@
 // The seam between the host core and the Windows layers. The core decides; the layers carry the
-// decisions out. host/win32 implements WindowSystem, EventLoop and NativeWindow; host/webview2
+// decisions out. host/win32 implements OperatingSystem, EventLoop and NativeWindow; host/webview2
 // implements WebEngine, WebView and NewWindowRequest. The core implements the two event sinks and
 // hands them to the layers, which call them on the main thread.
 //
@@ -27,7 +27,7 @@
 #include "host/web_data_folder.h"
 #include "host/window_spec.h"
 
-namespace host {
+namespace larkomir::host {
 
 // The main thread's event loop (the Win32 message loop).
 class EventLoop {
@@ -73,9 +73,9 @@ struct MonitorInfo {
   Rect work_area;             // rcWork
 };
 
-class WindowSystem {
+class OperatingSystem {
  public:
-  virtual ~WindowSystem() = default;
+  virtual ~OperatingSystem() = default;
 
   // The three DPI functions, looked up by name; missing ones left empty.
   [[nodiscard]] virtual DpiAwarenessFunctions dpi_awareness_functions() = 0;
@@ -180,8 +180,8 @@ class WebEngine {
 
 // The platform a host is started on.
 struct Platform {
-  WindowSystem& windows;
+  OperatingSystem& windows;
   WebEngine& engine;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -8,7 +8,7 @@
 
 #include "host/error.h"
 
-namespace host {
+namespace larkomir::host {
 
 struct SemVer {
   std::uint64_t major = 0;
@@ -23,4 +23,4 @@ struct SemVer {
 // surrounding spaces, numbers beyond 64 bits) is a config error.
 [[nodiscard]] std::expected<SemVer, Error> parse_semver(std::string_view text);
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -10,7 +10,7 @@
 #include "host/error.h"
 #include "host/platform.h"
 
-namespace host {
+namespace larkomir::host {
 
 // Called once, on the main thread, when the event loop has started.
 using StartupHook = std::function<std::expected<void, Error>(App&)>;
@@ -45,4 +45,4 @@ inline constexpr int startup_hook_failure_exit_code = 1;
 // Returns only with a build error.
 [[nodiscard]] Error start(Builder builder, Config config, Platform platform);
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-namespace host {
+namespace larkomir::host {
 
 class TaskQueue {
  public:
@@ -28,4 +28,4 @@ class TaskQueue {
   bool wake_up_pending_ = false;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace larkomir::host {
 
 // Decodes `utf8` as the Encoding Standard's UTF-8 decoder does (https://encoding.spec.whatwg.org/,
 // "UTF-8 decoder"): every maximal ill-formed subsequence becomes one U+FFFD, nothing is dropped or
@@ -18,4 +18,4 @@ namespace host {
 // Encodes `utf16` as UTF-8; an unpaired surrogate becomes U+FFFD (as WideCharToMultiByte does).
 [[nodiscard]] std::string to_utf8(std::u16string_view utf16);
 
-}  // namespace host
+}  // namespace larkomir::host

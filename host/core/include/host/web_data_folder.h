@@ -11,7 +11,7 @@
 #include "host/error.h"
 #include "host/path.h"
 
-namespace host {
+namespace larkomir::host {
 
 // The file-system calls that preparing the folder needs.
 class FileSystem {
@@ -33,4 +33,4 @@ class FileSystem {
     const std::expected<Path, std::string>& local_app_data, std::string_view app_identifier,
     FileSystem& file_system);
 
-}  // namespace host
+}  // namespace larkomir::host

@@ -10,7 +10,7 @@
 #include "host/navigation.h"
 #include "host/new_window.h"
 
-namespace host {
+namespace larkomir::host {
 
 // A top-level window: WS_OVERLAPPEDWINDOW, shown, activated and focused when created; not
 // maximised, minimised, full screen, topmost or transparent; no forced colour scheme.
@@ -41,4 +41,4 @@ struct WebViewSpec {
   NewWindowHook new_window_hook;
 };
 
-}  // namespace host
+}  // namespace larkomir::host

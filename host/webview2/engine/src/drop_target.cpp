@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "webview2/com_object.h"
+#include "webview2/abi/com_object.h"
 #include "webview2/engine/dropped_paths.h"
 
 namespace larkomir::webview2 {

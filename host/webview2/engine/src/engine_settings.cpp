@@ -84,7 +84,7 @@ std::expected<void, host::Error> apply_engine_settings(
     const auto setter = setter_of(setting);
     const HRESULT result = setter.apply(settings, value);
     if (FAILED(result) && host::failure_ends_start({setting, value})) {
-      return std::unexpected(webview_failure(setter.name, result));
+      return std::unexpected(web_view_failure(setter.name, result));
     }
     warn_on_failure("webview2::settings", setter.name, result);
   }

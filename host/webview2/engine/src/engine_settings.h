@@ -6,7 +6,7 @@
 
 #include "host/engine_start.h"
 #include "host/error.h"
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 
 namespace larkomir::webview2 {
 

@@ -1,7 +1,7 @@
 #include "external_uri_schemes.h"
 
 #include "failure.h"
-#include "webview2/com_callback.h"
+#include "webview2/abi/com_callback.h"
 
 namespace larkomir::webview2 {
 

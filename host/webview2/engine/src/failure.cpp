@@ -12,7 +12,7 @@ std::string hresult_text(HRESULT result) {
   return text;
 }
 
-host::Error webview_failure(std::string_view place, HRESULT result) {
+host::Error web_view_failure(std::string_view place, HRESULT result) {
   return host::Error{host::ErrorKind::webview,
                      std::string{place} + " failed: HRESULT " + hresult_text(result)};
 }

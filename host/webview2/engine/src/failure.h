@@ -14,7 +14,7 @@ namespace larkomir::webview2 {
 [[nodiscard]] std::string hresult_text(HRESULT result);
 
 // "<place> failed: HRESULT 0x…".
-[[nodiscard]] host::Error webview_failure(std::string_view place, HRESULT result);
+[[nodiscard]] host::Error web_view_failure(std::string_view place, HRESULT result);
 
 // For calls whose failure changes nothing we could still do: a warning through the host's logging
 // facade when `result` is a failure. Never throws, so it is safe inside COM and window callbacks.

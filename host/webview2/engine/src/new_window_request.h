@@ -5,7 +5,7 @@
 #include <wrl/client.h>
 
 #include "host/new_window.h"
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 
 namespace larkomir::webview2 {
 

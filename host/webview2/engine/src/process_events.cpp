@@ -1,7 +1,7 @@
 #include "process_events.h"
 
 #include "failure.h"
-#include "webview2/com_callback.h"
+#include "webview2/abi/com_callback.h"
 
 namespace larkomir::webview2 {
 namespace {

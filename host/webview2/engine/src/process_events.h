@@ -6,7 +6,7 @@
 #include <wrl/client.h>
 
 #include "host/platform.h"
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
 
 namespace larkomir::webview2 {

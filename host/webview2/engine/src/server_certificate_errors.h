@@ -8,7 +8,7 @@
 
 #include <expected>
 
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
 
 namespace larkomir::webview2 {

@@ -4,8 +4,8 @@
 
 #include "failure.h"
 #include "web_view_creation.h"
-#include "webview2/loader.h"
-#include "webview2/missing_runtime_notice.h"
+#include "webview2/loader/win32/loader.h"
+#include "webview2/notice/missing_runtime_notice.h"
 
 namespace larkomir::webview2 {
 namespace {

@@ -10,9 +10,9 @@
 #include "drop_target.h"
 #include "host/platform.h"
 #include "process_events.h"
-#include "web_view_events.h"
+#include "web_view_event_subscriptions.h"
 #include "web_view_window.h"
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::webview2 {
@@ -38,7 +38,7 @@ class WebView2WebView final : public host::WebView {
   std::unique_ptr<WebViewWindow> window_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
   Microsoft::WRL::ComPtr<ICoreWebView2> web_view_;
-  WebViewEvents events_;
+  WebViewEventSubscriptions events_;
   ProcessEvents process_events_;
   DropTargets drop_targets_;
 };

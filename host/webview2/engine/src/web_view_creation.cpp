@@ -9,9 +9,9 @@
 #include "host/bridge.h"
 #include "host/engine_calls.h"
 #include "message_pump.h"
-#include "webview2/com_callback.h"
-#include "webview2/environment_options.h"
-#include "webview2/loader.h"
+#include "webview2/abi/com_callback.h"
+#include "webview2/loader/win32/environment_options.h"
+#include "webview2/loader/win32/loader.h"
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
 
@@ -24,7 +24,7 @@ using Failure = std::unexpected<host::Error>;
 constexpr std::string_view log_target = "webview2::web_view";
 
 Failure failed(std::string_view place, HRESULT result) {
-  return Failure{webview_failure(place, result)};
+  return Failure{web_view_failure(place, result)};
 }
 
 // A cosmetic call (bounds, colour, focus): the page can be shown without it, so a failure is a

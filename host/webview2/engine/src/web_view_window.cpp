@@ -29,7 +29,7 @@ std::expected<std::unique_ptr<WebViewWindow>, host::Error> WebViewWindow::create
     HWND parent, std::optional<host::Color> background) {
   if (!register_class(&WebViewWindow::child_procedure)) {
     return std::unexpected(
-        webview_failure("RegisterClassExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
+        web_view_failure("RegisterClassExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
   }
   HBRUSH brush = nullptr;
   if (background)
@@ -44,11 +44,11 @@ std::expected<std::unique_ptr<WebViewWindow>, host::Error> WebViewWindow::create
                       GetModuleHandleW(nullptr), window.get());
   if (window->child_ == nullptr) {
     return std::unexpected(
-        webview_failure("CreateWindowExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
+        web_view_failure("CreateWindowExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
   }
   if (SetWindowSubclass(parent, &WebViewWindow::parent_procedure, subclass_id,
                         reinterpret_cast<DWORD_PTR>(window.get())) == FALSE) {
-    return std::unexpected(webview_failure("SetWindowSubclass (main window)", E_FAIL));
+    return std::unexpected(web_view_failure("SetWindowSubclass (main window)", E_FAIL));
   }
   window->subclassed_ = true;
   return window;

@@ -13,7 +13,7 @@
 
 #include "host/error.h"
 #include "host/geometry.h"
-#include "webview2/abi.h"
+#include "webview2/abi/interfaces.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::webview2 {

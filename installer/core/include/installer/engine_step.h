@@ -6,7 +6,7 @@
 
 #include "host/install_mode.h"
 
-namespace installer {
+namespace larkomir::installer {
 
 enum class EngineStep {
   download_bootstrapper_silently,  // Microsoft's bootstrapper, fetched when missing, run silently
@@ -16,6 +16,6 @@ enum class EngineStep {
 // The step for a mode, or, for a mode that the setup does not carry out, the message that stops
 // the build.
 [[nodiscard]] std::expected<EngineStep, std::string> engine_step_for(
-    const host::WebviewInstallMode& mode);
+    const host::WebViewInstallMode& mode);
 
-}  // namespace installer
+}  // namespace larkomir::installer

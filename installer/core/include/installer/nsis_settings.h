@@ -7,7 +7,7 @@
 
 #include "installer/engine_step.h"
 
-namespace installer {
+namespace larkomir::installer {
 
 // `text` as the inside of an NSIS double-quoted string: $ doubled, quotes and line breaks escaped.
 [[nodiscard]] std::string nsis_quoted(std::string_view text);
@@ -16,4 +16,4 @@ namespace installer {
 // outcome and OUTCOME_MESSAGE_<NAME> for every outcome that has a message.
 [[nodiscard]] std::string nsis_settings(EngineStep step);
 
-}  // namespace installer
+}  // namespace larkomir::installer

@@ -13,7 +13,7 @@
 #include "installer/setup_outcome.h"
 #include "installer/signature_verdict.h"
 
-namespace installer {
+namespace larkomir::installer {
 
 // Microsoft's documented address of the Evergreen bootstrapper.
 inline constexpr std::string_view microsoft_bootstrapper_address =
@@ -59,4 +59,4 @@ class RuntimePlatform {
 [[nodiscard]] SetupOutcome ensure_runtime(RuntimePlatform& platform,
                                           const BootstrapperSource& source);
 
-}  // namespace installer
+}  // namespace larkomir::installer

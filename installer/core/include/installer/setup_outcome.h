@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace installer {
+namespace larkomir::installer {
 
 enum class SetupOutcome : int {
   installed = 0,  // the program installed, the WebView2 Runtime present
@@ -32,4 +32,4 @@ enum class SetupOutcome : int {
 inline constexpr std::string_view runtime_download_page =
     "https://developer.microsoft.com/microsoft-edge/webview2/";
 
-}  // namespace installer
+}  // namespace larkomir::installer

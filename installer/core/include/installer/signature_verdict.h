@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace installer {
+namespace larkomir::installer {
 
 // What the Windows layer read: WinVerifyTrust's result (Authenticode, chain to a trusted root)
 // and the simple display name of the signing certificate, when there is a signer.
@@ -22,4 +22,4 @@ inline constexpr std::string_view microsoft_signer = "Microsoft Corporation";
 [[nodiscard]] bool signature_accepted(const SignatureCheck& check,
                                       std::string_view expected_signer) noexcept;
 
-}  // namespace installer
+}  // namespace larkomir::installer

@@ -3,7 +3,7 @@
 
 #include "host/web_data_folder.h"
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
 class Win32FileSystem final : public FileSystem {
  public:
@@ -14,4 +14,4 @@ class Win32FileSystem final : public FileSystem {
   [[nodiscard]] std::error_code create_directories(const Path& path) override;
 };
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

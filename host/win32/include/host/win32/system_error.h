@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-namespace host::win32 {
+namespace larkomir::host::win32 {
 
 // FormatMessageW's text for `code` as UTF-8, without the trailing line break; "error <code>"
 // when the system has no text for it.
 [[nodiscard]] std::string describe_system_error(std::uint32_t code);
 
-}  // namespace host::win32
+}  // namespace larkomir::host::win32

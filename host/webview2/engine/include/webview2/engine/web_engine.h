@@ -9,7 +9,7 @@
 namespace larkomir::webview2 {
 
 // The engine of Larkomir.exe: without a runtime, WebEngine::show_missing_runtime_notice shows the
-// task dialog of webview2/missing_runtime_notice.h.
+// task dialog of webview2/notice/missing_runtime_notice.h.
 [[nodiscard]] std::unique_ptr<host::WebEngine> make_web_engine();
 
 // The same with another notice (test builds): `show_missing_runtime_notice` returns when the user

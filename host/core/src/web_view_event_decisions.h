@@ -1,0 +1,53 @@
+// The host's answers to one web view's events. Internal to the core.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "host/drag_drop.h"
+#include "host/engine_recovery.h"
+#include "host/navigation.h"
+#include "host/new_window.h"
+#include "host/permissions.h"
+#include "host/platform.h"
+
+namespace larkomir::host {
+
+class WebViewEventDecisions final : public WebViewEventSink {
+ public:
+  WebViewEventDecisions(EventLoop& loop, const PermissionTable& permissions,
+                        std::span<const NavigationRule> component_rules, std::string window_label,
+                        const WebViewSpec& spec, DragDropListeners& drag_drop_listeners);
+
+  [[nodiscard]] bool navigation_starting(std::string_view uri) override;
+  void new_window_requested(std::string uri, WindowFeatures features,
+                            std::unique_ptr<NewWindowRequest> request) override;
+  [[nodiscard]] DownloadDecision download_starting(
+      std::string_view uri, std::optional<std::string> proposed_path) override;
+  [[nodiscard]] std::optional<std::string> web_message_received(
+      std::string_view message, std::string_view source_uri) override;
+  void close_requested() override;
+  void drag_drop(const DragDropEvent& event) override;
+  void process_failed(std::int32_t kind) override;
+  void browser_process_exited() override;
+  void navigation_completed(bool success) override;
+
+  // The window's recovery, and what carries its steps out (on the loop, never inside the event).
+  void recover_with(EngineRecovery& recovery, std::function<void(RecoveryStep)> carry_out);
+
+ private:
+  void post_step(RecoveryStep step);
+
+  EventLoop& loop_;
+  const PermissionTable& permissions_;
+  std::span<const NavigationRule> component_rules_;
+  std::string window_label_;
+  std::string web_view_label_;
+  NavigationPredicate navigation_predicate_;
+  NewWindowHook new_window_hook_;
+  DragDropListeners& drag_drop_listeners_;
+  EngineRecovery* recovery_ = nullptr;
+  std::function<void(RecoveryStep)> carry_out_;
+};
+
+}  // namespace larkomir::host

@@ -1,0 +1,308 @@
+#include "web_view_event_subscriptions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "external_uri_schemes.h"
+#include "failure.h"
+#include "host/bridge.h"
+#include "host/engine_calls.h"
+#include "new_window_request.h"
+#include "server_certificate_errors.h"
+#include "webview2/abi/com_callback.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
+
+// Every handler below runs on the main thread, from the message loop, and must not let an
+// exception out: each body is wrapped and falls back to the refusing answer. The engine may raise
+// the next event of the same web view from inside a call we make on it (put_Cancel, Complete,
+// PostWebMessageAsJson), so no handler keeps state across such a call.
+
+namespace larkomir::webview2 {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr std::string_view log_target = "webview2::events";
+
+void warn(std::string_view place, HRESULT result) noexcept {
+  warn_on_failure(log_target, place, result);
+}
+
+std::int32_t to_int32(UINT32 value) noexcept {
+  return static_cast<std::int32_t>(std::min<UINT32>(value, INT32_MAX));
+}
+
+// What the engine holds on behalf of a new window's requester: released together, when the host
+// core drops the features.
+struct Opener {
+  ComPtr<ICoreWebView2> web_view;
+  ComPtr<ICoreWebView2Environment> environment;
+  ComPtr<ICoreWebView2WindowFeatures> features;
+};
+
+host::WindowFeatures read_features(ComPtr<ICoreWebView2WindowFeatures> features,
+                                   ComPtr<ICoreWebView2> web_view,
+                                   ComPtr<ICoreWebView2Environment> environment) {
+  host::WindowFeatures read;
+  if (features) {
+    BOOL has = FALSE;
+    UINT32 first = 0;
+    UINT32 second = 0;
+    if (SUCCEEDED(features->get_HasPosition(&has)) && has != FALSE &&
+        SUCCEEDED(features->get_Left(&first)) && SUCCEEDED(features->get_Top(&second))) {
+      read.position = host::PhysicalPoint{to_int32(first), to_int32(second)};
+    }
+    has = FALSE;
+    if (SUCCEEDED(features->get_HasSize(&has)) && has != FALSE &&
+        SUCCEEDED(features->get_Width(&first)) && SUCCEEDED(features->get_Height(&second))) {
+      read.size = host::PhysicalSize{to_int32(first), to_int32(second)};
+    }
+  }
+  read.opener = std::make_shared<const Opener>(
+      Opener{std::move(web_view), std::move(environment), std::move(features)});
+  return read;
+}
+
+// NavigationStarting: the top-level document is about to move (redirects included).
+HRESULT on_navigation_starting(host::WebViewEventSink& events,
+                               ICoreWebView2NavigationStartingEventArgs* args) {
+  if (args == nullptr) return E_INVALIDARG;
+  try {
+    win32::CoTaskString uri;
+    if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
+      // An address we cannot read cannot be checked: the navigation does not start.
+      warn("ICoreWebView2NavigationStartingEventArgs::get_Uri", read);
+      return args->put_Cancel(TRUE);
+    }
+    if (events.navigation_starting(uri.utf8())) return args->put_Cancel(TRUE);
+    return S_OK;
+  } catch (...) {
+    return args->put_Cancel(TRUE);
+  }
+}
+
+// NewWindowRequested: the decision is the host core's, taken later on the event loop; the
+// deferral keeps the request pending until then.
+HRESULT on_new_window_requested(host::WebViewEventSink& events,
+                                const ComPtr<ICoreWebView2Environment>& environment,
+                                ICoreWebView2* sender,
+                                ICoreWebView2NewWindowRequestedEventArgs* raw_args) {
+  if (raw_args == nullptr) return E_INVALIDARG;
+  const ComPtr<ICoreWebView2NewWindowRequestedEventArgs> args{raw_args};
+  try {
+    win32::CoTaskString uri;
+    if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
+      warn("ICoreWebView2NewWindowRequestedEventArgs::get_Uri", read);
+      return args->put_Handled(TRUE);  // refused: no new web view, nothing opens
+    }
+    ComPtr<ICoreWebView2WindowFeatures> features;
+    warn("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures",
+         args->get_WindowFeatures(&features));
+    ComPtr<ICoreWebView2Deferral> deferral;
+    if (const HRESULT taken = args->GetDeferral(&deferral); FAILED(taken) || !deferral) {
+      warn("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral",
+           FAILED(taken) ? taken : E_POINTER);
+      return args->put_Handled(TRUE);
+    }
+    auto request = std::make_unique<PendingNewWindowRequest>(args, std::move(deferral));
+    events.new_window_requested(uri.utf8(), read_features(std::move(features), sender, environment),
+                                std::move(request));
+    return S_OK;
+  } catch (...) {
+    // A request already handed over is refused by its own destructor; this covers the rest.
+    return args->put_Handled(TRUE);
+  }
+}
+
+// DownloadStarting: the file is saved where the host core says, without the engine's download UI.
+// The engine's path is only replaced when the core names another: read and converted, a path with
+// an unpaired surrogate would come back changed.
+HRESULT on_download_starting(host::WebViewEventSink& events,
+                             ICoreWebView2DownloadStartingEventArgs* args) {
+  if (args == nullptr) return E_INVALIDARG;
+  try {
+    win32::CoTaskString uri;
+    ComPtr<ICoreWebView2DownloadOperation> download;
+    if (const HRESULT read = args->get_DownloadOperation(&download); SUCCEEDED(read) && download) {
+      warn("ICoreWebView2DownloadOperation::get_Uri", download->get_Uri(uri.put()));
+    } else {
+      warn("ICoreWebView2DownloadStartingEventArgs::get_DownloadOperation",
+           FAILED(read) ? read : E_POINTER);
+    }
+    std::optional<std::string> proposed_path;
+    win32::CoTaskString proposed;
+    if (const HRESULT read = args->get_ResultFilePath(proposed.put()); SUCCEEDED(read)) {
+      proposed_path = proposed.utf8();
+    } else {
+      warn("ICoreWebView2DownloadStartingEventArgs::get_ResultFilePath", read);
+    }
+    const auto decision = events.download_starting(uri.utf8(), std::move(proposed_path));
+    if (decision.cancel) {
+      warn("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
+    } else if (decision.result_file_path) {
+      warn("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
+           args->put_ResultFilePath(win32::to_wide(*decision.result_file_path).c_str()));
+    }
+    warn("ICoreWebView2DownloadStartingEventArgs::put_Handled",
+         args->put_Handled(decision.handled ? TRUE : FALSE));
+    return S_OK;
+  } catch (...) {
+    // Out of memory before the decision: the engine keeps its path, and its download UI stays
+    // hidden all the same.
+    return args->put_Handled(TRUE);
+  }
+}
+
+// WebMessageReceived: a request of the page-to-host bridge. Only text messages are the bridge's;
+// anything else (chrome.webview.postMessage with an object) is not answered. The answer is a JSON
+// text and goes back as JSON, so the page's message event carries it as an object.
+HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* sender,
+                                ICoreWebView2WebMessageReceivedEventArgs* args) {
+  if (args == nullptr || sender == nullptr) return E_INVALIDARG;
+  try {
+    win32::CoTaskString message;
+    if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
+    // Measured before any conversion, reading no further than the limit.
+    if (message.get() != nullptr && host::bridge_message_too_long_in_utf16(wcsnlen(
+                                        message.get(), host::max_bridge_message_bytes + 1))) {
+      return S_OK;
+    }
+    win32::CoTaskString source;
+    warn("ICoreWebView2WebMessageReceivedEventArgs::get_Source", args->get_Source(source.put()));
+    const auto answer = events.web_message_received(message.utf8(), source.utf8());
+    if (!answer) return S_OK;
+    warn("ICoreWebView2::PostWebMessageAsJson",
+         sender->PostWebMessageAsJson(win32::to_wide(*answer).c_str()));
+    return S_OK;
+  } catch (...) {
+    return S_OK;
+  }
+}
+
+}  // namespace
+
+std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
+    ComPtr<ICoreWebView2> web_view, ComPtr<ICoreWebView2Environment> environment,
+    host::WebViewEventSink& events) {
+  host::WebViewEventSink* sink = &events;
+  // A failure of the navigation, new-window or bridge handler is the start's: without them the
+  // page would not be kept to the rules. The others are warnings (host/engine_calls.h).
+  const auto take = [](win32::Subscription& slot, std::expected<win32::Subscription, HRESULT> added,
+                       std::string_view place,
+                       host::EngineCall call) -> std::expected<void, host::Error> {
+    if (!added && !host::failure_ends_start(call)) {
+      warn_on_failure("webview2::events", place, added.error());
+      return {};
+    }
+    if (!added) return std::unexpected(web_view_failure(place, added.error()));
+    slot = std::move(*added);
+    return {};
+  };
+
+  auto navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
+      [sink](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        return on_navigation_starting(*sink, args);
+      });
+  if (auto taken = take(
+          navigation_starting_,
+          win32::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
+                                   &ICoreWebView2::remove_NavigationStarting, navigation.Get()),
+          "ICoreWebView2::add_NavigationStarting", host::EngineCall::navigation_starting);
+      !taken) {
+    return taken;
+  }
+
+  auto new_window = make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [sink, environment](ICoreWebView2* sender,
+                          ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+        return on_new_window_requested(*sink, environment, sender, args);
+      });
+  if (auto taken = take(
+          new_window_requested_,
+          win32::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
+                                   &ICoreWebView2::remove_NewWindowRequested, new_window.Get()),
+          "ICoreWebView2::add_NewWindowRequested", host::EngineCall::new_window_requested);
+      !taken) {
+    return taken;
+  }
+
+  auto web_message = make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+      [sink](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+        return on_web_message_received(*sink, sender, args);
+      });
+  if (auto taken = take(
+          web_message_received_,
+          win32::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
+                                   &ICoreWebView2::remove_WebMessageReceived, web_message.Get()),
+          "ICoreWebView2::add_WebMessageReceived", host::EngineCall::web_message_received);
+      !taken) {
+    return taken;
+  }
+
+  auto close = make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
+      [sink](ICoreWebView2*, IUnknown*) -> HRESULT {
+        try {
+          sink->close_requested();
+        } catch (...) {
+        }
+        return S_OK;
+      });
+  if (auto taken =
+          take(window_close_requested_,
+               win32::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
+                                        &ICoreWebView2::remove_WindowCloseRequested, close.Get()),
+               "ICoreWebView2::add_WindowCloseRequested", host::EngineCall::window_close_requested);
+      !taken) {
+    return taken;
+  }
+
+  // Downloads arrived with ICoreWebView2_4; an older runtime keeps its own download handling.
+  if (ComPtr<ICoreWebView2_4> web_view_4; SUCCEEDED(web_view.As(&web_view_4)) && web_view_4) {
+    auto download = make_callback<ICoreWebView2DownloadStartingEventHandler>(
+        [sink](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
+          return on_download_starting(*sink, args);
+        });
+    if (auto taken = take(
+            download_starting_,
+            win32::Subscription::add(web_view_4, &ICoreWebView2_4::add_DownloadStarting,
+                                     &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
+            "ICoreWebView2_4::add_DownloadStarting", host::EngineCall::download_starting);
+        !taken) {
+      return taken;
+    }
+  }
+
+  // Both arrived later still (ICoreWebView2_14, ICoreWebView2_18); an older runtime goes without.
+  if (auto taken =
+          take(server_certificate_error_detected_, refuse_server_certificate_errors(web_view),
+               "ICoreWebView2_14::add_ServerCertificateErrorDetected",
+               host::EngineCall::server_certificate_error_detected);
+      !taken) {
+    return taken;
+  }
+  if (auto taken = take(launching_external_uri_scheme_, cancel_external_uri_schemes(web_view),
+                        "ICoreWebView2_18::add_LaunchingExternalUriScheme",
+                        host::EngineCall::launching_external_uri_scheme);
+      !taken) {
+    return taken;
+  }
+  return {};
+}
+
+void WebViewEventSubscriptions::unsubscribe() noexcept {
+  navigation_starting_.reset();
+  new_window_requested_.reset();
+  web_message_received_.reset();
+  window_close_requested_.reset();
+  download_starting_.reset();
+  server_certificate_error_detected_.reset();
+  launching_external_uri_scheme_.reset();
+}
+
+}  // namespace larkomir::webview2

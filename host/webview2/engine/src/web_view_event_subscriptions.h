@@ -1,0 +1,47 @@
+// The engine's events of one web view, subscribed for the host core's WebViewEventSink: each
+// handler reads what the event carries, asks the sink, and writes the sink's decision back.
+#pragma once
+
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <expected>
+
+#include "host/error.h"
+#include "host/platform.h"
+#include "webview2/abi/interfaces.h"
+#include "win32_support/subscription.h"
+
+namespace larkomir::webview2 {
+
+class WebViewEventSubscriptions {
+ public:
+  WebViewEventSubscriptions() = default;
+  WebViewEventSubscriptions(const WebViewEventSubscriptions&) = delete;
+  WebViewEventSubscriptions& operator=(const WebViewEventSubscriptions&) = delete;
+  ~WebViewEventSubscriptions() { unsubscribe(); }
+
+  // NavigationStarting, NewWindowRequested, WebMessageReceived, WindowCloseRequested,
+  // DownloadStarting when the runtime offers ICoreWebView2_4, ServerCertificateErrorDetected
+  // (ICoreWebView2_14) and LaunchingExternalUriScheme (ICoreWebView2_18) likewise. Not
+  // FrameNavigationStarting (frames load any address), PermissionRequested (the engine's own
+  // prompts answer) or DocumentTitleChanged (the window's title is fixed). `events` must outlive
+  // the subscription; `environment` is the opener reference handed out with a new window's
+  // features.
+  [[nodiscard]] std::expected<void, host::Error> subscribe(
+      Microsoft::WRL::ComPtr<ICoreWebView2> web_view,
+      Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment, host::WebViewEventSink& events);
+  // Removes every handler subscribed; no sink call follows.
+  void unsubscribe() noexcept;
+
+ private:
+  win32::Subscription navigation_starting_;
+  win32::Subscription new_window_requested_;
+  win32::Subscription web_message_received_;
+  win32::Subscription window_close_requested_;
+  win32::Subscription download_starting_;
+  win32::Subscription server_certificate_error_detected_;
+  win32::Subscription launching_external_uri_scheme_;
+};
+
+}  // namespace larkomir::webview2

@@ -1,0 +1,120 @@
+#include "host/win32/operating_system.h"
+
+// The shell headers need windows.h before them.
+// clang-format off
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <string>
+
+#include "dpi.h"
+#include "event_loop.h"
+#include "host/utf16.h"
+#include "host/win32/system_error.h"
+#include "host_window.h"
+#include "win32_support/owners.h"
+#include "win32_support/wide_text.h"
+
+namespace larkomir::host::win32 {
+namespace {
+
+// FOLDERID_LocalAppData, declared here: the SDK's definition lives in libuuid's one object of every
+// GUID, 40 KB that the executable would carry for this one.
+constexpr KNOWNFOLDERID local_app_data_folder_id = {
+    0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
+
+HINSTANCE this_module() {
+  return GetModuleHandleW(nullptr);
+}
+
+}  // namespace
+
+DpiAwarenessFunctions Win32OperatingSystem::dpi_awareness_functions() {
+  return find_dpi_awareness_functions();
+}
+
+std::expected<std::unique_ptr<EventLoop>, Error> Win32OperatingSystem::create_event_loop() {
+  if (!HostWindow::register_class(this_module())) {
+    return std::unexpected(Error(ErrorKind::runtime, "cannot register the window class: " +
+                                                         describe_system_error(GetLastError())));
+  }
+  auto loop = Win32EventLoop::create(this_module());
+  if (!loop) return std::unexpected(std::move(loop.error()));
+  return std::unique_ptr<EventLoop>(std::move(*loop));
+}
+
+MonitorInfo Win32OperatingSystem::primary_monitor() {
+  const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  MonitorInfo result;
+  if (GetMonitorInfoW(monitor, &info)) {
+    result.work_area = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  }
+  result.scale_factor = static_cast<double>(monitor_dpi(monitor)) / default_dpi;
+  return result;
+}
+
+std::optional<Rect> Win32OperatingSystem::overlapped_window_frame() {
+  RECT frame{};
+  if (!AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE)) return std::nullopt;
+  return Rect{frame.left, frame.top, frame.right, frame.bottom};
+}
+
+std::expected<std::unique_ptr<NativeWindow>, Error> Win32OperatingSystem::create_window(
+    WindowId id, const WindowSpec& spec, const std::optional<CenteredPlacement>& placement,
+    WindowEventSink& events) {
+  auto window = HostWindow::create(this_module(), id, spec, placement, events);
+  if (!window) return std::unexpected(std::move(window.error()));
+  return std::unique_ptr<NativeWindow>(std::move(*window));
+}
+
+std::optional<Path> Win32OperatingSystem::current_executable() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return Path(std::move(path));
+    }
+    // Cut short: try again with a larger buffer, up to the longest path Windows knows.
+    if (path.size() >= 32'768) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
+}
+
+void Win32OperatingSystem::set_environment_variable(std::string_view name, const Path& value) {
+  const std::u16string wide_name = to_utf16(name);
+  SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wide_name.c_str()), value.c_str());
+}
+
+std::expected<Path, std::string> Win32OperatingSystem::local_app_data() {
+  larkomir::win32::CoTaskString folder;  // freed whether or not the call succeeded
+  const HRESULT result = SHGetKnownFolderPath(local_app_data_folder_id, 0, nullptr, folder.put());
+  std::expected<Path, std::string> path =
+      SUCCEEDED(result) && folder.get() != nullptr
+          ? std::expected<Path, std::string>(Path(folder.get()))
+          : std::unexpected(describe_system_error(static_cast<std::uint32_t>(result)));
+  return path;
+}
+
+std::uint16_t Win32OperatingSystem::user_default_ui_language() {
+  return GetUserDefaultUILanguage();
+}
+
+std::optional<std::string> Win32OperatingSystem::locale_name(std::uint32_t lcid,
+                                                             std::uint32_t flags) {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const int length = LCIDToLocaleName(lcid, name, LOCALE_NAME_MAX_LENGTH, flags);
+  if (length <= 1) return std::nullopt;
+  return larkomir::win32::to_utf8(std::wstring_view(name, static_cast<std::size_t>(length - 1)));
+}
+
+void Win32OperatingSystem::exit_process(int exit_code) {
+  ExitProcess(static_cast<UINT>(exit_code));
+}
+
+}  // namespace larkomir::host::win32
