@@ -17,7 +17,7 @@ struct Colour {
 };
 
 constexpr Colour square_colour{0x18, 0x32, 0x59};
-constexpr Colour kLightBar{0xB6, 0xD2, 0xFB};
+constexpr Colour light_bar_colour{0xB6, 0xD2, 0xFB};
 constexpr Colour white_bar{0xFF, 0xFF, 0xFF};
 
 // The design on a canvas of side 1; everything scales with the side.
@@ -31,9 +31,9 @@ struct Bar {
   Colour colour;
 };
 
-constexpr std::array kBars{
-    Bar{0.275, 0.200, kLightBar},
-    Bar{0.450, 0.325, kLightBar},
+constexpr std::array bar_layout{
+    Bar{0.275, 0.200, light_bar_colour},
+    Bar{0.450, 0.325, light_bar_colour},
     Bar{0.625, 0.475, white_bar},
 };
 
@@ -56,7 +56,7 @@ Image draw_icon(int side) {
       double green = 0.0;
       double blue = 0.0;
       double bars = 0.0;
-      for (const Bar& bar : kBars) {
+      for (const Bar& bar : bar_layout) {
         const Box box{bar.left * s, (baseline - bar.height) * s, (bar.left + bar_width) * s,
                       baseline * s};
         const double area = overlap_area(pixel, box);

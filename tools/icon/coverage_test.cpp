@@ -39,17 +39,17 @@ TEST(RoundedSquareCoverage, SumsToTheShapesArea) {
 }
 
 TEST(RoundedSquareCoverage, CornerPixelsAreSymmetricAndEdgesAreFull) {
-  constexpr int kSide = 24;
-  constexpr double kRadius = 4.8;
+  constexpr int test_side = 24;
+  constexpr double test_radius = 4.8;
   const auto at = [](int x, int y) {
-    return rounded_square_coverage(Box{1.0 * x, 1.0 * y, x + 1.0, y + 1.0}, kSide, kRadius);
+    return rounded_square_coverage(Box{1.0 * x, 1.0 * y, x + 1.0, y + 1.0}, test_side, test_radius);
   };
-  EXPECT_NEAR(at(0, 1), at(kSide - 1, 1), 1e-12);
+  EXPECT_NEAR(at(0, 1), at(test_side - 1, 1), 1e-12);
   EXPECT_NEAR(at(0, 1), at(1, 0), 1e-12);
-  EXPECT_NEAR(at(0, 1), at(kSide - 2, kSide - 1), 1e-12);
+  EXPECT_NEAR(at(0, 1), at(test_side - 2, test_side - 1), 1e-12);
   EXPECT_LT(at(0, 0), 0.1);
-  EXPECT_DOUBLE_EQ(at(0, kSide / 2), 1.0);
-  EXPECT_DOUBLE_EQ(at(kSide / 2, kSide / 2), 1.0);
+  EXPECT_DOUBLE_EQ(at(0, test_side / 2), 1.0);
+  EXPECT_DOUBLE_EQ(at(test_side / 2, test_side / 2), 1.0);
 }
 
 TEST(DrawIcon, SolidAreasHoldTheDesignColours) {

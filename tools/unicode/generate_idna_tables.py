@@ -218,10 +218,10 @@ def main():
     encoded = [encode_idna_run(*r) for r in runs]
     write(os.path.join(out_dir, "idna_mapping_table.cpp"),
           header("UTS #46 IDNA mapping table.") + "\n" +
-          cpp_array("std::uint64_t", "kRuns", encoded, 4, 16) + "\n\n" +
-          cpp_array("char32_t", "kPool", pool, 8, 5) + "\n\n}  // namespace\n\n"
-          "const std::span<const std::uint64_t> idna_mapping_runs{kRuns};\n"
-          "const std::span<const char32_t> idna_mapping_pool{kPool};\n\n"
+          cpp_array("std::uint64_t", "mapping_run_data", encoded, 4, 16) + "\n\n" +
+          cpp_array("char32_t", "mapping_pool_data", pool, 8, 5) + "\n\n}  // namespace\n\n"
+          "const std::span<const std::uint64_t> idna_mapping_runs{mapping_run_data};\n"
+          "const std::span<const char32_t> idna_mapping_pool{mapping_pool_data};\n\n"
           "}  // namespace url::idna::tables\n")
 
     # Normalization.
@@ -235,13 +235,13 @@ def main():
     composition_entries = [(a << 42) | (b << 21) | c for a, b, c in compositions]
     write(os.path.join(out_dir, "normalization_tables.cpp"),
           header("Canonical decompositions and compositions (NFC).") + "\n" +
-          cpp_array("std::uint64_t", "kDecompositionEntries", decomposition_entries, 4, 16) +
+          cpp_array("std::uint64_t", "decomposition_entry_data", decomposition_entries, 4, 16) +
           "\n\n" + cpp_array("char32_t", "decomposition_sequences", decomposition_pool, 8, 5) +
-          "\n\n" + cpp_array("std::uint64_t", "kCompositionEntries", composition_entries, 4, 16) +
+          "\n\n" + cpp_array("std::uint64_t", "composition_entry_data", composition_entries, 4, 16) +
           "\n\n}  // namespace\n\n"
-          "const std::span<const std::uint64_t> kDecompositions{kDecompositionEntries};\n"
-          "const std::span<const char32_t> kDecompositionPool{decomposition_sequences};\n"
-          "const std::span<const std::uint64_t> kCompositions{kCompositionEntries};\n\n"
+          "const std::span<const std::uint64_t> decomposition_table{decomposition_entry_data};\n"
+          "const std::span<const char32_t> decomposition_pool_table{decomposition_sequences};\n"
+          "const std::span<const std::uint64_t> composition_table{composition_entry_data};\n\n"
           "}  // namespace url::idna::tables\n")
 
     # Properties, as runs of (first code point << 8 | value).
@@ -263,11 +263,11 @@ def main():
     write(os.path.join(out_dir, "property_tables.cpp"),
           header("Character properties.") + "\n" +
           runs_array("combining_class", ccc) + "\n\n" +
-          runs_array("kMark", mark) + "\n\n" +
+          runs_array("mark_run_data", mark) + "\n\n" +
           runs_array("bidi_class", bidi) + "\n\n" +
           runs_array("joining_type", joining) + "\n\n}  // namespace\n\n"
           "const std::span<const std::uint32_t> combining_class_runs{combining_class};\n"
-          "const std::span<const std::uint32_t> mark_runs{kMark};\n"
+          "const std::span<const std::uint32_t> mark_runs{mark_run_data};\n"
           "const std::span<const std::uint32_t> bidi_class_runs{bidi_class};\n"
           "const std::span<const std::uint32_t> joining_type_runs{joining_type};\n\n"
           "}  // namespace url::idna::tables\n")

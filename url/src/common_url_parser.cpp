@@ -11,27 +11,27 @@ namespace {
 
 // What each byte may be in each part of a common URL. Bytes that trimming or tab and newline
 // removal would touch (C0 controls, space), non-ASCII bytes and DEL are in none of the sets.
-constexpr std::uint8_t kHost = 1;      // A-Z (lower-cased), a-z, 0-9, '-', '.', '_'
-constexpr std::uint8_t path = 2;       // not percent-encoded in a path, not '/', '\\', '?', '#'
-constexpr std::uint8_t kQuery = 4;     // not percent-encoded in a special query, not '#'
-constexpr std::uint8_t kFragment = 8;  // not percent-encoded in a fragment
+constexpr std::uint8_t host_byte = 1;      // A-Z (lower-cased), a-z, 0-9, '-', '.', '_'
+constexpr std::uint8_t path_byte = 2;      // not percent-encoded in a path, not '/', '\\', '?', '#'
+constexpr std::uint8_t query_byte = 4;     // not percent-encoded in a special query, not '#'
+constexpr std::uint8_t fragment_byte = 8;  // not percent-encoded in a fragment
 
-constexpr auto kClasses = [] {
+constexpr auto byte_classes = [] {
   std::array<std::uint8_t, 256> classes{};
   for (std::size_t b = 0x21; b < 0x7F; ++b) {
     const char c = static_cast<char>(b);
     int set = 0;
-    if (is_ascii_alphanumeric(c) || c == '-' || c == '.' || c == '_') set |= kHost;
-    if (std::string_view("\"#<>?^`{}\\/").find(c) == std::string_view::npos) set |= path;
-    if (std::string_view("\"#<>'").find(c) == std::string_view::npos) set |= kQuery;
-    if (std::string_view("\"<>`").find(c) == std::string_view::npos) set |= kFragment;
+    if (is_ascii_alphanumeric(c) || c == '-' || c == '.' || c == '_') set |= host_byte;
+    if (std::string_view("\"#<>?^`{}\\/").find(c) == std::string_view::npos) set |= path_byte;
+    if (std::string_view("\"#<>'").find(c) == std::string_view::npos) set |= query_byte;
+    if (std::string_view("\"<>`").find(c) == std::string_view::npos) set |= fragment_byte;
     classes[b] = static_cast<std::uint8_t>(set);
   }
   return classes;
 }();
 
 std::size_t skip(std::string_view input, std::size_t i, std::uint8_t set) noexcept {
-  while (i < input.size() && (kClasses[static_cast<unsigned char>(input[i])] & set) != 0) ++i;
+  while (i < input.size() && (byte_classes[static_cast<unsigned char>(input[i])] & set) != 0) ++i;
   return i;
 }
 
@@ -80,7 +80,7 @@ std::optional<Url> CommonUrlParser::parse(std::string_view input) {
   // not end in a number: an IPv4 number starts with a digit), or an IPv4 address as the IPv4
   // serializer writes it.
   const std::size_t host_start = colon + 3;
-  const std::size_t host_end = skip(input, host_start, kHost);
+  const std::size_t host_end = skip(input, host_start, host_byte);
   if (host_end == host_start) return std::nullopt;
   const std::string_view host = input.substr(host_start, host_end - host_start);
   std::string_view last_label = host.ends_with('.') ? host.substr(0, host.size() - 1) : host;
@@ -108,18 +108,18 @@ std::optional<Url> CommonUrlParser::parse(std::string_view input) {
   while (i < input.size() && input[i] == '/') {
     ++i;
     if (i < input.size() && (input[i] == '.' || input[i] == '%')) return std::nullopt;
-    i = skip(input, i, path);
+    i = skip(input, i, path_byte);
   }
   const std::size_t path_end = i;
   std::size_t query = std::string_view::npos;
   if (i < input.size() && input[i] == '?') {
     query = i;
-    i = skip(input, i + 1, kQuery);
+    i = skip(input, i + 1, query_byte);
   }
   std::size_t fragment = std::string_view::npos;
   if (i < input.size() && input[i] == '#') {
     fragment = i;
-    i = skip(input, i + 1, kFragment);
+    i = skip(input, i + 1, fragment_byte);
   }
   if (i != input.size()) return std::nullopt;
 

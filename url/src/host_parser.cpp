@@ -32,7 +32,7 @@ std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::st
 // forbidden domain code point, which fails either way.
 bool append_plain_ascii_domain(std::string& out, std::string_view input) {
   static constexpr std::uint8_t upper = 1, other = 2;  // other: not simply copied
-  static constexpr auto kClasses = [] {
+  static constexpr auto byte_classes = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t b = 0; b < classes.size(); ++b) {
       const char c = static_cast<char>(b);
@@ -45,7 +45,7 @@ bool append_plain_ascii_domain(std::string& out, std::string_view input) {
   out.append(input);
   char* const domain = out.data() + start;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(domain[i])];
+    const std::uint8_t byte_class = byte_classes[static_cast<unsigned char>(domain[i])];
     if (byte_class == 0) continue;
     if (byte_class == other) {
       out.resize(start);

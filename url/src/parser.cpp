@@ -568,20 +568,20 @@ std::expected<void, ParseError> Parser::parse_authority(std::ptrdiff_t& pointer)
   std::size_t at_sign = std::string_view::npos;
   {
     // One table look-up a byte: whether it ends the authority (\\ only in special URLs) or is @.
-    static constexpr std::uint8_t kEnds = 1, ends_if_special = 2, kAtSign = 4;
-    static constexpr auto kClasses = [] {
+    static constexpr std::uint8_t ends_always = 1, ends_if_special = 2, at_sign_class = 4;
+    static constexpr auto byte_classes = [] {
       std::array<std::uint8_t, 256> classes{};
-      classes['/'] = classes['?'] = classes['#'] = kEnds;
+      classes['/'] = classes['?'] = classes['#'] = ends_always;
       classes['\\'] = ends_if_special;
-      classes['@'] = kAtSign;
+      classes['@'] = at_sign_class;
       return classes;
     }();
-    const std::uint8_t ends = special_ ? (kEnds | ends_if_special) : kEnds;
+    const std::uint8_t ends = special_ ? (ends_always | ends_if_special) : ends_always;
     for (; end < input_.size(); ++end) {
-      const std::uint8_t byte_class = kClasses[static_cast<unsigned char>(input_[end])];
+      const std::uint8_t byte_class = byte_classes[static_cast<unsigned char>(input_[end])];
       if (byte_class == 0) continue;
       if ((byte_class & ends) != 0) break;
-      if (byte_class == kAtSign) at_sign = end - start;
+      if (byte_class == at_sign_class) at_sign = end - start;
     }
   }
   const std::string_view authority = input_.substr(start, end - start);
@@ -799,22 +799,22 @@ std::size_t Parser::append_path_segment_run(std::size_t from) {
   std::size_t i = from;
   // One table look-up a byte: whether it ends the segment (\\ only in special URLs) or is
   // percent-encoded.
-  static constexpr std::uint8_t encode = 1, kEnds = 2, ends_if_special = 4;
-  static constexpr auto kClasses = [] {
+  static constexpr std::uint8_t encode = 1, ends_always = 2, ends_if_special = 4;
+  static constexpr auto byte_classes = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t b = 0; b < classes.size(); ++b) {
       if (detail::in_encode_set(static_cast<unsigned char>(b), detail::EncodeSet::path)) {
         classes[b] = encode;
       }
     }
-    classes['/'] = classes['?'] = classes['#'] = kEnds;
+    classes['/'] = classes['?'] = classes['#'] = ends_always;
     classes['\\'] = ends_if_special;
     return classes;
   }();
-  const std::uint8_t ends = special_ ? (kEnds | ends_if_special) : kEnds;
+  const std::uint8_t ends = special_ ? (ends_always | ends_if_special) : ends_always;
   for (; i < input_.size(); ++i) {
     const auto byte = static_cast<unsigned char>(input_[i]);
-    const std::uint8_t byte_class = kClasses[byte];
+    const std::uint8_t byte_class = byte_classes[byte];
     if (byte_class == 0) continue;
     if ((byte_class & ends) != 0) break;
     if (byte_class == encode) {

@@ -20,7 +20,7 @@ enum class EncodeSet : std::uint8_t {
 };
 
 namespace encode_table {
-inline constexpr std::array<std::uint8_t, 256> kSets = [] {
+inline constexpr std::array<std::uint8_t, 256> percent_encode_sets = [] {
   constexpr std::uint8_t c0 = 1 << 0, fragment = 1 << 1, query = 1 << 2, special_query = 1 << 3,
                          path = 1 << 4, userinfo = 1 << 5;
   std::array<std::uint8_t, 256> sets{};
@@ -44,7 +44,7 @@ inline constexpr std::array<std::uint8_t, 256> kSets = [] {
 }  // namespace encode_table
 
 [[nodiscard]] constexpr bool in_encode_set(unsigned char byte, EncodeSet set) noexcept {
-  return (encode_table::kSets[byte] & static_cast<std::uint8_t>(set)) != 0;
+  return (encode_table::percent_encode_sets[byte] & static_cast<std::uint8_t>(set)) != 0;
 }
 
 // Appends "%XX" for one byte, upper-case hex as the standard's percent-encode does.

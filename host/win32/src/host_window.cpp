@@ -12,7 +12,7 @@
 namespace larkomir::host::win32 {
 namespace {
 
-constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD ex_style = 0;
 
 double scale_of(UINT dpi) {
@@ -64,14 +64,15 @@ std::expected<std::unique_ptr<HostWindow>, Error> HostWindow::create(
     client = placement->client_size;
   }
   // The window's outer size holds the whole frame, so the client area is exactly `client`.
-  const PhysicalSize outer = outer_size_for_client(client, window_frame(kStyle, ex_style, dpi));
+  const PhysicalSize outer =
+      outer_size_for_client(client, window_frame(window_style, ex_style, dpi));
 
   const std::u16string title = to_utf16(spec.title);
   window->initial_outer_size_ = outer;
   window_being_created = window.get();
-  window->window_ =
-      CreateWindowExW(ex_style, main_window_class, reinterpret_cast<const wchar_t*>(title.c_str()),
-                      kStyle, x, y, outer.width, outer.height, nullptr, nullptr, instance, nullptr);
+  window->window_ = CreateWindowExW(
+      ex_style, main_window_class, reinterpret_cast<const wchar_t*>(title.c_str()), window_style, x,
+      y, outer.width, outer.height, nullptr, nullptr, instance, nullptr);
   window_being_created = nullptr;
   if (window->window_ == nullptr) {
     return std::unexpected(Error(
@@ -176,7 +177,7 @@ void HostWindow::keep_size_limits(MINMAXINFO& limits) const {
     limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, initial_outer_size_.height);
   }
   const UINT dpi = window_dpi(window_);
-  const Rect frame = window_frame(kStyle, ex_style, dpi);
+  const Rect frame = window_frame(window_style, ex_style, dpi);
   if (min_inner_size_) {
     const PhysicalSize outer =
         outer_size_for_client(to_physical(*min_inner_size_, scale_of(dpi)), frame);

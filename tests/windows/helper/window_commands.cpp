@@ -156,16 +156,16 @@ int caption_icon(std::span<const std::wstring_view> args) {
   POINT client_origin{0, 0};
   ClientToScreen(window, &client_origin);
 
-  constexpr COLORREF kSquare = RGB(0x18, 0x32, 0x59);
-  constexpr COLORREF kLightBar = RGB(0xB6, 0xD2, 0xFB);
+  constexpr COLORREF square_colour = RGB(0x18, 0x32, 0x59);
+  constexpr COLORREF light_bar_colour = RGB(0xB6, 0xD2, 0xFB);
   long long square = 0;
   long long light_bar = 0;
   HDC screen = GetDC(nullptr);
   for (LONG y = outer.top; y < client_origin.y; ++y) {
     for (LONG x = outer.left; x < outer.left + 48; ++x) {
       const COLORREF pixel = GetPixel(screen, x, y);
-      square += pixel == kSquare ? 1 : 0;
-      light_bar += pixel == kLightBar ? 1 : 0;
+      square += pixel == square_colour ? 1 : 0;
+      light_bar += pixel == light_bar_colour ? 1 : 0;
     }
   }
   ReleaseDC(nullptr, screen);

@@ -96,18 +96,18 @@ JoiningType joining_type(char32_t cp) noexcept {
 }
 
 std::span<const char32_t> canonical_decomposition(char32_t cp) noexcept {
-  const auto& entries = tables::kDecompositions;
+  const auto& entries = tables::decomposition_table;
   const std::uint64_t key = static_cast<std::uint64_t>(cp) << 32;
   const auto it = std::lower_bound(entries.begin(), entries.end(), key);
   if (it == entries.end() || (*it >> 32) != cp) return {};
   const auto offset = static_cast<std::size_t>((*it >> 8) & 0xFFFFFFU);
   const auto length = static_cast<std::size_t>(*it & 0xFFU);
-  return tables::kDecompositionPool.subspan(offset, length);
+  return tables::decomposition_pool_table.subspan(offset, length);
 }
 
 char32_t primary_composite(char32_t first, char32_t second) noexcept {
   if (first > 0x10FFFF || second > 0x10FFFF) return 0;
-  const auto& entries = tables::kCompositions;
+  const auto& entries = tables::composition_table;
   const std::uint64_t key =
       (static_cast<std::uint64_t>(first) << 42) | (static_cast<std::uint64_t>(second) << 21);
   const auto it = std::lower_bound(entries.begin(), entries.end(), key);

@@ -68,11 +68,11 @@ enum class IdnaRunKind : std::uint8_t {
 extern const std::span<const std::uint64_t> idna_mapping_runs;
 extern const std::span<const char32_t> idna_mapping_pool;
 
-// (code point << 32) | (offset into kDecompositionPool << 8) | length, sorted by code point.
-extern const std::span<const std::uint64_t> kDecompositions;
-extern const std::span<const char32_t> kDecompositionPool;
+// (code point << 32) | (offset into decomposition_pool_table << 8) | length, sorted by code point.
+extern const std::span<const std::uint64_t> decomposition_table;
+extern const std::span<const char32_t> decomposition_pool_table;
 // (first << 42) | (second << 21) | primary composite, sorted.
-extern const std::span<const std::uint64_t> kCompositions;
+extern const std::span<const std::uint64_t> composition_table;
 
 }  // namespace tables
 }  // namespace url::idna

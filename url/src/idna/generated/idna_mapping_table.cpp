@@ -8,7 +8,7 @@
 namespace url::idna::tables {
 namespace {
 
-constexpr std::uint64_t kRuns[] = {
+constexpr std::uint64_t mapping_run_data[] = {
     0x0000000000000000, 0x00020A0000000020, 0x0002D80000000000, 0x0004040000000000,
     0x00050200FFFFFF80, 0x0005080000000000, 0x0005410000000002, 0x0005480000000000,
     0x00055200FFFFFFB7, 0x0005580000000000, 0x00056D0000000000, 0x0005700000000000,
@@ -1579,7 +1579,7 @@ constexpr std::uint64_t kRuns[] = {
     0x7008050000000000, 0x700F840000000000,
 };
 
-constexpr char32_t kPool[] = {
+constexpr char32_t mapping_pool_data[] = {
     0x00020, 0x00308, 0x00020, 0x00304, 0x00020, 0x00301, 0x00020, 0x00327, 0x00031, 0x02044,
     0x00034, 0x00031, 0x02044, 0x00032, 0x00033, 0x02044, 0x00034, 0x00069, 0x00307, 0x00069,
     0x0006A, 0x0006C, 0x000B7, 0x002BC, 0x0006E, 0x00064, 0x0017E, 0x0006C, 0x0006A, 0x0006E,
@@ -1838,7 +1838,7 @@ constexpr char32_t kPool[] = {
 
 }  // namespace
 
-const std::span<const std::uint64_t> idna_mapping_runs{kRuns};
-const std::span<const char32_t> idna_mapping_pool{kPool};
+const std::span<const std::uint64_t> idna_mapping_runs{mapping_run_data};
+const std::span<const char32_t> idna_mapping_pool{mapping_pool_data};
 
 }  // namespace url::idna::tables

@@ -8,7 +8,7 @@
 namespace url::idna::tables {
 namespace {
 
-constexpr std::uint64_t kDecompositionEntries[] = {
+constexpr std::uint64_t decomposition_entry_data[] = {
     0x000000C000000002, 0x000000C100000202, 0x000000C200000402, 0x000000C300000602,
     0x000000C400000802, 0x000000C500000A02, 0x000000C700000C02, 0x000000C800000E02,
     0x000000C900001002, 0x000000CA00001202, 0x000000CB00001402, 0x000000CC00001602,
@@ -880,7 +880,7 @@ constexpr char32_t decomposition_sequences[] = {
     0x2A291, 0x09EBB, 0x04D56, 0x09EF9, 0x09EFE, 0x09F05, 0x09F0F, 0x09F16, 0x09F3B, 0x2A600,
 };
 
-constexpr std::uint64_t kCompositionEntries[] = {
+constexpr std::uint64_t composition_entry_data[] = {
     0x0000F0006700226E, 0x0000F40067002260, 0x0000F8006700226F, 0x00010400600000C0,
     0x00010400602000C1, 0x00010400604000C2, 0x00010400606000C3, 0x0001040060800100,
     0x0001040060C00102, 0x0001040060E00226, 0x00010400610000C4, 0x0001040061201EA2,
@@ -1126,8 +1126,8 @@ constexpr std::uint64_t kCompositionEntries[] = {
 
 }  // namespace
 
-const std::span<const std::uint64_t> kDecompositions{kDecompositionEntries};
-const std::span<const char32_t> kDecompositionPool{decomposition_sequences};
-const std::span<const std::uint64_t> kCompositions{kCompositionEntries};
+const std::span<const std::uint64_t> decomposition_table{decomposition_entry_data};
+const std::span<const char32_t> decomposition_pool_table{decomposition_sequences};
+const std::span<const std::uint64_t> composition_table{composition_entry_data};
 
 }  // namespace url::idna::tables

@@ -85,7 +85,7 @@ constexpr std::uint32_t combining_class[] = {
     0x01E5F000, 0x01E8D0DC, 0x01E8D700, 0x01E944E6, 0x01E94A07, 0x01E94B00,
 };
 
-constexpr std::uint32_t kMark[] = {
+constexpr std::uint32_t mark_run_data[] = {
     0x00000000, 0x00030001, 0x00037000, 0x00048301, 0x00048A00, 0x00059101, 0x0005BE00, 0x0005BF01,
     0x0005C000, 0x0005C101, 0x0005C300, 0x0005C401, 0x0005C600, 0x0005C701, 0x0005C800, 0x00061001,
     0x00061B00, 0x00064B01, 0x00066000, 0x00067001, 0x00067100, 0x0006D601, 0x0006DD00, 0x0006DF01,
@@ -471,7 +471,7 @@ constexpr std::uint32_t joining_type[] = {
 }  // namespace
 
 const std::span<const std::uint32_t> combining_class_runs{combining_class};
-const std::span<const std::uint32_t> mark_runs{kMark};
+const std::span<const std::uint32_t> mark_runs{mark_run_data};
 const std::span<const std::uint32_t> bidi_class_runs{bidi_class};
 const std::span<const std::uint32_t> joining_type_runs{joining_type};
 
