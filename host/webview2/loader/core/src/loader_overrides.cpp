@@ -1,11 +1,41 @@
 #include "webview2/loader/core/loader_overrides.h"
 
+#include <array>
+
 #include "webview2/loader/core/absolute_path.h"
 
 namespace larkomir::webview2::loader {
 namespace {
 
 constexpr std::wstring_view policy_root_key = L"Software\\Policies\\Microsoft\\Edge\\WebView2\\";
+
+// Each setting with the environment variable and the policy value that override it.
+struct OverrideNames {
+  LoaderSetting setting;
+  std::wstring_view environment_variable;
+  std::wstring_view policy_name;
+};
+
+constexpr std::array override_names{
+    OverrideNames{LoaderSetting::browser_executable_folder, L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
+                  L"BrowserExecutableFolder"},
+    OverrideNames{LoaderSetting::user_data_folder, L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder"},
+    OverrideNames{LoaderSetting::additional_browser_arguments,
+                  L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", L"AdditionalBrowserArguments"},
+    OverrideNames{LoaderSetting::release_channel_preference, L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE",
+                  L"ReleaseChannelPreference"},
+    OverrideNames{LoaderSetting::channel_search_kind, L"WEBVIEW2_CHANNEL_SEARCH_KIND",
+                  L"ChannelSearchKind"},
+    OverrideNames{LoaderSetting::release_channels, L"WEBVIEW2_RELEASE_CHANNELS",
+                  L"ReleaseChannels"},
+};
+
+const OverrideNames* names_of(LoaderSetting setting) {
+  for (const auto& names : override_names) {
+    if (names.setting == setting) return &names;
+  }
+  return nullptr;
+}
 
 std::optional<std::wstring> non_empty(std::optional<std::wstring> value) {
   if (value && value->empty()) return std::nullopt;
@@ -15,39 +45,13 @@ std::optional<std::wstring> non_empty(std::optional<std::wstring> value) {
 }  // namespace
 
 std::wstring_view environment_variable(LoaderSetting setting) {
-  switch (setting) {
-    case LoaderSetting::browser_executable_folder:
-      return L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER";
-    case LoaderSetting::user_data_folder:
-      return L"WEBVIEW2_USER_DATA_FOLDER";
-    case LoaderSetting::additional_browser_arguments:
-      return L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS";
-    case LoaderSetting::release_channel_preference:
-      return L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE";
-    case LoaderSetting::channel_search_kind:
-      return L"WEBVIEW2_CHANNEL_SEARCH_KIND";
-    case LoaderSetting::release_channels:
-      return L"WEBVIEW2_RELEASE_CHANNELS";
-  }
-  return {};
+  const auto* names = names_of(setting);
+  return names ? names->environment_variable : std::wstring_view{};
 }
 
 std::wstring_view policy_name(LoaderSetting setting) {
-  switch (setting) {
-    case LoaderSetting::browser_executable_folder:
-      return L"BrowserExecutableFolder";
-    case LoaderSetting::user_data_folder:
-      return L"UserDataFolder";
-    case LoaderSetting::additional_browser_arguments:
-      return L"AdditionalBrowserArguments";
-    case LoaderSetting::release_channel_preference:
-      return L"ReleaseChannelPreference";
-    case LoaderSetting::channel_search_kind:
-      return L"ChannelSearchKind";
-    case LoaderSetting::release_channels:
-      return L"ReleaseChannels";
-  }
-  return {};
+  const auto* names = names_of(setting);
+  return names ? names->policy_name : std::wstring_view{};
 }
 
 std::vector<PolicyLocation> policy_locations(LoaderSetting setting, const AppIdentity& app) {
