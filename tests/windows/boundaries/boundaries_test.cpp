@@ -11,7 +11,7 @@
 
 #include "event_loop.h"
 #include "host/logging.h"
-#include "main_window.h"
+#include "host_window.h"
 #include "test_report.h"
 #include "thread_runner.h"
 #include "webview2/abi/com_callback.h"
@@ -65,12 +65,12 @@ class ThrowingSink final : public larkomir::host::WindowEventSink {
 void window_procedure() {
   warnings.clear();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  expect(larkomir::host::win32::MainWindow::register_class(instance),
+  expect(larkomir::host::win32::HostWindow::register_class(instance),
          "window procedure: class refused");
   ThrowingSink sink;
   larkomir::host::WindowSpec spec;
   spec.title = "boundary";
-  auto window = larkomir::host::win32::MainWindow::create(instance, 1, spec, std::nullopt, sink);
+  auto window = larkomir::host::win32::HostWindow::create(instance, 1, spec, std::nullopt, sink);
   expect(window.has_value(), "window procedure: window not created");
   if (!window) return;
   const auto handle = static_cast<HWND>((*window)->native_handle());
