@@ -8,16 +8,7 @@
 set -eu
 image=$1
 
-read_unsigned() {  # offset size
-  od -An -t "u$2" -j "$1" -N "$2" "$image" | tr -d ' '
-}
-
-pe_offset=$(read_unsigned 60 4)
-signature=$(od -An -c -j "$pe_offset" -N 4 "$image" | tr -d ' ')
-if [ "$signature" != 'PE\0\0' ]; then
-  echo "$image: no PE signature at offset $pe_offset" >&2
-  exit 1
-fi
+. "$(dirname "$0")/pe-image.sh"
 
 # The checksum follows the signature (4 bytes), the file header (20 bytes) and 64 bytes of the
 # optional header, in PE32 and PE32+ alike.
