@@ -4,31 +4,10 @@
 
 namespace {
 
-using larkomir::host::EngineSetting;
-
 TEST(EngineStart, BrowserArgumentsAreExact) {
   EXPECT_EQ(larkomir::host::browser_arguments,
             "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
             "--autoplay-policy=no-user-gesture-required");
-}
-
-TEST(EngineStart, SettingsInTheirOrderWithBothZoomSettingsFromTheWindow) {
-  const larkomir::host::EngineSettings expected{{
-      {EngineSetting::status_bar, false},
-      {EngineSetting::default_context_menus, true},
-      {EngineSetting::zoom_control, true},
-      {EngineSetting::dev_tools, false},
-      {EngineSetting::script, true},
-      {EngineSetting::general_autofill, true},
-      {EngineSetting::pinch_zoom, true},
-      {EngineSetting::swipe_navigation, false},
-      {EngineSetting::non_client_region_support, true},
-  }};
-  EXPECT_EQ(larkomir::host::engine_settings(true), expected);
-
-  const auto without_zoom = larkomir::host::engine_settings(false);
-  EXPECT_FALSE(without_zoom[2].value);
-  EXPECT_FALSE(without_zoom[6].value);
 }
 
 TEST(EngineStart, LanguageIsTheLocaleNameOfTheUiLanguageWithNeutralNamesAllowed) {

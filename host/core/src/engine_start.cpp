@@ -2,20 +2,6 @@
 
 namespace larkomir::host {
 
-EngineSettings engine_settings(bool zoom_hotkeys) {
-  return {{
-      {EngineSetting::status_bar, false},
-      {EngineSetting::default_context_menus, true},
-      {EngineSetting::zoom_control, zoom_hotkeys},
-      {EngineSetting::dev_tools, false},
-      {EngineSetting::script, true},
-      {EngineSetting::general_autofill, true},
-      {EngineSetting::pinch_zoom, zoom_hotkeys},
-      {EngineSetting::swipe_navigation, false},
-      {EngineSetting::non_client_region_support, true},
-  }};
-}
-
 std::string ui_language_name(std::uint16_t language_id,
                              const LocaleNameFunction& lcid_to_locale_name) {
   if (!lcid_to_locale_name) return {};

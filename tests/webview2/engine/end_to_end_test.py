@@ -51,17 +51,24 @@ START = [
     call("ICoreWebView2Controller::put_Bounds", "0 0 1360 860"),
     call("ICoreWebView2Controller2::put_DefaultBackgroundColor", "A 255 R 243 G 245 B 248"),
 ]
-SETTINGS = [
-    ("ICoreWebView2Settings::put_IsStatusBarEnabled", "0", 1),
-    ("ICoreWebView2Settings::put_AreDefaultContextMenusEnabled", "1", 1),
-    ("ICoreWebView2Settings::put_IsZoomControlEnabled", "1", 1),
-    ("ICoreWebView2Settings::put_AreDevToolsEnabled", "0", 1),
-    ("ICoreWebView2Settings::put_IsScriptEnabled", "1", 1),
-    ("ICoreWebView2Settings4::put_IsGeneralAutofillEnabled", "1", 4),
-    ("ICoreWebView2Settings5::put_IsPinchZoomEnabled", "1", 5),
-    ("ICoreWebView2Settings6::put_IsSwipeNavigationEnabled", "0", 6),
-    ("ICoreWebView2Settings9::put_IsNonClientRegionSupportEnabled", "1", 9),
-]
+
+
+def read_settings():
+    """The engine settings table shared with the host core's tests: (setter, value, version of the
+    settings interface that carries it). The window has its zoom hot keys."""
+    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
+    rows = []
+    table = tests / "data" / "engine" / "settings.tsv"
+    for line in table.read_text(encoding="utf-8").splitlines():
+        if not line or line.startswith("#") or line.startswith("setter\t"):
+            continue
+        setter, value = line.split("\t")
+        version = re.match(r"ICoreWebView2Settings(\d*)::", setter).group(1)
+        rows.append((setter, "1" if value == "zoom" else value, int(version or 1)))
+    return rows
+
+
+SETTINGS = read_settings()
 AFTER_SETTINGS = [
     call("ICoreWebView2Controller4::put_AllowExternalDrop", "0"),
     r"^ICoreWebView2::AddScriptToExecuteOnDocumentCreated ",

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/engine_start.h"
+#include "host/engine_settings.h"
 
 namespace larkomir::host {
 

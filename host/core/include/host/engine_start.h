@@ -2,13 +2,13 @@
 // options and the settings, in the order they are applied.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/engine_settings.h"
 #include "host/path.h"
 
 namespace larkomir::host {
@@ -37,32 +37,6 @@ struct ControllerOptions {
   std::optional<std::string> profile_name;  // none: the engine's default profile
   friend bool operator==(const ControllerOptions&, const ControllerOptions&) = default;
 };
-
-// One setter each. The interface named in the comment must be queried for; a runtime without it
-// skips the setting silently.
-enum class EngineSetting : std::uint8_t {
-  status_bar,                 // ICoreWebView2Settings::put_IsStatusBarEnabled
-  default_context_menus,      // ICoreWebView2Settings::put_AreDefaultContextMenusEnabled
-  zoom_control,               // ICoreWebView2Settings::put_IsZoomControlEnabled
-  dev_tools,                  // ICoreWebView2Settings::put_AreDevToolsEnabled
-  script,                     // ICoreWebView2Settings::put_IsScriptEnabled
-  general_autofill,           // ICoreWebView2Settings4::put_IsGeneralAutofillEnabled
-  pinch_zoom,                 // ICoreWebView2Settings5::put_IsPinchZoomEnabled
-  swipe_navigation,           // ICoreWebView2Settings6::put_IsSwipeNavigationEnabled
-  non_client_region_support,  // ICoreWebView2Settings9::put_IsNonClientRegionSupportEnabled
-};
-
-struct EngineSettingValue {
-  EngineSetting setting;
-  bool value;
-  friend bool operator==(const EngineSettingValue&, const EngineSettingValue&) = default;
-};
-
-using EngineSettings = std::array<EngineSettingValue, 9>;
-
-// The settings in the order they are applied, right after the web view is created. Both zoom
-// settings follow the window's zoom hot keys.
-[[nodiscard]] EngineSettings engine_settings(bool zoom_hotkeys);
 
 // LCIDToLocaleName(lcid, …, flags); nullopt when it fails.
 using LocaleNameFunction =

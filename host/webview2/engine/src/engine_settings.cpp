@@ -2,6 +2,8 @@
 
 #include <wrl/client.h>
 
+#include <type_traits>
+
 #include "failure.h"
 #include "host/engine_calls.h"
 
@@ -9,84 +11,43 @@ namespace larkomir::webview2 {
 namespace {
 
 using Microsoft::WRL::ComPtr;
+using Setter = HRESULT (*)(ICoreWebView2Settings&, bool);
 
-// Queries `Interface` and calls `setter` on it. S_FALSE: the runtime does not offer the interface.
-template <class Interface>
-HRESULT set_through(ICoreWebView2Settings& settings,
-                    HRESULT (STDMETHODCALLTYPE Interface::*setter)(BOOL), bool value) {
-  ComPtr<Interface> newer;
-  if (FAILED(settings.QueryInterface(IID_PPV_ARGS(&newer))) || !newer) return S_FALSE;
-  return (newer.Get()->*setter)(value ? TRUE : FALSE);
-}
-
-struct Setter {
-  const char* name;
-  HRESULT (*apply)(ICoreWebView2Settings&, bool);
-};
-
-Setter setter_of(host::EngineSetting setting) {
-  using host::EngineSetting;
-  switch (setting) {
-    case EngineSetting::status_bar:
-      return {"ICoreWebView2Settings::put_IsStatusBarEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return s.put_IsStatusBarEnabled(v ? TRUE : FALSE);
-              }};
-    case EngineSetting::default_context_menus:
-      return {"ICoreWebView2Settings::put_AreDefaultContextMenusEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return s.put_AreDefaultContextMenusEnabled(v ? TRUE : FALSE);
-              }};
-    case EngineSetting::zoom_control:
-      return {"ICoreWebView2Settings::put_IsZoomControlEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return s.put_IsZoomControlEnabled(v ? TRUE : FALSE);
-              }};
-    case EngineSetting::dev_tools:
-      return {"ICoreWebView2Settings::put_AreDevToolsEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return s.put_AreDevToolsEnabled(v ? TRUE : FALSE);
-              }};
-    case EngineSetting::script:
-      return {"ICoreWebView2Settings::put_IsScriptEnabled", [](ICoreWebView2Settings& s, bool v) {
-                return s.put_IsScriptEnabled(v ? TRUE : FALSE);
-              }};
-    case EngineSetting::general_autofill:
-      return {"ICoreWebView2Settings4::put_IsGeneralAutofillEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return set_through(s, &ICoreWebView2Settings4::put_IsGeneralAutofillEnabled, v);
-              }};
-    case EngineSetting::pinch_zoom:
-      return {"ICoreWebView2Settings5::put_IsPinchZoomEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return set_through(s, &ICoreWebView2Settings5::put_IsPinchZoomEnabled, v);
-              }};
-    case EngineSetting::swipe_navigation:
-      return {"ICoreWebView2Settings6::put_IsSwipeNavigationEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return set_through(s, &ICoreWebView2Settings6::put_IsSwipeNavigationEnabled, v);
-              }};
-    case EngineSetting::non_client_region_support:
-      return {"ICoreWebView2Settings9::put_IsNonClientRegionSupportEnabled",
-              [](ICoreWebView2Settings& s, bool v) {
-                return set_through(s, &ICoreWebView2Settings9::put_IsNonClientRegionSupportEnabled,
-                                   v);
-              }};
+// Calls `setter` on `Interface`, queried from `settings` unless it is the base interface.
+// S_FALSE: the runtime does not offer the interface.
+template <class Interface, HRESULT (STDMETHODCALLTYPE Interface::*setter)(BOOL)>
+HRESULT set_through(ICoreWebView2Settings& settings, bool value) {
+  if constexpr (std::is_same_v<Interface, ICoreWebView2Settings>) {
+    return (settings.*setter)(value ? TRUE : FALSE);
+  } else {
+    ComPtr<Interface> newer;
+    if (FAILED(settings.QueryInterface(IID_PPV_ARGS(&newer))) || !newer) return S_FALSE;
+    return (newer.Get()->*setter)(value ? TRUE : FALSE);
   }
-  return {"unknown engine setting", [](ICoreWebView2Settings&, bool) { return E_INVALIDARG; }};
 }
+
+// Indexed by host::EngineSetting: both come from the same rows.
+constexpr Setter setters[] = {
+#define LARKOMIR_ENGINE_SETTING(name, interface, setter, value) \
+  &set_through<interface, &interface::setter>,
+#include "host/engine_settings.def"
+#undef LARKOMIR_ENGINE_SETTING
+};
+static_assert(std::size(setters) == host::engine_setting_count);
 
 }  // namespace
 
 std::expected<void, host::Error> apply_engine_settings(
     ICoreWebView2Settings& settings, std::span<const host::EngineSettingValue> values) {
   for (const auto& [setting, value] : values) {
-    const auto setter = setter_of(setting);
-    const HRESULT result = setter.apply(settings, value);
+    const auto index = static_cast<std::size_t>(setting);
+    const auto name = host::setter_name(setting);
+    const HRESULT result =
+        index < std::size(setters) ? setters[index](settings, value) : E_INVALIDARG;
     if (FAILED(result) && host::failure_ends_start({setting, value})) {
-      return std::unexpected(web_view_failure(setter.name, result));
+      return std::unexpected(web_view_failure(name, result));
     }
-    warn_on_failure("webview2::settings", setter.name, result);
+    warn_on_failure("webview2::settings", name, result);
   }
   return {};
 }

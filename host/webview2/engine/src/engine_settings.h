@@ -4,7 +4,7 @@
 #include <expected>
 #include <span>
 
-#include "host/engine_start.h"
+#include "host/engine_settings.h"
 #include "host/error.h"
 #include "webview2/abi/interfaces.h"
 
