@@ -45,5 +45,5 @@ for case in json.load(open("tests/data/wpt-url/urltestdata.json", encoding="utf-
             (corpus / hashlib.sha1(data).hexdigest()).write_bytes(data)
 PY
 
-exec "$build_dir/tests/fuzz/url_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+exec "$build_dir/tests/url/fuzz/url_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -artifact_prefix="$build_dir/fuzz-artifacts/" "$@" "$corpus"

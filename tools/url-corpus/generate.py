@@ -4,7 +4,7 @@
 A line is an input, or an input, a tab and the base URL it is relative to. The output is
 deterministic (fixed seed), so the committed file only changes when this script does.
 
-Usage: tools/url-corpus/generate.py [count=12000] > tests/bench/generated/url_corpus.tsv
+Usage: tools/url-corpus/generate.py [count=12000] > tests/url/bench/generated/url_corpus.tsv
 """
 import random
 import sys

@@ -2,7 +2,7 @@
 // Microsoft's WebView2 API reference (interface set of SDK release 1.0.3719.77). Microsoft's SDK
 // header is not used. Every interface on the way to a method we call is declared in full, in
 // vtable order: the position of a virtual function here is its slot in the runtime's vtable, so
-// nothing may be added, removed or reordered. tests/webview2 checks every slot and IID against
+// nothing may be added, removed or reordered. tests/host/webview2 checks every slot and IID against
 // the published table in tests/data/webview2/abi.tsv.
 //
 // Rules that keep the layout right with g++ (mingw-w64):

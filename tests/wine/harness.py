@@ -1,5 +1,5 @@
 """Runs Windows programs of ours under Wine on a virtual X display and talks to them through
-larkomir-test-helper.exe. See tests/windows/README.md.
+larkomir-test-helper.exe. See tests/wine/README.md.
 
 Every wait is on a condition with a generous deadline: the tests share a loaded 2-core machine.
 """
@@ -17,7 +17,7 @@ from pathlib import Path
 DEADLINE_S = 90.0
 
 def given(name):
-    """A setting that larkomir_add_wine_test (tests/windows/WineTests.cmake) puts into the
+    """A setting that larkomir_add_wine_test (tests/wine/WineTests.cmake) puts into the
     environment; without it the harness would work in the wrong place, so it stops."""
     value = os.environ.get(name)
     if not value:

@@ -1,6 +1,6 @@
 // larkomir-test-helper.exe: what the Wine tests need to do from inside Windows: find windows by
 // title, read them and act on them the way the user or the system would, and hold named
-// objects. Every command prints one JSON object on one line. See tests/windows/README.md.
+// objects. Every command prints one JSON object on one line. See tests/wine/README.md.
 
 #include <windows.h>
 

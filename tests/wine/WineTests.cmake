@@ -1,9 +1,9 @@
 # Wine tests: Windows programs of ours run under Wine, on a virtual X display, in a private prefix
-# under the build directory that is created once. See tests/windows/README.md.
+# under the build directory that is created once. See tests/wine/README.md.
 #
 #   larkomir_add_wine_test(<name> SCRIPT <script.py> [ARGS <argument>...])
 #
-# runs `/usr/bin/python3 <script.py> <argument>...` with tests/windows/wine on PYTHONPATH, so the
+# runs `/usr/bin/python3 <script.py> <argument>...` with tests/wine on PYTHONPATH, so the
 # script can `import harness`, and with the environment the harness reads:
 #   LARKOMIR_BIN_DIR      ${CMAKE_BINARY_DIR}/bin, where every executable of the build lands
 #   LARKOMIR_WINE_PREFIX  the shared prefix
@@ -17,7 +17,7 @@ find_program(LARKOMIR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUI
 # includes this file first.
 function(larkomir_wine_environment out)
   set(${out}
-    "PYTHONPATH=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine"
+    "PYTHONPATH=${CMAKE_CURRENT_FUNCTION_LIST_DIR}"
     "LARKOMIR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "LARKOMIR_WINE_PREFIX=${CMAKE_BINARY_DIR}/wine/prefix"
     "LARKOMIR_RESOURCES=${PROJECT_SOURCE_DIR}/resources"

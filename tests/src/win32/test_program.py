@@ -3,7 +3,7 @@ single-instance guard, the end of the process, the start-up failure report, the 
 notice, the web data folder and the default window icon.
 
 The program finds its web engine through the WebView2 loader. Every test but the missing-runtime
-one gives it the runtime double (tests/webview2/runtime_double) the way the loader documents it,
+one gives it the runtime double (tests/host/webview2/runtime_double) the way the loader documents it,
 through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER in the program's environment; the program itself sets
 nothing for it.
 
