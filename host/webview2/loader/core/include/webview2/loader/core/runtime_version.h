@@ -4,6 +4,7 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,7 +14,16 @@ namespace larkomir::webview2::loader {
 struct RuntimeVersion {
   std::array<std::uint32_t, 4> parts{};
 
-  friend auto operator<=>(const RuntimeVersion&, const RuntimeVersion&) = default;
+  // Part by part: libc++ 16 (the fuzzing build's library) gives std::array no operator<=> to
+  // default to.
+  friend constexpr std::strong_ordering operator<=>(const RuntimeVersion& left,
+                                                    const RuntimeVersion& right) noexcept {
+    for (std::size_t i = 0; i < left.parts.size(); ++i) {
+      if (left.parts[i] != right.parts[i]) return left.parts[i] <=> right.parts[i];
+    }
+    return std::strong_ordering::equal;
+  }
+  friend constexpr bool operator==(const RuntimeVersion&, const RuntimeVersion&) = default;
 };
 
 // Exactly four dot-separated decimal numbers, each fitting 32 bits; anything else is no version.
