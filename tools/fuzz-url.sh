@@ -8,23 +8,9 @@ seconds="${1:-60}"
 build_dir="${2:-build/linux-fuzz}"
 shift $(($# < 2 ? $# : 2))
 
-# libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
-# fuzz build uses LLVM's own libc++ 16, which has std::expected. Debian's libFuzzer runtime is
-# itself built against libstdc++, which is linked as well (the two do not share symbols). The
-# linux-fuzz preset carries both flags.
-packages=(clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The linux-fuzz preset: clang 16 with LLVM's libc++ 16. Debian's libFuzzer runtime is itself built
+# against libstdc++, which is linked as well (the two do not share symbols).
+tools/install-deps.sh fuzz
 
 cmake --preset linux-fuzz -B "$build_dir" >/dev/null
 cmake --build "$build_dir" -j2 --target url_fuzzer

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a set of needs requires, and nothing when they are all there.
-# Usage: tools/install-deps.sh build|test
+# Usage: tools/install-deps.sh build|test|fuzz
 set -euo pipefail
 
 build_packages=(
@@ -10,8 +10,12 @@ build_packages=(
   wine wine64 python3
   nsis
 )
+# libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
+# fuzzing build uses LLVM's own libc++ 16, which has std::expected (preset linux-fuzz).
+fuzz_packages=(cmake ninja-build clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev)
 test_packages=(
   "${build_packages[@]}"
+  "${fuzz_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   xvfb xauth python3-pefile nodejs
   osslsigncode openssl
@@ -20,7 +24,8 @@ test_packages=(
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  fuzz) wanted=("${fuzz_packages[@]}") ;;
+  *) echo "usage: $0 build|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()
