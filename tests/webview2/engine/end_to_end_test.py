@@ -293,6 +293,26 @@ def cancelled_navigation_then_crash():
         never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
 
 
+def overlapping_navigations():
+    """Navigations overlap: the reports page (1) replaced by the orders page (2) before it
+    completes, then a navigation the program cancels (3). The completions of 3 (cancelled) and 1
+    (replaced) arrive before that of 2: the page a browser crash restores is still the orders page."""
+    return Case(
+        script=[first_navigate("NavigationStarting", REPORTS, "1"),
+                first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationStarting", OTHER_PAGE, "1"),
+                first_navigate("NavigationCompleted", "0", "9", "1"),  # CONNECTION_ABORTED
+                first_navigate("NavigationCompleted", "1", "0", "2"),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/(orders|reports)?$",
+        done_count=2,
+        in_order=[r"^NavigationCompleted id 3 success 0 status 14$",
+                  r"^NavigationCompleted id 1 success 0 status 9$",
+                  r"^NavigationCompleted id 2 success 1 status 0$", r"^raise BrowserCrash$",
+                  call("ICoreWebView2::Navigate", ORDERS)],
+        never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
+
+
 # Addresses the page navigates to by itself; the double's script holds neither white space nor "#".
 CONTENT_NAVIGATIONS = ["data:text/html,<b>hi</b>", "javascript:alert(1)"]
 
@@ -518,6 +538,8 @@ CASES = {
     # A navigation the program cancels completes with IsSuccess 0 (OPERATION_CANCELED), a failed
     # one too; neither becomes the page a browser crash restores.
     "cancelled_navigation_then_crash": cancelled_navigation_then_crash(),
+    # Overlapping navigations: only the completion of the last one allowed commits its page.
+    "overlapping_navigations": overlapping_navigations(),
     # Where the runtime's behaviour is not documented, one case per reading, the same assertions.
     "content_navigation_fires": content_navigation("fires"),
     "content_navigation_silent": content_navigation("silent"),

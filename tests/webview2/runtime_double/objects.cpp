@@ -785,9 +785,11 @@ class WebView : public ComObject<StubICoreWebView2_18> {
       }
       log_call("ProcessFailed handled");
     } else if (event.event == "NavigationCompleted") {
-      // The latest navigation's, with the scripted web error status (default UNKNOWN, 0).
-      complete_navigation(navigation_id_, argument(0) == L"1",
-                          event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
+      // With the scripted web error status (default UNKNOWN, 0), for the scripted navigation id
+      // (default the latest).
+      const auto& arguments = event.arguments;
+      complete_navigation(arguments.size() > 2 ? std::stoull(arguments[2]) : navigation_id_,
+                          argument(0) == L"1", arguments.size() > 1 ? std::stoi(arguments[1]) : 0);
     } else if (event.event == "BrowserCrash") {
       // The browser process ends: the web view and its controller are closed at once;
       // ProcessFailed and BrowserProcessExited follow, in either order.

@@ -60,8 +60,8 @@
 //                                    ServerCertificateErrorDetected <request uri>
 //                                    LaunchingExternalUriScheme <uri> <initiating origin>
 //                                    ProcessFailed <kind, any number, newer kinds included>
-//                                    NavigationCompleted <success 0|1> [web error status]
-//                                      (for the latest navigation id)
+//                                    NavigationCompleted <success 0|1> [web error status [id]]
+//                                      (for that navigation id, by default the latest)
 //                                    BrowserCrash failed-first|exited-first|failed-only
 //                                      (the web view and controller closed at once, every later
 //                                      call 0x8007139F; ProcessFailed of the browser kind and
