@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_report.h"
@@ -89,6 +90,13 @@ void expect_log(const DoubleSession& session, const std::vector<std::string>& ex
   message += "--- actual\n";
   for (const auto& line : actual) message += line + "\n";
   larkomir::webview2::test_report::fail(message);
+}
+
+bool logged(const DoubleSession& session, const std::string& line) {
+  for (const auto& found : session.lines()) {
+    if (found == line) return true;
+  }
+  return false;
 }
 
 // Pumps messages until done() holds; false after 30 s (a loaded machine), so that nothing hangs.
@@ -298,6 +306,8 @@ void whole_start() {
   web_view->add_NavigationStarting(on_navigation.Get(), &token);
   web_view->Navigate(L"https://app.larkomir.ru/");
   expect(pump_until([&] { return navigations == 1; }), "the scripted event is raised");
+  expect(pump_until([&] { return logged(session, "NavigationCompleted handled"); }),
+         "the cancelled navigation completes");
 
   const std::string client_size =
       std::to_string(client.right) + "x" + std::to_string(client.bottom);
@@ -332,6 +342,10 @@ void whole_start() {
       "ICoreWebView2NavigationStartingEventArgs::get_Uri",
       "ICoreWebView2NavigationStartingEventArgs::put_Cancel 1",
       "NavigationStarting cancelled 1",
+      // The cancelled navigation completes, from the message loop.
+      "raise NavigationCompleted",
+      "NavigationCompleted id 1 success 0 status 14",
+      "NavigationCompleted handled",
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
   expect_log(session, expected);
@@ -697,6 +711,143 @@ void run() {
 }  // namespace registry_case
 
 // The loader's own refusals, before any runtime is looked at.
+// Every object of the double belongs to the thread that created the environment: a call from
+// another thread, a deferral's Complete included, fails with RPC_E_WRONG_THREAD without running
+// and is logged; the same calls then succeed on the UI thread.
+void wrong_thread() {
+  DoubleSession session{L"wrong_thread",
+                        "after ICoreWebView2::Navigate raise NewWindowRequested "
+                        "https://popup.example/ 1\n"};
+  const auto started = start_web_view();
+  if (!started) return;
+  const auto& [window, controller, web_view] = *started;
+  ComPtr<ICoreWebView2Settings> settings;
+  web_view->get_Settings(&settings);
+  ComPtr<ICoreWebView2Deferral> deferral;
+  auto on_new_window = wv::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [&deferral](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+        args->put_Handled(TRUE);
+        return args->GetDeferral(&deferral);
+      });
+  EventRegistrationToken token{};
+  web_view->add_NewWindowRequested(on_new_window.Get(), &token);
+  web_view->Navigate(L"https://app.larkomir.ru/");
+  expect(pump_until([&] { return deferral != nullptr; }), "a deferral was taken");
+  if (!deferral || !settings) return;
+
+  struct Call {
+    const char* logged_as;
+    std::function<HRESULT()> make;
+    HRESULT result = S_OK;
+  };
+  std::vector<Call> calls{
+      {"ICoreWebView2::Navigate", [&] { return web_view->Navigate(L"https://app.larkomir.ru/x"); }},
+      {"ICoreWebView2Controller::put_Bounds",
+       [&] {
+         return controller->put_Bounds(RECT{0, 0, 10, 10});
+       }},
+      {"ICoreWebView2Settings::put_IsScriptEnabled",
+       [&] { return settings->put_IsScriptEnabled(FALSE); }},
+      {"ICoreWebView2::ExecuteScript",  // not implemented by the double: checked all the same
+       [&] { return web_view->ExecuteScript(L"1", nullptr); }},
+      {"ICoreWebView2Deferral::Complete", [&] { return deferral->Complete(); }},
+  };
+  std::thread other{[&calls] {
+    for (auto& call : calls) call.result = call.make();
+  }};
+  other.join();
+  for (const auto& call : calls) {
+    expect(call.result == RPC_E_WRONG_THREAD,
+           std::string{call.logged_as} + " from another thread: " + hex(call.result));
+    expect(
+        logged(session, std::string{call.logged_as} + " called from another thread -> 0x8001010E"),
+        std::string{call.logged_as} + " from another thread logged");
+  }
+  expect(!logged(session, "ICoreWebView2::Navigate https://app.larkomir.ru/x") &&
+             !logged(session, "ICoreWebView2Deferral::Complete") &&
+             !logged(session, "NewWindowRequested handled 1 new window none"),
+         "nothing refused ran");
+  expect(deferral->Complete() == S_OK && controller->put_Bounds(RECT{0, 0, 10, 10}) == S_OK,
+         "the UI thread's calls succeed");
+  expect(logged(session, "NewWindowRequested handled 1 new window none"),
+         "the event completes from the UI thread");
+  DestroyWindow(window);
+}
+
+// A deferral released without Complete is logged; under one reading its event then completes, under
+// the other it never does.
+void deferral_released(bool completes) {
+  DoubleSession session{completes ? L"deferral_released_completes" : L"deferral_released_waits",
+                        std::string{"deferral-release "} + (completes ? "completes" : "waits") +
+                            "\nafter ICoreWebView2::Navigate raise NewWindowRequested "
+                            "https://popup.example/ 1\n"};
+  const auto started = start_web_view();
+  if (!started) return;
+  const auto& [window, controller, web_view] = *started;
+  ComPtr<ICoreWebView2Deferral> deferral;
+  auto on_new_window = wv::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [&deferral](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+        return args->GetDeferral(&deferral);
+      });
+  EventRegistrationToken token{};
+  web_view->add_NewWindowRequested(on_new_window.Get(), &token);
+  web_view->Navigate(L"https://app.larkomir.ru/");
+  expect(pump_until([&] { return deferral != nullptr; }), "a deferral was taken");
+  deferral.Reset();
+  expect(logged(session, "ICoreWebView2Deferral released without Complete"), "the release logged");
+  expect(logged(session, "NewWindowRequested handled 0 new window none") == completes,
+         completes ? "the event completes on release" : "the event waits");
+  DestroyWindow(window);
+}
+
+// After Close, or once the parent window is gone, every method of the web view and the controller
+// fails with HRESULT_FROM_WIN32(ERROR_INVALID_STATE), those the double does not implement
+// included; Close itself still works.
+void closed_state() {
+  constexpr auto closed = static_cast<HRESULT>(0x8007139F);
+  for (const bool parent_destroyed : {false, true}) {
+    DoubleSession session{parent_destroyed ? L"closed_state_parent" : L"closed_state_close", ""};
+    const auto started = start_web_view();
+    if (!started) return;
+    const auto& [window, controller, web_view] = *started;
+    const std::string how = parent_destroyed ? "parent destroyed: " : "closed: ";
+    UINT32 process_id = 0;
+    expect(web_view->get_BrowserProcessId(&process_id) == S_OK && process_id != 0,
+           "open: the browser process id");
+    if (parent_destroyed) {
+      DestroyWindow(window);
+    } else {
+      controller->Close();
+    }
+    ComPtr<ICoreWebView2Settings> settings;
+    ComPtr<ICoreWebView2> again;
+    BOOL visible = FALSE;
+    EventRegistrationToken token{};
+    auto on_navigation = wv::make_callback<ICoreWebView2NavigationStartingEventHandler>(
+        [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*) { return S_OK; });
+    const std::vector<std::pair<const char*, HRESULT>> results{
+        {"get_BrowserProcessId", web_view->get_BrowserProcessId(&process_id)},
+        {"Navigate", web_view->Navigate(L"https://app.larkomir.ru/")},
+        {"get_Settings", web_view->get_Settings(&settings)},
+        {"ExecuteScript", web_view->ExecuteScript(L"1", nullptr)},
+        {"add_NavigationStarting", web_view->add_NavigationStarting(on_navigation.Get(), &token)},
+        {"PostWebMessageAsJson", web_view->PostWebMessageAsJson(L"{}")},
+        {"put_Bounds", controller->put_Bounds(RECT{0, 0, 10, 10})},
+        {"get_IsVisible", controller->get_IsVisible(&visible)},
+        {"MoveFocus", controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC)},
+        {"get_CoreWebView2", controller->get_CoreWebView2(&again)},
+        {"SetBoundsAndZoomFactor", controller->SetBoundsAndZoomFactor(RECT{}, 1.0)},
+    };
+    for (const auto& [name, result] : results) {
+      expect(result == closed, how + name + ": " + hex(result));
+    }
+    expect(logged(session, "ICoreWebView2::get_BrowserProcessId -> 0x8007139F (closed)"),
+           how + "the refusal logged");
+    expect(controller->Close() == S_OK, how + "Close still works");
+    if (!parent_destroyed) DestroyWindow(window);
+  }
+}
+
 void refusals() {
   DoubleSession session{L"refusals", ""};
   SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
@@ -743,6 +894,10 @@ int wmain(int argc, wchar_t** argv) {
       {L"overrides", overrides},
       {L"registry", registry_case::run},
       {L"refusals", refusals},
+      {L"wrong_thread", wrong_thread},
+      {L"closed_state", closed_state},
+      {L"deferral_released_waits", [] { deferral_released(false); }},
+      {L"deferral_released_completes", [] { deferral_released(true); }},
   };
   const auto selected = argc == 2 ? cases.find(argv[1]) : cases.end();
   if (selected == cases.end() || double_folder.empty() || work.empty()) {

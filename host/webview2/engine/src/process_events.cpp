@@ -23,7 +23,7 @@ void keep(win32::Subscription& slot, std::expected<win32::Subscription, HRESULT>
 
 void ProcessEvents::subscribe(const ComPtr<ICoreWebView2>& web_view,
                               const ComPtr<ICoreWebView2Environment>& environment,
-                              host::WebViewEventSink& events) {
+                              host::WebViewEventSink& events, AllowedNavigation& allowed) {
   host::WebViewEventSink* sink = &events;
   auto failed = make_callback<ICoreWebView2ProcessFailedEventHandler>(
       [sink](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT {
@@ -39,8 +39,11 @@ void ProcessEvents::subscribe(const ComPtr<ICoreWebView2>& web_view,
        "ICoreWebView2::add_ProcessFailed");
 
   auto completed = make_callback<ICoreWebView2NavigationCompletedEventHandler>(
-      [sink](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) -> HRESULT {
+      [sink, allowed = &allowed](ICoreWebView2*,
+                                 ICoreWebView2NavigationCompletedEventArgs* args) -> HRESULT {
         if (args == nullptr) return E_INVALIDARG;
+        UINT64 id = 0;
+        if (FAILED(args->get_NavigationId(&id)) || !allowed->completes(id)) return S_OK;
         BOOL success = FALSE;
         if (FAILED(args->get_IsSuccess(&success))) success = FALSE;
         sink->navigation_completed(success != FALSE);

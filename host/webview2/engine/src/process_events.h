@@ -5,6 +5,7 @@
 
 #include <wrl/client.h>
 
+#include "allowed_navigation.h"
 #include "host/platform.h"
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
@@ -14,11 +15,12 @@ namespace larkomir::webview2 {
 class ProcessEvents {
  public:
   // A subscription the runtime refuses is a warning: the page is shown all the same, without
-  // recovery. BrowserProcessExited needs ICoreWebView2Environment5. `events` must outlive the
+  // recovery. BrowserProcessExited needs ICoreWebView2Environment5. NavigationCompleted reaches
+  // the sink only for the navigation `allowed` names. `events` and `allowed` must outlive the
   // subscriptions.
   void subscribe(const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view,
                  const Microsoft::WRL::ComPtr<ICoreWebView2Environment>& environment,
-                 host::WebViewEventSink& events);
+                 host::WebViewEventSink& events, AllowedNavigation& allowed);
   // The web view's two events go; BrowserProcessExited stays until reset().
   void unsubscribe_web_view() noexcept;
   void reset() noexcept;

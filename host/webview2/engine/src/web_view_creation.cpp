@@ -219,7 +219,8 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
       !subscribed) {
     return Failure{std::move(subscribed.error())};
   }
-  view->process_events_.subscribe(view->web_view_, view->environment_, events);
+  view->process_events_.subscribe(view->web_view_, view->environment_, events,
+                                  view->events_.allowed_navigation());
 
   warn_unless_fatal(host::EngineCall::focus, "ICoreWebView2Controller::MoveFocus",
                     view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));

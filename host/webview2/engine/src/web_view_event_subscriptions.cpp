@@ -70,7 +70,7 @@ host::WindowFeatures read_features(ComPtr<ICoreWebView2WindowFeatures> features,
 }
 
 // NavigationStarting: the top-level document is about to move (redirects included).
-HRESULT on_navigation_starting(host::WebViewEventSink& events,
+HRESULT on_navigation_starting(host::WebViewEventSink& events, AllowedNavigation& allowed,
                                ICoreWebView2NavigationStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
   try {
@@ -81,6 +81,9 @@ HRESULT on_navigation_starting(host::WebViewEventSink& events,
       return args->put_Cancel(TRUE);
     }
     if (events.navigation_starting(uri.utf8())) return args->put_Cancel(TRUE);
+    UINT64 id = 0;
+    allowed.started(SUCCEEDED(args->get_NavigationId(&id)) ? std::optional<UINT64>{id}
+                                                           : std::nullopt);
     return S_OK;
   } catch (...) {
     return args->put_Cancel(TRUE);
@@ -206,8 +209,9 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
   };
 
   auto navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
-      [sink](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
-        return on_navigation_starting(*sink, args);
+      [sink, allowed = &allowed_navigation_](
+          ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        return on_navigation_starting(*sink, *allowed, args);
       });
   if (auto taken = take(
           navigation_starting_,

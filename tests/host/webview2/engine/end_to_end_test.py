@@ -137,6 +137,14 @@ class Case:
     prepare: object = None  # before the start: prepare(session, runtime folder as a Windows path)
     closed_by_act: bool = False  # act closes the window itself; the process must end with 0
     report: str = None  # ends_by_itself after showing the failure report with this text
+    exit_code: int = FAILED_START_EXIT_CODE  # how a case that ends_by_itself ends
+
+
+# In every case, checked once the process has ended: no call from a thread other than the one that
+# created the environment, and every deferral the program took completed (none released without
+# Complete, none left at exit).
+ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released without Complete$",
+                r"^ICoreWebView2Deferral never completed"]
 
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
@@ -205,6 +213,7 @@ def minimise_while_starting(session, log):
 FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
                   "Runtime, и запустите приложение снова.\n\n")
 ORDERS = "https://app.larkomir.ru/orders"
+REPORTS = "https://app.larkomir.ru/reports"
 
 
 def first_navigate(event, *arguments):
@@ -269,6 +278,137 @@ def check_bridge_answers(lines):
                 for *_, answer in BRIDGE_MESSAGES if answer is not None]
     if answers != expected:
         raise AssertionError(f"bridge answers {answers}, expected {expected}")
+
+
+def cancelled_navigation_then_crash():
+    """On the orders page, a navigation that failed and one the program cancelled (completed with
+    IsSuccess 0 and OPERATION_CANCELED, 14): the page restored after a browser crash is the orders
+    page, from neither of them."""
+    return Case(
+        script=[first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("NavigationStarting", REPORTS, "1"),
+                first_navigate("NavigationCompleted", "0", "12"),  # CANNOT_CONNECT
+                first_navigate("NavigationStarting", OTHER_PAGE, "1"),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=call("ICoreWebView2::Navigate", ORDERS),
+        in_order=[r"^NavigationCompleted id 2 success 0 status 12$",
+                  call("NavigationStarting cancelled", "1"), r"^raise NavigationCompleted$",
+                  r"^NavigationCompleted id 3 success 0 status 14$",
+                  r"^NavigationCompleted handled$", r"^raise BrowserCrash$",
+                  call("ICoreWebView2::Navigate", ORDERS)],
+        never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
+
+
+def overlapping_navigations():
+    """Navigations overlap: the reports page (1) replaced by the orders page (2) before it
+    completes, then a navigation the program cancels (3). The completions of 3 (cancelled) and 1
+    (replaced) arrive before that of 2: the page a browser crash restores is still the orders page."""
+    return Case(
+        script=[first_navigate("NavigationStarting", REPORTS, "1"),
+                first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationStarting", OTHER_PAGE, "1"),
+                first_navigate("NavigationCompleted", "0", "9", "1"),  # CONNECTION_ABORTED
+                first_navigate("NavigationCompleted", "1", "0", "2"),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/(orders|reports)?$",
+        done_count=2,
+        in_order=[r"^NavigationCompleted id 3 success 0 status 14$",
+                  r"^NavigationCompleted id 1 success 0 status 9$",
+                  r"^NavigationCompleted id 2 success 1 status 0$", r"^raise BrowserCrash$",
+                  call("ICoreWebView2::Navigate", ORDERS)],
+        never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
+
+
+# Addresses the page navigates to by itself; the double's script holds neither white space nor "#".
+CONTENT_NAVIGATIONS = ["data:text/html,<b>hi</b>", "javascript:alert(1)"]
+
+
+def content_navigation(reading):
+    """A top-level data: or javascript: navigation of the page, with NavigationStarting (the
+    program cancels it) or without (nothing of the program runs, the page completes there): either
+    way the program goes on, and a browser crash restores the last page it allowed."""
+    return Case(
+        script=[f"content-navigation {reading}",
+                first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationCompleted", "1"),
+                *[first_navigate("ContentNavigation", uri) for uri in CONTENT_NAVIGATIONS],
+                first_navigate("BrowserCrash", "failed-first")],
+        done=call("ICoreWebView2::Navigate", ORDERS),
+        in_order=[r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", ORDERS)],
+        counts={r"^ContentNavigation (data|javascript):": len(CONTENT_NAVIGATIONS)},
+        never=[r"^ICoreWebView2::Navigate (data|javascript):", r"^ContentNavigation .* navigated$"
+               if reading == "fires" else r"^ContentNavigation .* cancelled$"])
+
+
+def check_bounds_after_hidden(lines):
+    """The web view ends with the client area's bounds, accepted: a refusal while hidden is made up
+    for once the window is shown again."""
+    calls = [i for i, line in enumerate(lines)
+             if line.startswith("ICoreWebView2Controller::put_Bounds ")]
+    if not calls:
+        raise AssertionError("no put_Bounds")
+    last = calls[-1]
+    if lines[last].endswith(" 0 0 0 0") or (last + 1 < len(lines)
+                                            and "refused while hidden" in lines[last + 1]):
+        raise AssertionError(f"the last bounds were not accepted: {lines[last:last + 2]}")
+
+
+def hidden_parent(reading):
+    """put_Bounds and put_IsVisible while the window is minimised: accepted, or failing with one
+    of three errors; the start goes on and the page is shown again at the window's size."""
+    refused = reading != "accept"
+    return Case(
+        script=["environment-waits-for {scratch}\\release", f"hidden-parent {reading}"],
+        done=r"^environment creation waits for", act=minimise_while_starting,
+        counts={call("ICoreWebView2Controller::put_IsVisible", "0"): 2,
+                call("ICoreWebView2Controller::put_IsVisible", "1"): 2,
+                r"^ICoreWebView2Controller::put_IsVisible refused while hidden": 2 if refused else 0},
+        blocks=[[r"^ICoreWebView2Controller::put_Bounds refused while hidden"]] if refused else [],
+        check=check_bounds_after_hidden)
+
+
+def new_window_then_close(reading):
+    """A new window requested, and the window closed before the program's decision runs: the
+    deferral it took is still completed (never released without Complete, never left at exit),
+    whatever a released deferral would mean to the runtime."""
+    return Case(
+        script=[f"deferral-release {reading}",
+                after_navigate("NewWindowRequested", "https://evil.example/popup", "1", "close")],
+        ends_by_itself=True, exit_code=0,
+        in_order=[r"^ICoreWebView2NewWindowRequestedEventArgs::GetDeferral$",
+                  r"^the user closes the window$", r"^ICoreWebView2Deferral::Complete$",
+                  r"^NewWindowRequested handled 1 new window none$"],
+        never=[r"put_NewWindow"], counts={r"^ICoreWebView2Deferral::Complete$": 1})
+
+
+def web_message_limit(reading):
+    """An answer longer than a limit the runtime might have (none documented): with no limit,
+    dropped, or refused with E_INVALIDARG; the program posts it once, then answers the next request
+    as before."""
+    long_name = 3000 * "a"  # the answer, over 4096 bytes of UTF-16, names the command
+    requests = ['{"id":1,"command":"' + long_name + '"}', GREET % 2]
+    expected = [{"id": 1, "ok": False, "error": f"Command {long_name} not found"},
+                {"id": 2, "ok": False, "error": "Command greet not found"}]
+
+    def check(lines):
+        prefix = "ICoreWebView2::PostWebMessageAsJson {"
+        answers = [json.loads(line[len(prefix) - 1:]) for line in lines if line.startswith(prefix)]
+        if answers != expected:
+            raise AssertionError(f"bridge answers {answers}")
+
+    over = {"none": None, "drop": r": dropped$", "fail": r" -> E_INVALIDARG$"}[reading]
+    return Case(
+        script=([] if over is None else [f"web-message-limit 4096 {reading}"]) +
+        [after_navigate("WebMessageReceived", SERVICE_PAGE, "string", request)
+         for request in requests],
+        done=r"^WebMessageReceived handled$", done_count=len(requests), check=check,
+        counts={r"^ICoreWebView2::PostWebMessageAsJson over the limit":
+                0 if over is None else 1},
+        blocks=[] if over is None else [[r'^ICoreWebView2::PostWebMessageAsJson .*"id":1,',
+                                         r"^ICoreWebView2::PostWebMessageAsJson over the limit" +
+                                         over,
+                                         r'^ICoreWebView2::PostWebMessageAsJson .*"id":2,']])
 
 
 CASES = {
@@ -402,6 +542,23 @@ CASES = {
         report=FAILURE_PREFIX + "webview error: the web engine's browser process failed three "
                                 "times within a minute",
         counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3, r"^raise BrowserCrash$": 3}),
+    # A navigation the program cancels completes with IsSuccess 0 (OPERATION_CANCELED), a failed
+    # one too; neither becomes the page a browser crash restores.
+    "cancelled_navigation_then_crash": cancelled_navigation_then_crash(),
+    # Overlapping navigations: only the completion of the last one allowed commits its page.
+    "overlapping_navigations": overlapping_navigations(),
+    # Where the runtime's behaviour is not documented, one case per reading, the same assertions.
+    "content_navigation_fires": content_navigation("fires"),
+    "content_navigation_silent": content_navigation("silent"),
+    "hidden_parent_accepted": hidden_parent("accept"),
+    "hidden_parent_e_fail": hidden_parent("0x80004005"),
+    "hidden_parent_e_invalidarg": hidden_parent("0x80070057"),
+    "hidden_parent_closed_state": hidden_parent("0x8007139F"),
+    "new_window_then_close_waits": new_window_then_close("waits"),
+    "new_window_then_close_completes": new_window_then_close("completes"),
+    "web_message_no_limit": web_message_limit("none"),
+    "web_message_limit_drops": web_message_limit("drop"),
+    "web_message_limit_fails": web_message_limit("fail"),
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
     # Environment creation fails in either of the runtime's two ways: the call itself, or a
@@ -484,8 +641,9 @@ def run(name, runtime_folder):
                 if box["text"] != case.report:
                     raise AssertionError(f"report {box['text']!r}, expected {case.report!r}")
             code = program.wait()
-            if code != FAILED_START_EXIT_CODE:
-                raise AssertionError(f"a failed start ended the process with {code}")
+            if code != case.exit_code:
+                raise AssertionError(f"the process ended by itself with {code}, expected "
+                                     f"{case.exit_code}")
         else:
             done = re.compile(case.done)
             try:
@@ -527,6 +685,12 @@ def run(name, runtime_folder):
             code = program.wait()
             if code != 0:
                 raise AssertionError(f"closing the window ended the process with {code}")
+        lines = read_log(log)
+        try:
+            check_never(lines, ALWAYS_NEVER)
+        except AssertionError:
+            print("\n".join(lines))
+            raise
     print(f"{name}: passed")
 
 

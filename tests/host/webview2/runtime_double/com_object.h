@@ -1,9 +1,12 @@
-// Reference counting and QueryInterface for the double's objects.
+// Reference counting, QueryInterface and the check every call passes first (admit, run by
+// Guarded<Object> from the generated stubs) for the double's objects.
 #pragma once
 
 #include <windows.h>
 
 #include <initializer_list>
+
+#include "thread_affinity.h"
 
 namespace larkomir::webview2::runtime_double {
 
@@ -20,6 +23,10 @@ class ComObject : public Stub {
   }
 
  protected:
+  // Every method of the object's interfaces asks this first; an object with a state that refuses
+  // calls (closed) hides it with its own, which asks this one too.
+  HRESULT admit(const char* method) { return admit_calling_thread(method); }
+
   // Answers the IIDs the object implements (all in one vtable chain) and IUnknown.
   HRESULT answer(REFIID iid, void** object, std::initializer_list<IID> implemented) {
     if (object == nullptr) return E_POINTER;

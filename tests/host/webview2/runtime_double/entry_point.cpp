@@ -9,6 +9,7 @@
 #include "message_loop.h"
 #include "objects.h"
 #include "script.h"
+#include "thread_affinity.h"
 
 namespace {
 
@@ -56,6 +57,14 @@ void load_by_name(const std::wstring& name) {
 
 }  // namespace
 
+// A deferral the program took and never completed is reported when the process lets the double go.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_DETACH && deferrals_outstanding() > 0) {
+    log_call("ICoreWebView2Deferral never completed: " + std::to_string(deferrals_outstanding()));
+  }
+  return TRUE;
+}
+
 extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
     CreateWebViewEnvironmentWithOptionsInternal(
         bool check_running_instance, int runtime_type, PCWSTR user_data_folder,
@@ -65,6 +74,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
            (check_running_instance ? "1" : "0") + " runtimeType " + std::to_string(runtime_type) +
            " userDataFolder " + utf8(user_data_folder));
   if (handler == nullptr) return E_POINTER;
+  bind_to_calling_thread();
   for (const auto& name : script().load_by_name) load_by_name(name);
   log_options(environment_options);
   if (const HRESULT refusal = script().environment_refusal; FAILED(refusal)) {

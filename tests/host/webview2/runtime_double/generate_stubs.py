@@ -8,6 +8,11 @@ so a call the double does not expect still lands in the log, and a declaration t
 the table in a signature or in a method fails to compile (the override would not match, or the
 class would stay abstract).
 
+Guarded<Object> (one specialisation per such interface) is what the double hands out: every method
+of the chain first asks Object::admit(method) and answers its failure without running the method,
+so that a rule that holds for every call (the calling thread, the closed state) is checked in one
+place and no method escapes it.
+
 Usage: generate_stubs.py <abi.tsv> <output.h>
 """
 import csv
@@ -44,6 +49,13 @@ def main(source, output):
         "namespace larkomir::webview2::runtime_double {",
         "",
     ]
+    guarded = [
+        "// What the double hands out: Object with every method of its interface chain checked by",
+        "// Object::admit first.",
+        "template <class Object, class Leaf = typename Object::leaf_interface>",
+        "class Guarded;",
+        "",
+    ]
     for leaf in leaves:
         chain = []
         name = leaf
@@ -52,6 +64,8 @@ def main(source, output):
             name = bases[name]
         lines.append(f"class Stub{leaf} : public {leaf} {{")
         lines.append(" public:")
+        lines.append(f"  using leaf_interface = {leaf};")
+        lines.append("")
         for interface in chain:
             for row in methods[interface]:
                 types = parameter_types(row["signature"])
@@ -68,6 +82,27 @@ def main(source, output):
         lines.append(f"  ~Stub{leaf}() = default;")
         lines.append("};")
         lines.append("")
+        guarded.append(f"template <class Object>")
+        guarded.append(f"class Guarded<Object, {leaf}> final : public Object {{")
+        guarded.append(" public:")
+        guarded.append("  using Object::Object;")
+        for interface in chain:
+            for row in methods[interface]:
+                types = parameter_types(row["signature"])
+                names = [f"a{i}" for i in range(len(types))]
+                parameters = ", ".join(f"{t} {n}" for t, n in zip(types, names))
+                guarded.append(
+                    f"  HRESULT STDMETHODCALLTYPE {row['method']}({parameters}) override {{")
+                guarded.append(
+                    f'    if (const HRESULT refused = Object::admit("{interface}::{row["method"]}");'
+                    " FAILED(refused)) {")
+                guarded.append("      return refused;")
+                guarded.append("    }")
+                guarded.append(f"    return Object::{row['method']}({', '.join(names)});")
+                guarded.append("  }")
+        guarded.append("};")
+        guarded.append("")
+    lines.extend(guarded)
     lines.append("}  // namespace larkomir::webview2::runtime_double")
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")

@@ -11,7 +11,7 @@
 
 namespace larkomir::webview2::runtime_double {
 
-class LaunchingExternalUriSchemeArgs final
+class LaunchingExternalUriSchemeArgs
     : public ComObject<StubICoreWebView2LaunchingExternalUriSchemeEventArgs> {
  public:
   LaunchingExternalUriSchemeArgs(std::wstring uri, std::wstring initiating_origin)

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,9 @@ std::string flag(BOOL value) {
 // Close, the parent's destruction or a browser crash).
 constexpr HRESULT closed_state = static_cast<HRESULT>(0x8007139F);
 
+// COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED: a navigation the host cancelled.
+constexpr int operation_canceled = 14;
+
 HRESULT refused_when_closed(const char* method) {
   log_call(std::string{method} + " -> 0x8007139F (closed)");
   return closed_state;
@@ -52,11 +56,10 @@ bool matches_call(const std::string& after, const std::string& call) {
 // ---------------------------------------------------------------------------------------------
 // Event arguments
 
-class NavigationStartingArgs final
-    : public ComObject<StubICoreWebView2NavigationStartingEventArgs> {
+class NavigationStartingArgs : public ComObject<StubICoreWebView2NavigationStartingEventArgs> {
  public:
-  NavigationStartingArgs(std::wstring uri, BOOL user_initiated)
-      : uri_(std::move(uri)), user_initiated_(user_initiated) {}
+  NavigationStartingArgs(std::wstring uri, BOOL user_initiated, UINT64 id)
+      : uri_(std::move(uri)), user_initiated_(user_initiated), id_(id) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2NavigationStartingEventArgs)});
@@ -88,7 +91,7 @@ class NavigationStartingArgs final
   }
   HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
     log_call("ICoreWebView2NavigationStartingEventArgs::get_NavigationId");
-    *id = 1;
+    *id = id_;
     return S_OK;
   }
 
@@ -97,6 +100,7 @@ class NavigationStartingArgs final
  private:
   std::wstring uri_;
   BOOL user_initiated_;
+  UINT64 id_;
   BOOL cancel_ = FALSE;
 };
 
@@ -125,8 +129,7 @@ std::wstring json_quoted(std::wstring_view text) {
   return quoted + L"\"";
 }
 
-class WebMessageReceivedArgs final
-    : public ComObject<StubICoreWebView2WebMessageReceivedEventArgs> {
+class WebMessageReceivedArgs : public ComObject<StubICoreWebView2WebMessageReceivedEventArgs> {
  public:
   WebMessageReceivedArgs(std::wstring source, PostedMessage message)
       : source_(std::move(source)), message_(std::move(message)) {}
@@ -160,13 +163,25 @@ class WebMessageReceivedArgs final
   PostedMessage message_;
 };
 
+int outstanding_deferrals = 0;
+
 // A deferral runs the event's epilogue (recording its outcome) once completed; without one the
-// epilogue runs when the handlers have returned.
-class Deferral final : public ComObject<StubICoreWebView2Deferral> {
+// epilogue runs when the handlers have returned. Released without Complete, it is logged, and the
+// event completes or waits for ever as the script's reading says.
+class Deferral : public ComObject<StubICoreWebView2Deferral> {
  public:
   // The owner (the event's arguments) stays alive until the deferral completes.
   Deferral(std::function<void()> complete, ComPtr<IUnknown> owner)
-      : complete_(std::move(complete)), owner_(std::move(owner)) {}
+      : complete_(std::move(complete)), owner_(std::move(owner)) {
+    ++outstanding_deferrals;
+  }
+  ~Deferral() override {
+    if (!complete_) return;
+    log_call("ICoreWebView2Deferral released without Complete");
+    if (!script().deferral_release_completes) return;
+    --outstanding_deferrals;
+    complete_();
+  }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2Deferral)});
@@ -176,6 +191,7 @@ class Deferral final : public ComObject<StubICoreWebView2Deferral> {
     if (!complete_) return E_UNEXPECTED;  // completed twice
     auto complete = std::move(complete_);
     complete_ = nullptr;
+    --outstanding_deferrals;
     complete();
     owner_.Reset();
     return S_OK;
@@ -195,7 +211,7 @@ class Deferrable {
     log_call(method);
     if (deferral == nullptr) return E_POINTER;
     deferred_ = true;
-    *deferral = new Deferral(epilogue_, owner);
+    *deferral = new Guarded<Deferral>(epilogue_, owner);
     return S_OK;
   }
   // After the handlers: the epilogue now, unless a handler deferred it.
@@ -208,7 +224,7 @@ class Deferrable {
   bool deferred_ = false;
 };
 
-class WindowFeatures final : public ComObject<StubICoreWebView2WindowFeatures> {
+class WindowFeatures : public ComObject<StubICoreWebView2WindowFeatures> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2WindowFeatures)});
@@ -232,8 +248,7 @@ class WindowFeatures final : public ComObject<StubICoreWebView2WindowFeatures> {
 #undef LARKOMIR_DOUBLE_FEATURE
 };
 
-class NewWindowRequestedArgs final
-    : public ComObject<StubICoreWebView2NewWindowRequestedEventArgs> {
+class NewWindowRequestedArgs : public ComObject<StubICoreWebView2NewWindowRequestedEventArgs> {
  public:
   NewWindowRequestedArgs(std::wstring uri, BOOL user_initiated)
       : uri_(std::move(uri)), user_initiated_(user_initiated), deferrable_([this] {
@@ -281,7 +296,7 @@ class NewWindowRequestedArgs final
   HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** features) override {
     log_call("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures");
     if (features == nullptr) return E_POINTER;
-    *features = new WindowFeatures;
+    *features = new Guarded<WindowFeatures>;
     return S_OK;
   }
 
@@ -295,7 +310,7 @@ class NewWindowRequestedArgs final
   Deferrable deferrable_;
 };
 
-class DownloadOperation final : public ComObject<StubICoreWebView2DownloadOperation> {
+class DownloadOperation : public ComObject<StubICoreWebView2DownloadOperation> {
  public:
   DownloadOperation(std::wstring uri, std::shared_ptr<const std::wstring> result_file_path)
       : uri_(std::move(uri)), result_file_path_(std::move(result_file_path)) {}
@@ -328,7 +343,7 @@ class DownloadOperation final : public ComObject<StubICoreWebView2DownloadOperat
   std::shared_ptr<const std::wstring> result_file_path_;  // as the event's arguments set it
 };
 
-class DownloadStartingArgs final : public ComObject<StubICoreWebView2DownloadStartingEventArgs> {
+class DownloadStartingArgs : public ComObject<StubICoreWebView2DownloadStartingEventArgs> {
  public:
   DownloadStartingArgs(std::wstring uri, std::wstring proposed_path)
       : result_file_path_(std::make_shared<std::wstring>(std::move(proposed_path))),
@@ -336,7 +351,7 @@ class DownloadStartingArgs final : public ComObject<StubICoreWebView2DownloadSta
           log_call("DownloadStarting cancel " + flag(cancel_) + " handled " + flag(handled_) +
                    " path " + utf8(result_file_path_->c_str()));
         }) {
-    operation_.Attach(new DownloadOperation(std::move(uri), result_file_path_));
+    operation_.Attach(new Guarded<DownloadOperation>(std::move(uri), result_file_path_));
   }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -395,7 +410,7 @@ class DownloadStartingArgs final : public ComObject<StubICoreWebView2DownloadSta
 // ---------------------------------------------------------------------------------------------
 // Settings: every BOOL setting of ICoreWebView2Settings..9, answered up to the scripted version.
 
-class Settings final : public ComObject<StubICoreWebView2Settings9> {
+class Settings : public ComObject<StubICoreWebView2Settings9> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     static const IID versions[] = {
@@ -477,8 +492,18 @@ struct Subscriptions {
   [[nodiscard]] auto snapshot() const { return handlers; }
 };
 
-class WebView final : public ComObject<StubICoreWebView2_18> {
+class WebView : public ComObject<StubICoreWebView2_18> {
  public:
+  // Once closed (Close, the parent window destroyed, a browser crash) every method fails.
+  HRESULT admit(const char* method) {
+    if (const HRESULT refused = ComObject::admit(method); FAILED(refused)) return refused;
+    if (closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE)) {
+      return refused_when_closed(method);
+    }
+    return S_OK;
+  }
+  void set_parent(HWND parent) { parent_ = parent; }
+
   // ICoreWebView2 up to the scripted version.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     static const IID versions[] = {
@@ -507,13 +532,17 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     log_call("ICoreWebView2::Navigate " + utf8(uri));
-    if (closed_) return refused_when_closed("ICoreWebView2::Navigate");
     after("ICoreWebView2::Navigate");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* id) override {
+    log_call("ICoreWebView2::get_BrowserProcessId");
+    if (id == nullptr) return E_POINTER;
+    *id = 4242;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reload() override {
     log_call("ICoreWebView2::Reload");
-    if (closed_) return refused_when_closed("ICoreWebView2::Reload");
     after("ICoreWebView2::Reload");
     return S_OK;
   }
@@ -599,7 +628,15 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
     log_call("ICoreWebView2::PostWebMessageAsJson " + utf8(json));
-    if (closed_) return refused_when_closed("ICoreWebView2::PostWebMessageAsJson");
+    // No limit is documented; the script may impose one, either reading of what happens over it.
+    const std::size_t bytes = json == nullptr ? 0 : std::wcslen(json) * sizeof(wchar_t);
+    if (script().web_message_limit > 0 && bytes > script().web_message_limit) {
+      if (script().web_message_over_limit_fails) {
+        log_call("ICoreWebView2::PostWebMessageAsJson over the limit -> E_INVALIDARG");
+        return E_INVALIDARG;
+      }
+      log_call("ICoreWebView2::PostWebMessageAsJson over the limit: dropped");
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override {
@@ -621,11 +658,57 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
  private:
   void after(const std::string& call) {
     ++call_count(call);
+    std::vector<ScriptedEvent> matched;
     for (const auto& event : script().events) {
-      if (!matches_call(event.after, call)) continue;
-      ComPtr<WebView> self{this};
-      post_to_message_loop([self, event] { self->raise(event); });
+      if (matches_call(event.after, call)) matched.push_back(event);
     }
+    if (matched.empty()) return;
+    ComPtr<WebView> self{this};
+    post_to_message_loop([self, matched] { self->raise_in_turn(matched, 0); });
+  }
+
+  // One event per message: what an event's handlers or the double post meanwhile (a cancelled
+  // navigation's completion) comes before the next event.
+  void raise_in_turn(const std::vector<ScriptedEvent>& events, std::size_t next) {
+    raise(events[next]);
+    if (next + 1 == events.size()) return;
+    ComPtr<WebView> self{this};
+    post_to_message_loop([self, events, next] { self->raise_in_turn(events, next + 1); });
+  }
+
+  // A top-level navigation announced to the host under a new id; true unless a handler cancelled
+  // it. A cancelled one completes later, from the message loop, with IsSuccess FALSE and
+  // OPERATION_CANCELED, as with the runtime.
+  bool start_navigation(const std::wstring& uri, BOOL user_initiated) {
+    const UINT64 id = ++navigation_id_;
+    ComPtr<NavigationStartingArgs> args;
+    args.Attach(new Guarded<NavigationStartingArgs>(uri, user_initiated, id));
+    for (const auto& [token, handler] : navigation_starting_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("NavigationStarting cancelled " + flag(args->cancelled()));
+    if (!args->cancelled()) return true;
+    complete_navigation_later(id, FALSE, operation_canceled);
+    return false;
+  }
+
+  void complete_navigation_later(UINT64 id, BOOL success, int status) {
+    ComPtr<WebView> self{this};
+    post_to_message_loop([self, id, success, status] {
+      log_call("raise NavigationCompleted");
+      self->complete_navigation(id, success, status);
+    });
+  }
+
+  void complete_navigation(UINT64 id, BOOL success, int status) {
+    log_call("NavigationCompleted id " + std::to_string(id) + " success " + flag(success) +
+             " status " + std::to_string(status));
+    ComPtr<NavigationCompletedArgs> args;
+    args.Attach(new Guarded<NavigationCompletedArgs>(id, success, status));
+    for (const auto& [token, handler] : navigation_completed_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("NavigationCompleted handled");
   }
 
   void raise(const ScriptedEvent& event) {
@@ -634,15 +717,25 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
     };
     log_call("raise " + event.event);
     if (event.event == "NavigationStarting") {
-      ComPtr<NavigationStartingArgs> args;
-      args.Attach(new NavigationStartingArgs(argument(0), argument(1) == L"1"));
-      for (const auto& [token, handler] : navigation_starting_.snapshot()) {
-        handler->Invoke(this, args.Get());
+      start_navigation(argument(0), argument(1) == L"1");
+    } else if (event.event == "ContentNavigation") {
+      // The page navigates itself to a data: or javascript: address. Whether NavigationStarting
+      // fires is not documented: the script picks the reading. Not cancelled, the page is there.
+      const std::wstring uri = argument(0);
+      if (script().content_navigation_fires) {
+        const bool navigated = start_navigation(uri, FALSE);
+        log_call("ContentNavigation " + utf8(uri.c_str()) +
+                 " fires: " + (navigated ? "navigated" : "cancelled"));
+        if (navigated) complete_navigation_later(navigation_id_, TRUE, 0);
+      } else {
+        ++navigation_id_;
+        log_call("ContentNavigation " + utf8(uri.c_str()) +
+                 " silent: navigated without NavigationStarting");
+        complete_navigation_later(navigation_id_, TRUE, 0);
       }
-      log_call("NavigationStarting cancelled " + flag(args->cancelled()));
     } else if (event.event == "WebMessageReceived") {
       ComPtr<WebMessageReceivedArgs> args;
-      args.Attach(new WebMessageReceivedArgs(
+      args.Attach(new Guarded<WebMessageReceivedArgs>(
           argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)}));
       for (const auto& [token, handler] : web_message_received_.snapshot()) {
         handler->Invoke(this, args.Get());
@@ -650,21 +743,27 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
       log_call("WebMessageReceived handled");
     } else if (event.event == "NewWindowRequested") {
       ComPtr<NewWindowRequestedArgs> args;
-      args.Attach(new NewWindowRequestedArgs(argument(0), argument(1) == L"1"));
+      args.Attach(new Guarded<NewWindowRequestedArgs>(argument(0), argument(1) == L"1"));
       for (const auto& [token, handler] : new_window_requested_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       args->handlers_returned();
+      if (argument(2) == L"close") {
+        // The user closes the window before the host has decided.
+        log_call("the user closes the window");
+        const HWND top = parent_ == nullptr ? nullptr : GetAncestor(parent_, GA_ROOT);
+        if (top != nullptr) SendMessageW(top, WM_CLOSE, 0, 0);
+      }
     } else if (event.event == "DownloadStarting") {
       ComPtr<DownloadStartingArgs> args;
-      args.Attach(new DownloadStartingArgs(argument(0), argument(1)));
+      args.Attach(new Guarded<DownloadStartingArgs>(argument(0), argument(1)));
       for (const auto& [token, handler] : download_starting_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       args->handlers_returned();
     } else if (event.event == "ServerCertificateErrorDetected") {
       ComPtr<ServerCertificateErrorArgs> args;
-      args.Attach(new ServerCertificateErrorArgs(argument(0)));
+      args.Attach(new Guarded<ServerCertificateErrorArgs>(argument(0)));
       for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -672,7 +771,7 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
                std::to_string(static_cast<int>(args->action())));
     } else if (event.event == "LaunchingExternalUriScheme") {
       ComPtr<LaunchingExternalUriSchemeArgs> args;
-      args.Attach(new LaunchingExternalUriSchemeArgs(argument(0), argument(1)));
+      args.Attach(new Guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1)));
       for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -680,19 +779,17 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
     } else if (event.event == "ProcessFailed") {
       // Any kind, including values newer than the program knows.
       ComPtr<ProcessFailedArgs> args;
-      args.Attach(new ProcessFailedArgs(std::stoi(event.arguments.at(0))));
+      args.Attach(new Guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0))));
       for (const auto& [token, handler] : process_failed_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("ProcessFailed handled");
     } else if (event.event == "NavigationCompleted") {
-      // Also after a navigation the host cancelled: then with IsSuccess FALSE.
-      ComPtr<NavigationCompletedArgs> args;
-      args.Attach(new NavigationCompletedArgs(argument(0) == L"1"));
-      for (const auto& [token, handler] : navigation_completed_.snapshot()) {
-        handler->Invoke(this, args.Get());
-      }
-      log_call("NavigationCompleted handled");
+      // With the scripted web error status (default UNKNOWN, 0), for the scripted navigation id
+      // (default the latest).
+      const auto& arguments = event.arguments;
+      complete_navigation(arguments.size() > 2 ? std::stoull(arguments[2]) : navigation_id_,
+                          argument(0) == L"1", arguments.size() > 1 ? std::stoi(arguments[1]) : 0);
     } else if (event.event == "BrowserCrash") {
       // The browser process ends: the web view and its controller are closed at once;
       // ProcessFailed and BrowserProcessExited follow, in either order.
@@ -702,7 +799,8 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
       const bool exited_first = argument(0) == L"exited-first";
       if (exited_first && browser_exited) browser_exited();
       ComPtr<ProcessFailedArgs> args;
-      args.Attach(new ProcessFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED));
+      args.Attach(
+          new Guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED));
       for (const auto& [token, handler] : process_failed_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -724,7 +822,7 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
 
   ComPtr<Settings> settings_ = [] {
     ComPtr<Settings> settings;
-    settings.Attach(new Settings);
+    settings.Attach(new Guarded<Settings>);
     return settings;
   }();
   INT64 tokens_ = 0;
@@ -740,6 +838,8 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
   Subscriptions<ICoreWebView2ProcessFailedEventHandler> process_failed_;
   Subscriptions<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
   bool closed_ = false;
+  HWND parent_ = nullptr;
+  UINT64 navigation_id_ = 0;
   std::function<void()> close_controller_;
   std::function<void()> browser_exited_;
 };
@@ -747,7 +847,7 @@ class WebView final : public ComObject<StubICoreWebView2_18> {
 // ---------------------------------------------------------------------------------------------
 // Controller options and controller
 
-class ControllerOptions final : public ComObject<StubICoreWebView2ControllerOptions> {
+class ControllerOptions : public ComObject<StubICoreWebView2ControllerOptions> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2ControllerOptions)});
@@ -813,10 +913,11 @@ COLORREF colorref(const COREWEBVIEW2_COLOR& color) {
   return RGB(color.R, color.G, color.B);
 }
 
-class Controller final : public ComObject<StubICoreWebView2Controller4> {
+class Controller : public ComObject<StubICoreWebView2Controller4> {
  public:
   Controller(HWND parent, std::function<void()> browser_exited) : parent_(parent) {
-    web_view_->on_browser_crash([this] { crashed_ = true; }, std::move(browser_exited));
+    web_view_->set_parent(parent);
+    web_view_->on_browser_crash([this] { closed_ = true; }, std::move(browser_exited));
     // The real runtime shows the page in a child window of the parent; so does the double.
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = view_procedure;
@@ -833,6 +934,16 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
                   {__uuidof(ICoreWebView2Controller), __uuidof(ICoreWebView2Controller2),
                    __uuidof(ICoreWebView2Controller3), __uuidof(ICoreWebView2Controller4)});
   }
+  // Once closed (Close, the parent window destroyed, a browser crash) every method but Close
+  // fails.
+  HRESULT admit(const char* method) {
+    if (const HRESULT refused = ComObject::admit(method); FAILED(refused)) return refused;
+    if ((closed_ || IsWindow(parent_) == FALSE) &&
+        std::string_view{method} != "ICoreWebView2Controller::Close") {
+      return refused_when_closed(method);
+    }
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override {
     log_call("ICoreWebView2Controller::get_IsVisible");
     *visible = visible_;
@@ -840,7 +951,10 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
     log_call("ICoreWebView2Controller::put_IsVisible " + flag(visible));
-    if (crashed_) return refused_when_closed("ICoreWebView2Controller::put_IsVisible");
+    if (const HRESULT refused = refused_while_hidden("ICoreWebView2Controller::put_IsVisible");
+        FAILED(refused)) {
+      return refused;
+    }
     visible_ = visible;
     return S_OK;
   }
@@ -853,7 +967,10 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
     log_call("ICoreWebView2Controller::put_Bounds " + std::to_string(bounds.left) + " " +
              std::to_string(bounds.top) + " " + std::to_string(bounds.right) + " " +
              std::to_string(bounds.bottom));
-    if (crashed_) return refused_when_closed("ICoreWebView2Controller::put_Bounds");
+    if (const HRESULT refused = refused_while_hidden("ICoreWebView2Controller::put_Bounds");
+        FAILED(refused)) {
+      return refused;
+    }
     bounds_ = bounds;
     if (view_ != nullptr) {
       MoveWindow(view_, bounds.left, bounds.top, bounds.right - bounds.left,
@@ -863,7 +980,6 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
     log_call("ICoreWebView2Controller::MoveFocus " + std::to_string(static_cast<int>(reason)));
-    if (crashed_) return refused_when_closed("ICoreWebView2Controller::MoveFocus");
     // The runtime's SetFocus is refused while the top-level window is disabled (a modal dialog)
     // or minimised.
     const HWND top = GetAncestor(parent_, GA_ROOT);
@@ -881,12 +997,11 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
   HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
     log_call("ICoreWebView2Controller::NotifyParentWindowPositionChanged");
-    if (crashed_)
-      return refused_when_closed("ICoreWebView2Controller::NotifyParentWindowPositionChanged");
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Close() override {
     log_call("ICoreWebView2Controller::Close");
+    closed_ = true;
     if (view_ != nullptr) DestroyWindow(view_);
     view_ = nullptr;
     if (web_view_) {
@@ -900,7 +1015,6 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
     log_call("ICoreWebView2Controller::get_CoreWebView2");
     if (web_view == nullptr) return E_POINTER;
     *web_view = nullptr;
-    if (!web_view_) return E_FAIL;  // closed
     return web_view_->QueryInterface(IID_PPV_ARGS(web_view));
   }
   HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* color) override {
@@ -931,8 +1045,19 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   }
 
  private:
+  // What the runtime answers to put_Bounds and put_IsVisible while the top-level window is hidden
+  // or minimised is not documented: accepted, or the script's failure.
+  HRESULT refused_while_hidden(const char* method) const {
+    const HRESULT reading = script().hidden_parent_result;
+    if (SUCCEEDED(reading)) return S_OK;
+    const HWND top = GetAncestor(parent_, GA_ROOT);
+    if (top == nullptr || (IsWindowVisible(top) != FALSE && IsIconic(top) == FALSE)) return S_OK;
+    log_call(std::string{method} + " refused while hidden: " + hresult_text(reading));
+    return reading;
+  }
+
   HWND parent_;
-  bool crashed_ = false;
+  bool closed_ = false;
   HWND view_ = nullptr;
   RECT bounds_{};
   BOOL visible_ = TRUE;
@@ -940,7 +1065,7 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
   COREWEBVIEW2_COLOR background_{255, 255, 255, 255};
   ComPtr<WebView> web_view_ = [] {
     ComPtr<WebView> web_view;
-    web_view.Attach(new WebView);
+    web_view.Attach(new Guarded<WebView>);
     return web_view;
   }();
 };
@@ -948,7 +1073,7 @@ class Controller final : public ComObject<StubICoreWebView2Controller4> {
 // ---------------------------------------------------------------------------------------------
 // Environment
 
-class Environment final : public ComObject<StubICoreWebView2Environment10> {
+class Environment : public ComObject<StubICoreWebView2Environment10> {
  public:
   explicit Environment(LPCWSTR user_data_folder)
       : user_data_folder_(user_data_folder ? user_data_folder : L"") {}
@@ -989,7 +1114,7 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
   CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** options) override {
     log_call("ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions");
     if (options == nullptr) return E_POINTER;
-    *options = new ControllerOptions;
+    *options = new Guarded<ControllerOptions>;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2ControllerWithOptions(
@@ -1032,7 +1157,7 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
           }
           ComPtr<Controller> controller;
           controller.Attach(
-              new Controller(parent, [self] { self->raise_browser_process_exited(); }));
+              new Guarded<Controller>(parent, [self] { self->raise_browser_process_exited(); }));
           log_call("controller creation completes");
           completed.Invoke(S_OK, controller.Get());
         });
@@ -1042,7 +1167,7 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
   void raise_browser_process_exited() {
     log_call("raise BrowserProcessExited");
     ComPtr<BrowserProcessExitedArgs> args;
-    args.Attach(new BrowserProcessExitedArgs);
+    args.Attach(new Guarded<BrowserProcessExitedArgs>);
     for (const auto& [token, handler] : browser_process_exited_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -1058,8 +1183,12 @@ class Environment final : public ComObject<StubICoreWebView2Environment10> {
 
 ComPtr<ICoreWebView2Environment> make_environment(LPCWSTR user_data_folder) {
   ComPtr<ICoreWebView2Environment> environment;
-  environment.Attach(new Environment(user_data_folder));
+  environment.Attach(new Guarded<Environment>(user_data_folder));
   return environment;
+}
+
+int deferrals_outstanding() noexcept {
+  return outstanding_deferrals;
 }
 
 }  // namespace larkomir::webview2::runtime_double

@@ -15,4 +15,8 @@ namespace larkomir::webview2::runtime_double {
 [[nodiscard]] Microsoft::WRL::ComPtr<ICoreWebView2Environment> make_environment(
     LPCWSTR user_data_folder);
 
+// Deferrals handed out and neither completed nor, where the script says so, completed by their
+// final release.
+[[nodiscard]] int deferrals_outstanding() noexcept;
+
 }  // namespace larkomir::webview2::runtime_double

@@ -10,7 +10,7 @@
 
 namespace larkomir::webview2::runtime_double {
 
-class ProcessFailedArgs final : public ComObject<StubICoreWebView2ProcessFailedEventArgs> {
+class ProcessFailedArgs : public ComObject<StubICoreWebView2ProcessFailedEventArgs> {
  public:
   explicit ProcessFailedArgs(int kind) : kind_(kind) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -28,8 +28,7 @@ class ProcessFailedArgs final : public ComObject<StubICoreWebView2ProcessFailedE
   int kind_;
 };
 
-class BrowserProcessExitedArgs final
-    : public ComObject<StubICoreWebView2BrowserProcessExitedEventArgs> {
+class BrowserProcessExitedArgs : public ComObject<StubICoreWebView2BrowserProcessExitedEventArgs> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2BrowserProcessExitedEventArgs)});
@@ -49,10 +48,10 @@ class BrowserProcessExitedArgs final
   }
 };
 
-class NavigationCompletedArgs final
-    : public ComObject<StubICoreWebView2NavigationCompletedEventArgs> {
+class NavigationCompletedArgs : public ComObject<StubICoreWebView2NavigationCompletedEventArgs> {
  public:
-  explicit NavigationCompletedArgs(BOOL success) : success_(success) {}
+  NavigationCompletedArgs(UINT64 id, BOOL success, int status)
+      : id_(id), success_(success), status_(status) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2NavigationCompletedEventArgs)});
   }
@@ -62,9 +61,23 @@ class NavigationCompletedArgs final
     *success = success_;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override {
+    log_call("ICoreWebView2NavigationCompletedEventArgs::get_WebErrorStatus");
+    if (status == nullptr) return E_POINTER;
+    *status = static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(status_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    log_call("ICoreWebView2NavigationCompletedEventArgs::get_NavigationId");
+    if (id == nullptr) return E_POINTER;
+    *id = id_;
+    return S_OK;
+  }
 
  private:
+  UINT64 id_;
   BOOL success_;
+  int status_;  // COREWEBVIEW2_WEB_ERROR_STATUS
 };
 
 }  // namespace larkomir::webview2::runtime_double

@@ -50,6 +50,23 @@ Script read_script() {
       std::string release_file;
       words >> release_file;
       script.controller_release_file = wide(release_file);
+    } else if (instruction == "content-navigation") {
+      std::string reading;
+      words >> reading;
+      script.content_navigation_fires = reading != "silent";
+    } else if (instruction == "hidden-parent") {
+      std::string reading;
+      words >> reading;
+      script.hidden_parent_result =
+          reading == "accept" ? S_OK : static_cast<HRESULT>(std::stoul(reading, nullptr, 0));
+    } else if (instruction == "deferral-release") {
+      std::string reading;
+      words >> reading;
+      script.deferral_release_completes = reading == "completes";
+    } else if (instruction == "web-message-limit") {
+      std::string reading;
+      words >> script.web_message_limit >> reading;
+      script.web_message_over_limit_fails = reading == "fail";
     } else if (instruction == "after") {
       ScriptedEvent event;
       std::string raise;

@@ -21,11 +21,36 @@
 //   controller-waits-for <path>    controller creation completes only once this file exists; a
 //                                  parent window destroyed meanwhile completes it with E_ABORT
 //                                  inside DestroyWindow, as with the runtime
+//
+// Where the runtime's behaviour is not documented, each reading the test chooses:
+//   content-navigation fires|silent
+//                                  whether a top-level navigation the page starts to a data: or
+//                                  javascript: address (ContentNavigation) raises
+//                                  NavigationStarting (fires, the default) or nothing (silent)
+//   hidden-parent <accept|HRESULT> put_Bounds and put_IsVisible while the top-level window is
+//                                  hidden or minimised: accepted (the default) or failing with
+//                                  this HRESULT
+//   deferral-release completes|waits
+//                                  a deferral released without Complete (always logged as
+//                                  "ICoreWebView2Deferral released without Complete"): its event
+//                                  completes then, or waits for ever (the default)
+//   web-message-limit <bytes> drop|fail
+//                                  PostWebMessageAsJson of more UTF-16 bytes than this: answered
+//                                  S_OK and dropped, or failing with E_INVALIDARG (the default
+//                                  is no limit)
+//
 //   after <Interface::method> raise <event> [arguments...]
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
 //                                    NavigationStarting <uri> <user-initiated 0|1>
-//                                    NewWindowRequested <uri> <user-initiated 0|1>
+//                                      (a new navigation id; a navigation the host cancels
+//                                      completes later, through the message loop, with
+//                                      IsSuccess 0 and WebErrorStatus OPERATION_CANCELED)
+//                                    ContentNavigation <data: or javascript: uri>
+//                                      (the page navigates itself; see content-navigation)
+//                                    NewWindowRequested <uri> <user-initiated 0|1> [close]
+//                                      ("close": the user closes the top-level window right
+//                                      after the handlers return, WM_CLOSE sent at once)
 //                                    DownloadStarting <uri> <proposed result file path>
 //                                    WebMessageReceived <source uri> string <text>
 //                                      (the page posted this string)
@@ -35,7 +60,8 @@
 //                                    ServerCertificateErrorDetected <request uri>
 //                                    LaunchingExternalUriScheme <uri> <initiating origin>
 //                                    ProcessFailed <kind, any number, newer kinds included>
-//                                    NavigationCompleted <success 0|1>
+//                                    NavigationCompleted <success 0|1> [web error status [id]]
+//                                      (for that navigation id, by default the latest)
 //                                    BrowserCrash failed-first|exited-first|failed-only
 //                                      (the web view and controller closed at once, every later
 //                                      call 0x8007139F; ProcessFailed of the browser kind and
@@ -45,6 +71,8 @@
 //                                  (arguments are separated by white space and hold none). The
 //                                  double records each event's outcome once its handlers have
 //                                  returned, or once a deferral taken by a handler completes.
+//                                  The events after one call are raised one message each, in the
+//                                  order given: what an event posts comes before the next.
 #pragma once
 
 #include <windows.h>
@@ -72,6 +100,11 @@ struct Script {
   std::vector<std::wstring> load_by_name;
   std::wstring controller_release_file;  // empty: controller creation completes at once
   std::vector<ScriptedEvent> events;
+  bool content_navigation_fires = true;
+  HRESULT hidden_parent_result = S_OK;
+  bool deferral_release_completes = false;
+  std::size_t web_message_limit = 0;  // bytes of UTF-16; 0: no limit
+  bool web_message_over_limit_fails = false;
 };
 
 // Read once, on first use; an unreadable or absent script is the empty script.

@@ -11,7 +11,7 @@
 
 namespace larkomir::webview2::runtime_double {
 
-class ServerCertificateErrorArgs final
+class ServerCertificateErrorArgs
     : public ComObject<StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
  public:
   explicit ServerCertificateErrorArgs(std::wstring uri) : uri_(std::move(uri)) {}
