@@ -23,7 +23,7 @@ void keep(win32::Subscription& slot, std::expected<win32::Subscription, HRESULT>
 
 void ProcessEvents::subscribe(const ComPtr<ICoreWebView2>& web_view,
                               const ComPtr<ICoreWebView2Environment>& environment,
-                              host::WebViewEventSink& events, AllowedNavigation& allowed) {
+                              host::WebViewEventSink& events, host::AllowedNavigation& allowed) {
   host::WebViewEventSink* sink = &events;
   auto failed = make_callback<ICoreWebView2ProcessFailedEventHandler>(
       [sink](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT {

@@ -5,7 +5,7 @@
 
 #include <wrl/client.h>
 
-#include "allowed_navigation.h"
+#include "host/allowed_navigation.h"
 #include "host/platform.h"
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
@@ -20,7 +20,7 @@ class ProcessEvents {
   // subscriptions.
   void subscribe(const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view,
                  const Microsoft::WRL::ComPtr<ICoreWebView2Environment>& environment,
-                 host::WebViewEventSink& events, AllowedNavigation& allowed);
+                 host::WebViewEventSink& events, host::AllowedNavigation& allowed);
   // The web view's two events go; BrowserProcessExited stays until reset().
   void unsubscribe_web_view() noexcept;
   void reset() noexcept;

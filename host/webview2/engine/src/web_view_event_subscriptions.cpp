@@ -70,7 +70,7 @@ host::WindowFeatures read_features(ComPtr<ICoreWebView2WindowFeatures> features,
 }
 
 // NavigationStarting: the top-level document is about to move (redirects included).
-HRESULT on_navigation_starting(host::WebViewEventSink& events, AllowedNavigation& allowed,
+HRESULT on_navigation_starting(host::WebViewEventSink& events, host::AllowedNavigation& allowed,
                                ICoreWebView2NavigationStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
   try {
@@ -82,7 +82,7 @@ HRESULT on_navigation_starting(host::WebViewEventSink& events, AllowedNavigation
     }
     if (events.navigation_starting(uri.utf8())) return args->put_Cancel(TRUE);
     UINT64 id = 0;
-    allowed.started(SUCCEEDED(args->get_NavigationId(&id)) ? std::optional<UINT64>{id}
+    allowed.started(SUCCEEDED(args->get_NavigationId(&id)) ? std::optional<std::uint64_t>{id}
                                                            : std::nullopt);
     return S_OK;
   } catch (...) {

@@ -7,7 +7,7 @@
 
 #include <expected>
 
-#include "allowed_navigation.h"
+#include "host/allowed_navigation.h"
 #include "host/error.h"
 #include "host/platform.h"
 #include "webview2/abi/interfaces.h"
@@ -36,10 +36,12 @@ class WebViewEventSubscriptions {
   void unsubscribe() noexcept;
 
   // The navigation NavigationStarting last let start, whose completion the host hears.
-  [[nodiscard]] AllowedNavigation& allowed_navigation() noexcept { return allowed_navigation_; }
+  [[nodiscard]] host::AllowedNavigation& allowed_navigation() noexcept {
+    return allowed_navigation_;
+  }
 
  private:
-  AllowedNavigation allowed_navigation_;
+  host::AllowedNavigation allowed_navigation_;
   win32::Subscription navigation_starting_;
   win32::Subscription new_window_requested_;
   win32::Subscription web_message_received_;

@@ -5,26 +5,25 @@
 // the page the host allowed.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <optional>
 
-namespace larkomir::webview2 {
+namespace larkomir::host {
 
 class AllowedNavigation {
  public:
   // The host let this navigation start; nullopt: its id could not be read, so no completion
   // counts until the next.
-  void started(std::optional<UINT64> id) noexcept { id_ = id; }
+  void started(std::optional<std::uint64_t> id) noexcept { id_ = id; }
   // True for the completion of the last allowed navigation, once.
-  [[nodiscard]] bool completes(UINT64 id) noexcept {
+  [[nodiscard]] bool completes(std::uint64_t id) noexcept {
     if (id_ != id) return false;
     id_.reset();
     return true;
   }
 
  private:
-  std::optional<UINT64> id_;
+  std::optional<std::uint64_t> id_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::host
