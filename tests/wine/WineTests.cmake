@@ -47,3 +47,12 @@ function(larkomir_add_wine_test name)
     RESOURCE_LOCK larkomir_wine_prefix
     TIMEOUT 900)
 endfunction()
+
+# larkomir_add_wine_program_test(<name> <program target> [<argument>...]) runs a test program of
+# ours that prints its failures as its last line (test_report.h) and fails with them
+# (run_program.py).
+function(larkomir_add_wine_program_test name program)
+  target_link_libraries(${program} PRIVATE larkomir_test_report)
+  larkomir_add_wine_test(${name} SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_program.py
+    ARGS $<TARGET_FILE:${program}> ${ARGN})
+endfunction()

@@ -60,7 +60,7 @@ std::string lowercase_iid(const GUID& iid) {
   return text;
 }
 
-namespace report = larkomir::webview2::test_report;
+namespace report = larkomir::test_report;
 
 int rows = 0;
 

@@ -36,7 +36,7 @@ constexpr char browser_arguments_utf8[] =
     "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
     "--autoplay-policy=no-user-gesture-required";
 
-using larkomir::webview2::test_report::expect;
+using larkomir::test_report::expect;
 
 std::string hex(HRESULT result) {
   char text[16];
@@ -89,7 +89,7 @@ void expect_log(const DoubleSession& session, const std::vector<std::string>& ex
   for (const auto& line : expected) message += line + "\n";
   message += "--- actual\n";
   for (const auto& line : actual) message += line + "\n";
-  larkomir::webview2::test_report::fail(message);
+  larkomir::test_report::fail(message);
 }
 
 bool logged(const DoubleSession& session, const std::string& line) {
@@ -907,5 +907,5 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   selected->second();
-  return larkomir::webview2::test_report::print();
+  return larkomir::test_report::print();
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using larkomir::webview2::test_report::expect;
+using larkomir::test_report::expect;
 using PostMessageFunction = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 
 ULONG_PTR real_post_message = 0;
@@ -92,9 +92,9 @@ int main() {
   expect(refuse_post_message_on_demand(), "PostMessageW not found in the import table");
   auto loop = Win32EventLoop::create(GetModuleHandleW(nullptr));
   expect(loop.has_value(), "the loop was not created");
-  if (loop.has_value() && larkomir::webview2::test_report::failures().empty()) {
+  if (loop.has_value() && larkomir::test_report::failures().empty()) {
     runs_at_the_next_message(**loop);
     woken_by_the_next_post(**loop);
   }
-  return larkomir::webview2::test_report::print();
+  return larkomir::test_report::print();
 }

@@ -24,7 +24,7 @@ using larkomir::webview2::test::Offer;
 using larkomir::webview2::test::RecordingSink;
 
 void check(bool condition, const char* what, const char* name) {
-  if (!condition) larkomir::webview2::test_report::fail(std::string{name} + ": " + what);
+  if (!condition) larkomir::test_report::fail(std::string{name} + ": " + what);
 }
 
 struct PathCase {
@@ -151,12 +151,12 @@ void registration_on_children() {
 
 int main() {
   if (FAILED(OleInitialize(nullptr))) {
-    larkomir::webview2::test_report::fail("OleInitialize failed");
-    return larkomir::webview2::test_report::print();
+    larkomir::test_report::fail("OleInitialize failed");
+    return larkomir::test_report::print();
   }
   path_collection();
   drag_steps();
   registration_on_children();
   OleUninitialize();
-  return larkomir::webview2::test_report::print();
+  return larkomir::test_report::print();
 }

@@ -34,7 +34,7 @@ using Microsoft::WRL::ComPtr;
 using FakeWebView = larkomir::webview2::test::WebView;
 
 void check(bool condition, const std::string& name, const char* what) {
-  if (!condition) larkomir::webview2::test_report::fail(name + ": " + what);
+  if (!condition) larkomir::test_report::fail(name + ": " + what);
 }
 
 class TestLoop final : public larkomir::host::EventLoop {
@@ -383,5 +383,5 @@ int main() {
   bridge_limit_before_conversion();
   certificate_errors_and_external_launches();
   close_request_and_unsubscribe();
-  return larkomir::webview2::test_report::print();
+  return larkomir::test_report::print();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using larkomir::webview2::test_report::expect;
+using larkomir::test_report::expect;
 
 std::wstring class_of(HWND window) {
   wchar_t name[64]{};
@@ -120,8 +120,8 @@ DWORD WINAPI play_user(LPVOID context) {
   // A notice that does not close would block the main thread for ever: end the test instead.
   for (int i = 0; i < 600 && IsWindow(dialog.window); ++i) Sleep(50);
   if (IsWindow(dialog.window)) {
-    larkomir::webview2::test_report::fail("the notice did not close");
-    ExitProcess(static_cast<UINT>(larkomir::webview2::test_report::print()));
+    larkomir::test_report::fail("the notice did not close");
+    ExitProcess(static_cast<UINT>(larkomir::test_report::print()));
   }
   return 0;
 }
@@ -142,5 +142,5 @@ void run_round(bool press_ok) {
 int main() {
   run_round(true);
   run_round(false);
-  return larkomir::webview2::test_report::print();
+  return larkomir::test_report::print();
 }

@@ -82,7 +82,7 @@ def main(source, output):
         lines.append(f"  ~Stub{leaf}() = default;")
         lines.append("};")
         lines.append("")
-        guarded.append(f"template <class Object>")
+        guarded.append("template <class Object>")
         guarded.append(f"class Guarded<Object, {leaf}> final : public Object {{")
         guarded.append(" public:")
         guarded.append("  using Object::Object;")

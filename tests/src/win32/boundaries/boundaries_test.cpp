@@ -19,7 +19,7 @@
 
 namespace {
 
-using larkomir::webview2::test_report::expect;
+using larkomir::test_report::expect;
 
 std::vector<std::string> warnings;
 
@@ -116,5 +116,5 @@ int main() {
   posted_tasks();
   thread_entry();
   larkomir::host::log::set_sink({});
-  return larkomir::webview2::test_report::print();
+  return larkomir::test_report::print();
 }

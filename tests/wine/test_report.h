@@ -1,5 +1,5 @@
-// What a WebView2 test program reports: the failures it found, as the last line it prints, one
-// JSON object ({"failures":["...", ...]}) that run_program.py reads through the Wine harness.
+// What a Windows test program run under Wine reports: the failures it found, as the last line it
+// prints, one JSON object ({"failures":["...", ...]}) that run_program.py reads.
 #pragma once
 
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace larkomir::webview2::test_report {
+namespace larkomir::test_report {
 
 inline std::vector<std::string>& failures() {
   static std::vector<std::string> found;
@@ -52,4 +52,4 @@ inline int print() {
   return failures().empty() ? 0 : 1;
 }
 
-}  // namespace larkomir::webview2::test_report
+}  // namespace larkomir::test_report

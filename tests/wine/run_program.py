@@ -1,4 +1,4 @@
-"""Runs one WebView2 test program under Wine through the shared harness (tests/wine) and
+"""Runs one Windows test program under Wine through the shared harness (harness.py) and
 fails with the program's own failure messages.
 
 Usage: run_program.py <program.exe> [arguments...]
