@@ -6,7 +6,7 @@
 #include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 
 std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
     const std::filesystem::path& file, std::wstring_view arguments,
@@ -20,8 +20,8 @@ std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
                       nullptr, &startup, &started)) {
     return std::unexpected(last_error_text("CreateProcessW"));
   }
-  const larkomir::win32::UniqueHandle process(started.hProcess);
-  const larkomir::win32::UniqueHandle thread(started.hThread);
+  const larkomir::win32_support::UniqueHandle process(started.hProcess);
+  const larkomir::win32_support::UniqueHandle thread(started.hThread);
   if (WaitForSingleObject(process.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
     return std::unexpected(
         "still running after " +
@@ -46,4 +46,4 @@ void WindowsRuntimePlatform::report(std::string_view line) {
   std::fflush(stdout);
 }
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

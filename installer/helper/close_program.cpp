@@ -8,14 +8,14 @@
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 namespace {
 
 // The main window's class, as the window host registers it.
 constexpr wchar_t main_window_class[] = L"LarkomirWindow";
 
 std::wstring guard_name() {
-  return L"Local\\" + larkomir::win32::to_wide(config::app_identifier);
+  return L"Local\\" + larkomir::win32_support::to_wide(config::app_identifier);
 }
 
 BOOL CALLBACK post_close(HWND window, LPARAM) {
@@ -30,7 +30,8 @@ BOOL CALLBACK post_close(HWND window, LPARAM) {
 }  // namespace
 
 bool program_running() {
-  const larkomir::win32::UniqueHandle guard(OpenMutexW(SYNCHRONIZE, FALSE, guard_name().c_str()));
+  const larkomir::win32_support::UniqueHandle guard(
+      OpenMutexW(SYNCHRONIZE, FALSE, guard_name().c_str()));
   // Only "no such object" means that none runs; a guard we may not open is still there.
   return static_cast<bool>(guard) || GetLastError() != ERROR_FILE_NOT_FOUND;
 }
@@ -46,4 +47,4 @@ bool close_program(std::chrono::milliseconds limit) {
   return true;
 }
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 
 // Whether an instance runs: its single-instance guard (a named mutex) exists.
 [[nodiscard]] bool program_running();
@@ -12,4 +12,4 @@ namespace larkomir::installer::win32 {
 // `limit`. True when none runs any more.
 [[nodiscard]] bool close_program(std::chrono::milliseconds limit);
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

@@ -11,7 +11,7 @@
 #include "win32_support/wide_text.h"
 #include "windows_runtime_platform.h"
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 namespace {
 
 // Time-outs of each step, in milliseconds: resolving, connecting, sending, receiving.
@@ -22,7 +22,7 @@ constexpr int receive_time_out_ms = 60'000;
 // Microsoft's bootstrapper is about 2 MB; anything far larger is not it.
 constexpr std::uint64_t largest_download = 64ull * 1024 * 1024;
 
-using InternetHandle = larkomir::win32::UniqueHandleOf<HINTERNET, &WinHttpCloseHandle>;
+using InternetHandle = larkomir::win32_support::UniqueHandleOf<HINTERNET, &WinHttpCloseHandle>;
 
 // The session with the system's proxy settings: automatic proxy where Windows offers it (8.1 and
 // later), else the WinHTTP default configuration.
@@ -57,7 +57,7 @@ std::expected<std::filesystem::path, std::string> new_download_file() {
 
 std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::download(
     std::string_view address) {
-  const std::wstring url = larkomir::win32::to_wide(address);
+  const std::wstring url = larkomir::win32_support::to_wide(address);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -100,7 +100,8 @@ std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::downlo
   auto file = new_download_file();
   if (!file) return file;
   std::ofstream output(*file, std::ios::binary | std::ios::trunc);
-  if (!output) return std::unexpected("cannot create " + larkomir::win32::to_utf8(file->wstring()));
+  if (!output)
+    return std::unexpected("cannot create " + larkomir::win32_support::to_utf8(file->wstring()));
   std::uint64_t received = 0;
   std::array<char, 64 * 1024> buffer{};
   for (;;) {
@@ -128,4 +129,4 @@ std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::downlo
   return file;
 }
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 
 // "<what> failed: error <code>" with GetLastError's value.
 [[nodiscard]] std::string last_error_text(std::string_view what);
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

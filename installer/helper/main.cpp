@@ -41,7 +41,7 @@ constexpr bool allow_loopback_http = false;
 #endif
 
 int ensure_runtime() {
-  larkomir::installer::win32::WindowsRuntimePlatform platform;
+  larkomir::installer::helper::WindowsRuntimePlatform platform;
   const auto source = bootstrapper_source();
   if (!larkomir::installer::address_allowed(source.address, allow_loopback_http)) {
     platform.report("refused bootstrapper address: " + source.address);
@@ -62,11 +62,11 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"program-running" && argc == 2) {
-    return larkomir::installer::win32::program_running() ? 1 : 0;
+    return larkomir::installer::helper::program_running() ? 1 : 0;
   }
   if (command == L"close-program" && argc == 3) {
     const auto limit = std::chrono::milliseconds(std::wcstoul(argv[2], nullptr, 10));
-    return larkomir::installer::win32::close_program(limit) ? 0 : 1;
+    return larkomir::installer::helper::close_program(limit) ? 0 : 1;
   }
   return 2;
 }

@@ -11,7 +11,7 @@
 #include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 namespace {
 
 namespace loader = larkomir::webview2::loader;
@@ -23,7 +23,7 @@ std::optional<std::wstring> read_pv(HKEY root) {
                     KEY_QUERY_VALUE | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  const larkomir::win32::UniqueKey key(opened);
+  const larkomir::win32_support::UniqueKey key(opened);
   std::optional<std::wstring> result;
   DWORD type = 0;
   DWORD size = 0;
@@ -50,4 +50,4 @@ bool WindowsRuntimePlatform::runtime_registered() {
   return false;
 }
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

@@ -13,7 +13,7 @@
 #include "win32_support/wide_text.h"
 #include "windows_runtime_platform.h"
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 namespace {
 
 std::optional<std::string> signer_name(HANDLE state) {
@@ -31,7 +31,7 @@ std::optional<std::string> signer_name(HANDLE state) {
   std::wstring name(size, L'\0');
   CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), size);
   name.resize(size - 1);
-  return larkomir::win32::to_utf8(name);
+  return larkomir::win32_support::to_utf8(name);
 }
 
 }  // namespace
@@ -61,4 +61,4 @@ SignatureCheck WindowsRuntimePlatform::check_signature(const std::filesystem::pa
   return check;
 }
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

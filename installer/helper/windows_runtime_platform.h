@@ -3,7 +3,7 @@
 
 #include "installer/runtime_setup.h"
 
-namespace larkomir::installer::win32 {
+namespace larkomir::installer::helper {
 
 class WindowsRuntimePlatform final : public RuntimePlatform {
  public:
@@ -18,4 +18,4 @@ class WindowsRuntimePlatform final : public RuntimePlatform {
   void report(std::string_view line) override;
 };
 
-}  // namespace larkomir::installer::win32
+}  // namespace larkomir::installer::helper

@@ -46,20 +46,20 @@ std::expected<host::Icon, host::Error> load_default_window_icon() {
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(config::default_window_icon_resource),
                  IMAGE_ICON, static_cast<int>(width), static_cast<int>(height), LR_DEFAULTCOLOR);
   if (loaded == nullptr) return std::unexpected(failure("LoadImageW"));
-  const UniqueIcon icon(static_cast<HICON>(loaded));
+  const win32_support::UniqueIcon icon(static_cast<HICON>(loaded));
 
   // 3. Its colour and mask bitmaps, both ours to delete.
   ICONINFO info{};
   if (!GetIconInfo(icon.get(), &info)) return std::unexpected(failure("GetIconInfo"));
-  const UniqueBitmap colour(info.hbmColor);
-  const UniqueBitmap mask(info.hbmMask);
+  const win32_support::UniqueBitmap colour(info.hbmColor);
+  const win32_support::UniqueBitmap mask(info.hbmMask);
   if (colour == nullptr) {
     return std::unexpected(
         host::Error(host::ErrorKind::runtime, "monochrome icons are not supported"));
   }
 
   // 4. The colour pixels.
-  const WindowDc screen(nullptr);
+  const win32_support::WindowDc screen(nullptr);
   std::vector<std::uint8_t> pixels;
   if (!read_pixels(screen.get(), colour.get(), width, height, pixels)) {
     return std::unexpected(failure("GetDIBits"));

@@ -13,7 +13,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   larkomir::win32::restrict_dll_search_to_system_folder();
   larkomir::host::win32::Win32OperatingSystem windows;
-  const auto engine = larkomir::webview2::make_web_engine();
+  const auto engine = larkomir::webview2::engine::make_web_engine();
   larkomir::win32::Win32StartupPlatform platform(windows, *engine);
   // While the host runs, run_program does not return: the host ends the process itself.
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));

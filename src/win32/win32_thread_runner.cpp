@@ -27,7 +27,7 @@ DWORD WINAPI thread_main(void* parameter) {
     set_description(GetCurrentThread(), reinterpret_cast<const wchar_t*>(start->name.c_str()));
   }
   // The caller sees a body that threw as one that left no result.
-  larkomir::win32::task_boundary("configuration thread", *start->body);
+  larkomir::win32_support::task_boundary("configuration thread", *start->body);
   return 0;
 }
 
@@ -36,8 +36,9 @@ DWORD WINAPI thread_main(void* parameter) {
 std::expected<void, std::string> Win32ThreadRunner::run_and_wait(const ThreadSpec& spec,
                                                                  std::function<void()> body) {
   ThreadStart start{host::to_utf16(spec.name), &body};
-  const UniqueHandle thread(CreateThread(nullptr, spec.stack_reservation, thread_main, &start,
-                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  const win32_support::UniqueHandle thread(
+      CreateThread(nullptr, spec.stack_reservation, thread_main, &start,
+                   STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (thread == nullptr) return std::unexpected(host::win32::describe_system_error(GetLastError()));
   WaitForSingleObject(thread.get(), INFINITE);
   return {};

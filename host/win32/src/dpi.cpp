@@ -35,7 +35,7 @@ HMODULE shcore() {
 }
 
 UINT system_dpi() {
-  const larkomir::win32::WindowDc screen(nullptr);
+  const win32_support::WindowDc screen(nullptr);
   const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : default_dpi;
 }

@@ -58,7 +58,7 @@ Win32EventLoop::~Win32EventLoop() {
 
 void Win32EventLoop::post(std::function<void()> task) {
   // A task that throws is reported and dropped; the loop goes on with the next.
-  auto guarded = [task = std::move(task)] { larkomir::win32::task_boundary("posted task", task); };
+  auto guarded = [task = std::move(task)] { win32_support::task_boundary("posted task", task); };
   if (tasks_.push(std::move(guarded))) wake_up();
 }
 
@@ -99,7 +99,7 @@ void Win32EventLoop::run_timer(UINT_PTR id) {
   if (found == timed_.end()) return;
   auto task = std::move(found->second);
   timed_.erase(found);
-  if (task) larkomir::win32::task_boundary("timed task", task);
+  if (task) win32_support::task_boundary("timed task", task);
 }
 
 void Win32EventLoop::quit(int exit_code) {

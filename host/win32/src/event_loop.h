@@ -38,7 +38,7 @@ class Win32EventLoop final : public EventLoop {
   void wake_up();
   void run_timer(UINT_PTR id);
 
-  larkomir::win32::OleInitialization ole_;  // first in, last out: after every task and the window
+  win32_support::OleInitialization ole_;  // first in, last out: after every task and the window
   HWND task_window_ = nullptr;
   // Tasks live here, not in the messages that announce them, so that none leaks when the loop
   // ends with tasks still queued.

@@ -118,7 +118,7 @@ LRESULT CALLBACK HostWindow::window_procedure(HWND window, UINT message, WPARAM 
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return larkomir::win32::window_procedure_boundary(
+  return win32_support::window_procedure_boundary(
       "main window procedure", [&] { return self->handle(message, wparam, lparam); });
 }
 

@@ -15,8 +15,8 @@
 
 namespace larkomir::host::win32 {
 
-using larkomir::win32::UniqueBrush;
-using larkomir::win32::UniqueIcon;
+using win32_support::UniqueBrush;
+using win32_support::UniqueIcon;
 
 inline constexpr wchar_t main_window_class[] = L"LarkomirWindow";
 

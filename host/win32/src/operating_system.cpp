@@ -92,7 +92,7 @@ void Win32OperatingSystem::set_environment_variable(std::string_view name, const
 }
 
 std::expected<Path, std::string> Win32OperatingSystem::local_app_data() {
-  larkomir::win32::CoTaskString folder;  // freed whether or not the call succeeded
+  win32_support::CoTaskString folder;  // freed whether or not the call succeeded
   const HRESULT result = SHGetKnownFolderPath(local_app_data_folder_id, 0, nullptr, folder.put());
   std::expected<Path, std::string> path =
       SUCCEEDED(result) && folder.get() != nullptr
@@ -110,7 +110,7 @@ std::optional<std::string> Win32OperatingSystem::locale_name(std::uint32_t lcid,
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   const int length = LCIDToLocaleName(lcid, name, LOCALE_NAME_MAX_LENGTH, flags);
   if (length <= 1) return std::nullopt;
-  return larkomir::win32::to_utf8(std::wstring_view(name, static_cast<std::size_t>(length - 1)));
+  return win32_support::to_utf8(std::wstring_view(name, static_cast<std::size_t>(length - 1)));
 }
 
 void Win32OperatingSystem::exit_process(int exit_code) {

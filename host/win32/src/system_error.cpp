@@ -14,7 +14,7 @@ std::string describe_system_error(std::uint32_t code) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  const larkomir::win32::UniqueLocalMemory owner(buffer);
+  const win32_support::UniqueLocalMemory owner(buffer);
   std::string text;
   if (buffer != nullptr) {
     std::wstring_view message(buffer, length);
@@ -22,7 +22,7 @@ std::string describe_system_error(std::uint32_t code) {
            (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
       message.remove_suffix(1);
     }
-    text = larkomir::win32::to_utf8(message);
+    text = win32_support::to_utf8(message);
   }
   if (text.empty()) text = "error " + std::to_string(code);
   return text;

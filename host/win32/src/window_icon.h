@@ -6,7 +6,7 @@
 
 namespace larkomir::host::win32 {
 
-using larkomir::win32::UniqueIcon;
+using win32_support::UniqueIcon;
 
 // CreateIcon with one plane of 32-bit BGRA colour, the alpha channel carrying the transparency,
 // and an AND mask that is set where a pixel is fully transparent. Null when the pixels do not

@@ -4,7 +4,7 @@
 
 #include "host/logging.h"
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 void report_escaped_exception(std::string_view place) noexcept {
   // emit never throws; what() of a standard exception neither.
@@ -18,4 +18,4 @@ void report_escaped_exception(std::string_view place) noexcept {
   host::log::warn("win32::boundary", {place, ": ", what});
 }
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -4,7 +4,7 @@
 
 #include "win32_support/wide_text.h"
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 std::string CoTaskString::utf8() const {
   return get() == nullptr ? std::string{} : to_utf8(get());
@@ -18,4 +18,4 @@ LPWSTR co_task_copy(std::wstring_view text) noexcept {
   return copy;
 }
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -2,7 +2,7 @@
 
 #include "host/utf16.h"
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 // wchar_t is a UTF-16 code unit on Windows, so the buffers are the same code units.
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -16,4 +16,4 @@ std::string to_utf8(std::wstring_view utf16) {
   return host::to_utf8(std::u16string(utf16.begin(), utf16.end()));
 }
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -27,7 +27,8 @@
 namespace {
 
 using Microsoft::WRL::ComPtr;
-namespace wv = larkomir::webview2;
+namespace wv = larkomir::webview2::loader::win32;
+namespace abi = larkomir::webview2::abi;
 
 constexpr wchar_t browser_arguments[] =
     L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
@@ -129,7 +130,7 @@ struct EnvironmentResult {
 // runs.
 HRESULT start_environment(PCWSTR browser_folder, PCWSTR user_data_folder,
                           ICoreWebView2EnvironmentOptions* options, EnvironmentResult& out) {
-  auto handler = wv::make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+  auto handler = abi::make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       [&out](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
         out.arrived = true;
         out.result = result;
@@ -163,7 +164,7 @@ HRESULT start_controller(ICoreWebView2Environment* environment, HWND window,
   ComPtr<ICoreWebView2ControllerOptions> options;
   if (HRESULT r = environment10->CreateCoreWebView2ControllerOptions(&options); FAILED(r)) return r;
   if (HRESULT r = options->put_IsInPrivateModeEnabled(FALSE); FAILED(r)) return r;
-  auto handler = wv::make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+  auto handler = abi::make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
       [&out](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
         out.arrived = true;
         out.result = result;
@@ -293,7 +294,7 @@ void whole_start() {
          "the double's child window fills the client area");
 
   int navigations = 0;
-  auto on_navigation = wv::make_callback<ICoreWebView2NavigationStartingEventHandler>(
+  auto on_navigation = abi::make_callback<ICoreWebView2NavigationStartingEventHandler>(
       [&navigations](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         LPWSTR uri = nullptr;
         args->get_Uri(&uri);
@@ -419,7 +420,7 @@ void scripted_events() {
   expect(SUCCEEDED(web_view.As(&web_view4)), "ICoreWebView2_4");
   EventRegistrationToken token{};
 
-  auto on_new_window = wv::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+  auto on_new_window = abi::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
       [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         LPWSTR uri = nullptr;
         args->get_Uri(&uri);
@@ -429,7 +430,7 @@ void scripted_events() {
   web_view->add_NewWindowRequested(on_new_window.Get(), &token);
 
   ComPtr<ICoreWebView2Deferral> download_deferral;
-  auto on_download = wv::make_callback<ICoreWebView2DownloadStartingEventHandler>(
+  auto on_download = abi::make_callback<ICoreWebView2DownloadStartingEventHandler>(
       [&download_deferral](ICoreWebView2*,
                            ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
         args->GetDeferral(&download_deferral);
@@ -454,7 +455,7 @@ void scripted_events() {
     bool operator==(const Received&) const = default;
   };
   std::vector<Received> messages;
-  auto on_message = wv::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+  auto on_message = abi::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
       [&messages](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
         Received received;
         LPWSTR json = nullptr;
@@ -471,7 +472,7 @@ void scripted_events() {
   web_view->add_WebMessageReceived(on_message.Get(), &token);
 
   int close_requests = 0;
-  auto on_close = wv::make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
+  auto on_close = abi::make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
       [&close_requests](ICoreWebView2*, IUnknown* args) -> HRESULT {
         ++close_requests;
         return args == nullptr ? S_OK : E_INVALIDARG;
@@ -667,7 +668,8 @@ void run() {
 
   expect(folder_found() == narrow(machine), "per machine (WOW6432Node) first: " + folder_found());
   const auto found = wv::find_webview2_runtime();
-  expect(found && found->type == wv::loader::RuntimeType::evergreen, "an Evergreen runtime");
+  expect(found && found->type == larkomir::webview2::loader::RuntimeType::evergreen,
+         "an Evergreen runtime");
 
   EnvironmentResult created;
   start_environment(nullptr, nullptr, nullptr, created);
@@ -702,7 +704,7 @@ void run() {
         L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder",
         L"webview2_loader_test.exe", double_folder);
   const auto fixed = wv::find_webview2_runtime();
-  expect(fixed && fixed->type == wv::loader::RuntimeType::fixed_version &&
+  expect(fixed && fixed->type == larkomir::webview2::loader::RuntimeType::fixed_version &&
              fixed->folder == double_folder,
          "the policy names the runtime folder");
   clean();
@@ -724,7 +726,7 @@ void wrong_thread() {
   ComPtr<ICoreWebView2Settings> settings;
   web_view->get_Settings(&settings);
   ComPtr<ICoreWebView2Deferral> deferral;
-  auto on_new_window = wv::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+  auto on_new_window = abi::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
       [&deferral](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         args->put_Handled(TRUE);
         return args->GetDeferral(&deferral);
@@ -785,7 +787,7 @@ void deferral_released(bool completes) {
   if (!started) return;
   const auto& [window, controller, web_view] = *started;
   ComPtr<ICoreWebView2Deferral> deferral;
-  auto on_new_window = wv::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+  auto on_new_window = abi::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
       [&deferral](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         return args->GetDeferral(&deferral);
       });
@@ -823,7 +825,7 @@ void closed_state() {
     ComPtr<ICoreWebView2> again;
     BOOL visible = FALSE;
     EventRegistrationToken token{};
-    auto on_navigation = wv::make_callback<ICoreWebView2NavigationStartingEventHandler>(
+    auto on_navigation = abi::make_callback<ICoreWebView2NavigationStartingEventHandler>(
         [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*) { return S_OK; });
     const std::vector<std::pair<const char*, HRESULT>> results{
         {"get_BrowserProcessId", web_view->get_BrowserProcessId(&process_id)},

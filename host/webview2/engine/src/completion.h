@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <wrl/client.h>
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 template <class Interface>
 struct Completion {
@@ -22,4 +22,4 @@ struct Completion {
   }
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -6,12 +6,12 @@
 #include "webview2/abi/com_object.h"
 #include "webview2/engine/dropped_paths.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 constexpr std::string_view log_target = "webview2::drop_target";
 
-class DropTarget final : public ComObject<IDropTarget> {
+class DropTarget final : public abi::ComObject<IDropTarget> {
  public:
   DropTarget(HWND client_window, host::WebViewEventSink& events)
       : client_window_(client_window), events_(&events) {}
@@ -111,4 +111,4 @@ void DropTargets::revoke() noexcept {
   registered_.clear();
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -10,7 +10,7 @@
 
 #include "host/platform.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // The target itself: reports to `events` with positions in `client_window`'s client coordinates
 // and answers DROPEFFECT_NONE to every drag.
@@ -38,4 +38,4 @@ class DropTargets {
   Microsoft::WRL::ComPtr<IDropTarget> target_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

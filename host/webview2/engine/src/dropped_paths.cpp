@@ -9,7 +9,7 @@
 
 #include "win32_support/owners.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 using Microsoft::WRL::ComPtr;
@@ -23,7 +23,7 @@ std::vector<host::Path> shell_item_paths(IDataObject* data) {
   for (DWORD index = 0; index < count; ++index) {
     ComPtr<IShellItem> item;
     if (FAILED(items->GetItemAt(index, &item))) continue;
-    win32::CoTaskString path;
+    win32_support::CoTaskString path;
     if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.put())) && path.get() != nullptr) {
       paths.emplace_back(path.get());
     }
@@ -79,4 +79,4 @@ std::vector<host::Path> dropped_file_paths(IDataObject* data) {
   return hdrop_paths(data);
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -7,7 +7,7 @@
 #include "failure.h"
 #include "host/engine_calls.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 using Microsoft::WRL::ComPtr;
@@ -52,4 +52,4 @@ std::expected<void, host::Error> apply_engine_settings(
   return {};
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

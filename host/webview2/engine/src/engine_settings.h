@@ -8,7 +8,7 @@
 #include "host/error.h"
 #include "webview2/abi/interfaces.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // Each setting through the interface that carries it, queried from `settings`; a runtime without
 // that interface (an older ICoreWebView2Settings chain) skips the setting silently. A setter that
@@ -16,4 +16,4 @@ namespace larkomir::webview2 {
 [[nodiscard]] std::expected<void, host::Error> apply_engine_settings(
     ICoreWebView2Settings& settings, std::span<const host::EngineSettingValue> values);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

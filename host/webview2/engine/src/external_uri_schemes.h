@@ -11,11 +11,11 @@
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // The handler subscribed; an inactive subscription when the runtime lacks ICoreWebView2_18. The
 // failure is add_LaunchingExternalUriScheme's.
-[[nodiscard]] std::expected<win32::Subscription, HRESULT> cancel_external_uri_schemes(
+[[nodiscard]] std::expected<win32_support::Subscription, HRESULT> cancel_external_uri_schemes(
     const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

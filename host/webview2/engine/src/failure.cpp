@@ -4,7 +4,7 @@
 
 #include "host/logging.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 std::string hresult_text(HRESULT result) {
   char text[16];
@@ -27,4 +27,4 @@ void warn_on_failure(std::string_view target, std::string_view place, HRESULT re
   }
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

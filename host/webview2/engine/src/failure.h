@@ -8,7 +8,7 @@
 
 #include "host/error.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // "0x80004005".
 [[nodiscard]] std::string hresult_text(HRESULT result);
@@ -20,4 +20,4 @@ namespace larkomir::webview2 {
 // facade when `result` is a failure. Never throws, so it is safe inside COM and window callbacks.
 void warn_on_failure(std::string_view target, std::string_view place, HRESULT result) noexcept;
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -1,6 +1,6 @@
 #include "message_pump.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 bool pump_messages_until(const std::function<bool()>& done, HWND window) {
   while (!done()) {
@@ -18,4 +18,4 @@ bool pump_messages_until(const std::function<bool()>& done, HWND window) {
   return true;
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // Dispatches the thread's messages until `done()` holds, and returns true. Returns false when the
 // wait cannot go on: WM_QUIT arrived (it is posted again, so the caller's own loop still ends), or
@@ -16,4 +16,4 @@ namespace larkomir::webview2 {
 // the runtime's events included: callers must be ready to be re-entered.
 [[nodiscard]] bool pump_messages_until(const std::function<bool()>& done, HWND window);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

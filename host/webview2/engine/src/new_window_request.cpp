@@ -6,7 +6,7 @@
 #include "host/logging.h"
 #include "web_view.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 constexpr std::string_view log_target = "webview2::new_window";
@@ -54,4 +54,4 @@ void PendingNewWindowRequest::complete() {
   warn("ICoreWebView2Deferral::Complete", deferral->Complete());
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -7,7 +7,7 @@
 #include "host/new_window.h"
 #include "webview2/abi/interfaces.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 class PendingNewWindowRequest final : public host::NewWindowRequest {
  public:
@@ -32,4 +32,4 @@ class PendingNewWindowRequest final : public host::NewWindowRequest {
   Microsoft::WRL::ComPtr<ICoreWebView2Deferral> deferral_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -10,7 +10,7 @@
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 class ProcessEvents {
  public:
@@ -26,9 +26,9 @@ class ProcessEvents {
   void reset() noexcept;
 
  private:
-  win32::Subscription process_failed_;
-  win32::Subscription navigation_completed_;
-  win32::Subscription browser_process_exited_;
+  win32_support::Subscription process_failed_;
+  win32_support::Subscription navigation_completed_;
+  win32_support::Subscription browser_process_exited_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

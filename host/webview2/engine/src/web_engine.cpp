@@ -7,7 +7,7 @@
 #include "webview2/loader/win32/loader.h"
 #include "webview2/notice/missing_runtime_notice.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 class WebView2Engine final : public host::WebEngine {
@@ -17,7 +17,7 @@ class WebView2Engine final : public host::WebEngine {
 
   bool find_runtime() override {
     try {
-      return find_webview2_runtime().has_value();
+      return loader::win32::find_webview2_runtime().has_value();
     } catch (...) {
       return false;  // out of memory while looking: as good as no runtime
     }
@@ -42,7 +42,7 @@ class WebView2Engine final : public host::WebEngine {
 std::unique_ptr<host::WebEngine> make_web_engine() {
   return make_web_engine([] {
     warn_on_failure("webview2::engine", "showing the missing-runtime notice",
-                    show_missing_runtime_notice());
+                    notice::show_missing_runtime_notice());
   });
 }
 
@@ -51,4 +51,4 @@ std::unique_ptr<host::WebEngine> make_web_engine(
   return std::make_unique<WebView2Engine>(std::move(show_missing_runtime_notice));
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

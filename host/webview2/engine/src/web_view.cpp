@@ -2,7 +2,7 @@
 
 #include "failure.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 void WebView2WebView::reload() {
   if (web_view_)
@@ -32,4 +32,4 @@ WebView2WebView::~WebView2WebView() {
   environment_.Reset();
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

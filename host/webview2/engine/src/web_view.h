@@ -15,7 +15,7 @@
 #include "webview2/abi/interfaces.h"
 #include "win32_support/owners.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 class WebView2WebView final : public host::WebView {
  public:
@@ -43,4 +43,4 @@ class WebView2WebView final : public host::WebView {
   DropTargets drop_targets_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -15,7 +15,7 @@
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 using Microsoft::WRL::ComPtr;
@@ -45,20 +45,21 @@ Failure interrupted(std::string_view what) {
 // later from the message loop.
 std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
     HWND window, const host::EnvironmentOptions& values) {
-  const auto options = make_environment_options(win32::to_wide(values.additional_browser_arguments),
-                                                win32::to_wide(values.language));
+  const auto options = loader::win32::make_environment_options(
+      win32_support::to_wide(values.additional_browser_arguments),
+      win32_support::to_wide(values.language));
   const std::wstring browser_folder =
       values.browser_executable_folder ? values.browser_executable_folder->native() : L"";
   const std::wstring user_data_folder =
       values.user_data_folder ? values.user_data_folder->native() : L"";
 
   auto completion = std::make_shared<Completion<ICoreWebView2Environment>>();
-  auto handler = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+  auto handler = abi::make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       [completion](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
         completion->finish(result, environment);
         return S_OK;
       });
-  const HRESULT started = CreateCoreWebView2EnvironmentWithOptions(
+  const HRESULT started = loader::win32::CreateCoreWebView2EnvironmentWithOptions(
       values.browser_executable_folder ? browser_folder.c_str() : nullptr,
       values.user_data_folder ? user_data_folder.c_str() : nullptr, options.Get(), handler.Get());
   if (FAILED(started)) return failed("CreateCoreWebView2EnvironmentWithOptions", started);
@@ -89,7 +90,7 @@ std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_contro
   }
   if (values.profile_name) {
     if (const HRESULT result =
-            options->put_ProfileName(win32::to_wide(*values.profile_name).c_str());
+            options->put_ProfileName(win32_support::to_wide(*values.profile_name).c_str());
         FAILED(result)) {
       return failed("ICoreWebView2ControllerOptions::put_ProfileName", result);
     }
@@ -101,7 +102,7 @@ std::expected<ComPtr<ICoreWebView2Controller>, host::Error> create_controller(
     HWND window, HWND parent, ICoreWebView2Environment10& environment,
     ICoreWebView2ControllerOptions& options) {
   auto completion = std::make_shared<Completion<ICoreWebView2Controller>>();
-  auto handler = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+  auto handler = abi::make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
       [completion](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
         // A controller that arrives after we gave up would keep the engine's windows alive.
         if (completion->abandoned && controller != nullptr) controller->Close();
@@ -202,9 +203,9 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     view->drop_targets_.register_on_children(window, events);
   }
 
-  const std::wstring bridge = win32::to_wide(host::bridge_script);
+  const std::wstring bridge = win32_support::to_wide(host::bridge_script);
   auto script_added =
-      make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+      abi::make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
           [](HRESULT result, LPCWSTR) -> HRESULT {
             warn_on_failure(log_target, "adding the bridge script", result);
             return S_OK;
@@ -226,11 +227,11 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
                     view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));
   // The navigation's NavigationStarting reaches `events` from the message loop, possibly before
   // the host has stored the web view we return.
-  if (const HRESULT result = view->web_view_->Navigate(win32::to_wide(spec.url).c_str());
+  if (const HRESULT result = view->web_view_->Navigate(win32_support::to_wide(spec.url).c_str());
       FAILED(result)) {
     return failed("ICoreWebView2::Navigate", result);
   }
   return view;
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -9,7 +9,7 @@
 #include "host/platform.h"
 #include "web_view.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 class WebViewCreation {
  public:
@@ -21,4 +21,4 @@ class WebViewCreation {
       host::WebViewEventSink& events);
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -23,7 +23,7 @@
 // the next event of the same web view from inside a call we make on it (put_Cancel, Complete,
 // PostWebMessageAsJson), so no handler keeps state across such a call.
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 using Microsoft::WRL::ComPtr;
@@ -74,7 +74,7 @@ HRESULT on_navigation_starting(host::WebViewEventSink& events, host::AllowedNavi
                                ICoreWebView2NavigationStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
   try {
-    win32::CoTaskString uri;
+    win32_support::CoTaskString uri;
     if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
       // An address we cannot read cannot be checked: the navigation does not start.
       warn("ICoreWebView2NavigationStartingEventArgs::get_Uri", read);
@@ -99,7 +99,7 @@ HRESULT on_new_window_requested(host::WebViewEventSink& events,
   if (raw_args == nullptr) return E_INVALIDARG;
   const ComPtr<ICoreWebView2NewWindowRequestedEventArgs> args{raw_args};
   try {
-    win32::CoTaskString uri;
+    win32_support::CoTaskString uri;
     if (const HRESULT read = args->get_Uri(uri.put()); FAILED(read)) {
       warn("ICoreWebView2NewWindowRequestedEventArgs::get_Uri", read);
       return args->put_Handled(TRUE);  // refused: no new web view, nothing opens
@@ -130,7 +130,7 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
                              ICoreWebView2DownloadStartingEventArgs* args) {
   if (args == nullptr) return E_INVALIDARG;
   try {
-    win32::CoTaskString uri;
+    win32_support::CoTaskString uri;
     ComPtr<ICoreWebView2DownloadOperation> download;
     if (const HRESULT read = args->get_DownloadOperation(&download); SUCCEEDED(read) && download) {
       warn("ICoreWebView2DownloadOperation::get_Uri", download->get_Uri(uri.put()));
@@ -139,7 +139,7 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
            FAILED(read) ? read : E_POINTER);
     }
     std::optional<std::string> proposed_path;
-    win32::CoTaskString proposed;
+    win32_support::CoTaskString proposed;
     if (const HRESULT read = args->get_ResultFilePath(proposed.put()); SUCCEEDED(read)) {
       proposed_path = proposed.utf8();
     } else {
@@ -150,7 +150,7 @@ HRESULT on_download_starting(host::WebViewEventSink& events,
       warn("ICoreWebView2DownloadStartingEventArgs::put_Cancel", args->put_Cancel(TRUE));
     } else if (decision.result_file_path) {
       warn("ICoreWebView2DownloadStartingEventArgs::put_ResultFilePath",
-           args->put_ResultFilePath(win32::to_wide(*decision.result_file_path).c_str()));
+           args->put_ResultFilePath(win32_support::to_wide(*decision.result_file_path).c_str()));
     }
     warn("ICoreWebView2DownloadStartingEventArgs::put_Handled",
          args->put_Handled(decision.handled ? TRUE : FALSE));
@@ -169,19 +169,19 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
                                 ICoreWebView2WebMessageReceivedEventArgs* args) {
   if (args == nullptr || sender == nullptr) return E_INVALIDARG;
   try {
-    win32::CoTaskString message;
+    win32_support::CoTaskString message;
     if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
     // Measured before any conversion, reading no further than the limit.
     if (message.get() != nullptr && host::bridge_message_too_long_in_utf16(wcsnlen(
                                         message.get(), host::max_bridge_message_bytes + 1))) {
       return S_OK;
     }
-    win32::CoTaskString source;
+    win32_support::CoTaskString source;
     warn("ICoreWebView2WebMessageReceivedEventArgs::get_Source", args->get_Source(source.put()));
     const auto answer = events.web_message_received(message.utf8(), source.utf8());
     if (!answer) return S_OK;
     warn("ICoreWebView2::PostWebMessageAsJson",
-         sender->PostWebMessageAsJson(win32::to_wide(*answer).c_str()));
+         sender->PostWebMessageAsJson(win32_support::to_wide(*answer).c_str()));
     return S_OK;
   } catch (...) {
     return S_OK;
@@ -196,7 +196,8 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
   host::WebViewEventSink* sink = &events;
   // A failure of the navigation, new-window or bridge handler is the start's: without them the
   // page would not be kept to the rules. The others are warnings (host/engine_calls.h).
-  const auto take = [](win32::Subscription& slot, std::expected<win32::Subscription, HRESULT> added,
+  const auto take = [](win32_support::Subscription& slot,
+                       std::expected<win32_support::Subscription, HRESULT> added,
                        std::string_view place,
                        host::EngineCall call) -> std::expected<void, host::Error> {
     if (!added && !host::failure_ends_start(call)) {
@@ -208,48 +209,51 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
     return {};
   };
 
-  auto navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
+  auto navigation = abi::make_callback<ICoreWebView2NavigationStartingEventHandler>(
       [sink, allowed = &allowed_navigation_](
           ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         return on_navigation_starting(*sink, *allowed, args);
       });
-  if (auto taken = take(
-          navigation_starting_,
-          win32::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
-                                   &ICoreWebView2::remove_NavigationStarting, navigation.Get()),
-          "ICoreWebView2::add_NavigationStarting", host::EngineCall::navigation_starting);
+  if (auto taken =
+          take(navigation_starting_,
+               win32_support::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
+                                                &ICoreWebView2::remove_NavigationStarting,
+                                                navigation.Get()),
+               "ICoreWebView2::add_NavigationStarting", host::EngineCall::navigation_starting);
       !taken) {
     return taken;
   }
 
-  auto new_window = make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+  auto new_window = abi::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
       [sink, environment](ICoreWebView2* sender,
                           ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         return on_new_window_requested(*sink, environment, sender, args);
       });
-  if (auto taken = take(
-          new_window_requested_,
-          win32::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
-                                   &ICoreWebView2::remove_NewWindowRequested, new_window.Get()),
-          "ICoreWebView2::add_NewWindowRequested", host::EngineCall::new_window_requested);
+  if (auto taken =
+          take(new_window_requested_,
+               win32_support::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
+                                                &ICoreWebView2::remove_NewWindowRequested,
+                                                new_window.Get()),
+               "ICoreWebView2::add_NewWindowRequested", host::EngineCall::new_window_requested);
       !taken) {
     return taken;
   }
 
-  auto web_message = make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+  auto web_message = abi::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
       [sink](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
         return on_web_message_received(*sink, sender, args);
       });
-  if (auto taken = take(
-          web_message_received_,
-          win32::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
-                                   &ICoreWebView2::remove_WebMessageReceived, web_message.Get()),
-          "ICoreWebView2::add_WebMessageReceived", host::EngineCall::web_message_received);
+  if (auto taken =
+          take(web_message_received_,
+               win32_support::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
+                                                &ICoreWebView2::remove_WebMessageReceived,
+                                                web_message.Get()),
+               "ICoreWebView2::add_WebMessageReceived", host::EngineCall::web_message_received);
       !taken) {
     return taken;
   }
 
-  auto close = make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
+  auto close = abi::make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
       [sink](ICoreWebView2*, IUnknown*) -> HRESULT {
         try {
           sink->close_requested();
@@ -259,8 +263,9 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
       });
   if (auto taken =
           take(window_close_requested_,
-               win32::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
-                                        &ICoreWebView2::remove_WindowCloseRequested, close.Get()),
+               win32_support::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
+                                                &ICoreWebView2::remove_WindowCloseRequested,
+                                                close.Get()),
                "ICoreWebView2::add_WindowCloseRequested", host::EngineCall::window_close_requested);
       !taken) {
     return taken;
@@ -268,15 +273,16 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
 
   // Downloads arrived with ICoreWebView2_4; an older runtime keeps its own download handling.
   if (ComPtr<ICoreWebView2_4> web_view_4; SUCCEEDED(web_view.As(&web_view_4)) && web_view_4) {
-    auto download = make_callback<ICoreWebView2DownloadStartingEventHandler>(
+    auto download = abi::make_callback<ICoreWebView2DownloadStartingEventHandler>(
         [sink](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
           return on_download_starting(*sink, args);
         });
-    if (auto taken = take(
-            download_starting_,
-            win32::Subscription::add(web_view_4, &ICoreWebView2_4::add_DownloadStarting,
-                                     &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
-            "ICoreWebView2_4::add_DownloadStarting", host::EngineCall::download_starting);
+    if (auto taken =
+            take(download_starting_,
+                 win32_support::Subscription::add(
+                     web_view_4, &ICoreWebView2_4::add_DownloadStarting,
+                     &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
+                 "ICoreWebView2_4::add_DownloadStarting", host::EngineCall::download_starting);
         !taken) {
       return taken;
     }
@@ -309,4 +315,4 @@ void WebViewEventSubscriptions::unsubscribe() noexcept {
   launching_external_uri_scheme_.reset();
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

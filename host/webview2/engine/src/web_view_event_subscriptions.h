@@ -13,7 +13,7 @@
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 class WebViewEventSubscriptions {
  public:
@@ -42,13 +42,13 @@ class WebViewEventSubscriptions {
 
  private:
   host::AllowedNavigation allowed_navigation_;
-  win32::Subscription navigation_starting_;
-  win32::Subscription new_window_requested_;
-  win32::Subscription web_message_received_;
-  win32::Subscription window_close_requested_;
-  win32::Subscription download_starting_;
-  win32::Subscription server_certificate_error_detected_;
-  win32::Subscription launching_external_uri_scheme_;
+  win32_support::Subscription navigation_starting_;
+  win32_support::Subscription new_window_requested_;
+  win32_support::Subscription web_message_received_;
+  win32_support::Subscription window_close_requested_;
+  win32_support::Subscription download_starting_;
+  win32_support::Subscription server_certificate_error_detected_;
+  win32_support::Subscription launching_external_uri_scheme_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -4,7 +4,7 @@
 
 #include "failure.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 namespace {
 
 constexpr const wchar_t* class_name = L"LarkomirWebViewWindow";
@@ -159,4 +159,4 @@ LRESULT CALLBACK WebViewWindow::parent_procedure(HWND window, UINT message, WPAR
   return DefSubclassProc(window, message, wparam, lparam);
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -16,7 +16,7 @@
 #include "webview2/abi/interfaces.h"
 #include "win32_support/owners.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 class WebViewWindow {
  public:
@@ -52,10 +52,10 @@ class WebViewWindow {
 
   HWND parent_;
   HWND child_ = nullptr;
-  win32::UniqueBrush background_;
+  win32_support::UniqueBrush background_;
   bool subclassed_ = false;
   bool page_visible_ = true;  // the controller's IsVisible, TRUE when created
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
 };
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

@@ -7,7 +7,7 @@
 
 #include "win32_support/boundary.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::notice {
 namespace {
 
 std::wstring content_text() {
@@ -29,8 +29,8 @@ HRESULT CALLBACK on_notification(HWND, UINT notification, WPARAM, LPARAM lparam,
   if (notification == TDN_HYPERLINK_CLICKED && lparam != 0) {
     const auto& open_link = *reinterpret_cast<const std::function<void(PCWSTR)>*>(reference);
     // Whatever happens, S_OK: a failure would close the notice.
-    win32::task_boundary("missing-runtime notice link",
-                         [&] { open_link(reinterpret_cast<PCWSTR>(lparam)); });
+    win32_support::task_boundary("missing-runtime notice link",
+                                 [&] { open_link(reinterpret_cast<PCWSTR>(lparam)); });
   }
   return S_OK;
 }
@@ -57,4 +57,4 @@ HRESULT show_missing_runtime_notice(const std::function<void(PCWSTR link)>& open
   return TaskDialogIndirect(&config, &button, nullptr, nullptr);
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::notice

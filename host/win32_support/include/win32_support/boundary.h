@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 // The warning for the exception being handled, which reached `place`: call it from a catch
 // handler only. Never throws.
@@ -57,4 +57,4 @@ bool task_boundary(std::string_view place, Body&& body) noexcept {
   }
 }
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 // Calls `release` on a handle that is not null.
 template <auto release>
@@ -105,4 +105,4 @@ class OleInitialization {
   bool initialized_ = false;
 };
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 class Subscription {
  public:
@@ -81,4 +81,4 @@ class Subscription {
   EventRegistrationToken token_{};
 };
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace larkomir::win32 {
+namespace larkomir::win32_support {
 
 // Ill-formed UTF-8 becomes U+FFFD as the Encoding Standard's decoder makes it; an unpaired
 // surrogate becomes U+FFFD. Nothing is cut short.
 [[nodiscard]] std::wstring to_wide(std::string_view utf8);
 [[nodiscard]] std::string to_utf8(std::wstring_view utf16);
 
-}  // namespace larkomir::win32
+}  // namespace larkomir::win32_support

@@ -18,10 +18,10 @@
 
 namespace {
 
-using larkomir::webview2::dropped_file_paths;
-using larkomir::webview2::test::make_data_object;
-using larkomir::webview2::test::Offer;
-using larkomir::webview2::test::RecordingSink;
+using larkomir::webview2::engine::dropped_file_paths;
+using larkomir::webview2::engine::test::make_data_object;
+using larkomir::webview2::engine::test::Offer;
+using larkomir::webview2::engine::test::RecordingSink;
 
 void check(bool condition, const char* what, const char* name) {
   if (!condition) larkomir::test_report::fail(std::string{name} + ": " + what);
@@ -75,7 +75,7 @@ void drag_steps() {
   RecordingSink sink;
   const HWND client = make_window(nullptr, 100, 200);
   check(client != nullptr, "CreateWindowExW failed", "test window");
-  const auto target = larkomir::webview2::make_drop_target(client, sink);
+  const auto target = larkomir::webview2::engine::make_drop_target(client, sink);
   const auto data = make_data_object(Offer::wide_hdrop, {L"C:\\a.txt"});
   constexpr DWORD offered = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
@@ -126,12 +126,12 @@ void registration_on_children() {
   const HWND engine_window = make_window(web_view, 0, 0);
   const HWND nested = make_window(engine_window, 0, 0);
   // The engine's own target, which ours must replace.
-  const auto engine_target = larkomir::webview2::make_drop_target(main, sink);
+  const auto engine_target = larkomir::webview2::engine::make_drop_target(main, sink);
   RegisterDragDrop(engine_window, engine_target.Get());
   {
-    larkomir::webview2::DropTargets targets;
+    larkomir::webview2::engine::DropTargets targets;
     targets.register_on_children(main, sink);
-    const auto probe = larkomir::webview2::make_drop_target(main, sink);
+    const auto probe = larkomir::webview2::engine::make_drop_target(main, sink);
     check(RegisterDragDrop(web_view, probe.Get()) == DRAGDROP_E_ALREADYREGISTERED,
           "the web view's window left without a target", "web view window not covered");
     check(RegisterDragDrop(engine_window, probe.Get()) == DRAGDROP_E_ALREADYREGISTERED,

@@ -24,14 +24,14 @@
 
 namespace {
 
-using larkomir::webview2::test::DownloadArgs;
-using larkomir::webview2::test::make;
-using larkomir::webview2::test::NavigationArgs;
-using larkomir::webview2::test::NewWindowArgs;
-using larkomir::webview2::test::references;
-using larkomir::webview2::test::WebMessageArgs;
+using larkomir::webview2::engine::test::DownloadArgs;
+using larkomir::webview2::engine::test::make;
+using larkomir::webview2::engine::test::NavigationArgs;
+using larkomir::webview2::engine::test::NewWindowArgs;
+using larkomir::webview2::engine::test::references;
+using larkomir::webview2::engine::test::WebMessageArgs;
 using Microsoft::WRL::ComPtr;
-using FakeWebView = larkomir::webview2::test::WebView;
+using FakeWebView = larkomir::webview2::engine::test::WebView;
 
 void check(bool condition, const std::string& name, const char* what) {
   if (!condition) larkomir::test_report::fail(name + ": " + what);
@@ -81,7 +81,7 @@ struct Fixture {
   std::optional<larkomir::host::WindowFeatures> hook_features;
   std::unique_ptr<larkomir::host::WebViewEventDecisions> sink;
   ComPtr<FakeWebView> web_view;
-  larkomir::webview2::WebViewEventSubscriptions events;
+  larkomir::webview2::engine::WebViewEventSubscriptions events;
   bool subscribed = false;
 };
 
@@ -230,9 +230,9 @@ void downloads() {
 
   // A path the decision names instead is written back; the decision sees the engine's path as read.
   const auto web_view = make<FakeWebView>();
-  larkomir::webview2::test::RecordingSink sink;
+  larkomir::webview2::engine::test::RecordingSink sink;
   sink.download_decision.result_file_path = "D:\\Загрузки\\x.pdf";
-  larkomir::webview2::WebViewEventSubscriptions events;
+  larkomir::webview2::engine::WebViewEventSubscriptions events;
   check(events.subscribe(web_view, nullptr, sink).has_value(), "download", "subscribe failed");
   const auto args = make<DownloadArgs>(L"C:\\D\\x.pdf");
   web_view->download_starting->Invoke(web_view.Get(), args.Get());
@@ -290,7 +290,7 @@ void bridge() {
     check(fixture.web_view->posted_json.size() == 1, row.name, "not one answer posted");
     if (fixture.web_view->posted_json.size() != 1) continue;
     const auto answer = nlohmann::json::parse(
-        larkomir::win32::to_utf8(fixture.web_view->posted_json[0]), nullptr, false);
+        larkomir::win32_support::to_utf8(fixture.web_view->posted_json[0]), nullptr, false);
     check(answer.is_object() && answer.value("id", -1LL) == row.id &&
               answer.value("ok", true) == false && answer.value("error", "") == *row.error,
           row.name, "answer differs from the exact refusal");
@@ -303,8 +303,8 @@ void bridge() {
 // never converted; one at the limit does.
 void bridge_limit_before_conversion() {
   const auto web_view = make<FakeWebView>();
-  larkomir::webview2::test::RecordingSink sink;
-  larkomir::webview2::WebViewEventSubscriptions events;
+  larkomir::webview2::engine::test::RecordingSink sink;
+  larkomir::webview2::engine::WebViewEventSubscriptions events;
   check(events.subscribe(web_view, nullptr, sink).has_value(), "bridge limit", "subscribe failed");
   const std::size_t limit = larkomir::host::max_bridge_message_bytes;
   for (const std::size_t length : {limit + 1, limit * 16, limit}) {
@@ -324,7 +324,7 @@ void certificate_errors_and_external_launches() {
       fixture.web_view->server_certificate_error && fixture.web_view->launching_external_uri_scheme,
       "certificate error or external launch", "not subscribed on a runtime that has it");
   if (fixture.web_view->server_certificate_error) {
-    const auto args = make<larkomir::webview2::test::CertificateErrorArgs>();
+    const auto args = make<larkomir::webview2::engine::test::CertificateErrorArgs>();
     const HRESULT result =
         fixture.web_view->server_certificate_error->Invoke(fixture.web_view.Get(), args.Get());
     // ALWAYS_ALLOW is 0: a zero-initialised action would let the page through.
@@ -334,7 +334,7 @@ void certificate_errors_and_external_launches() {
           "bad certificate accepted or left to the default page", "put_Action not CANCEL once");
   }
   if (fixture.web_view->launching_external_uri_scheme) {
-    const auto args = make<larkomir::webview2::test::ExternalLaunchArgs>();
+    const auto args = make<larkomir::webview2::engine::test::ExternalLaunchArgs>();
     const HRESULT result =
         fixture.web_view->launching_external_uri_scheme->Invoke(fixture.web_view.Get(), args.Get());
     check(SUCCEEDED(result) && args->cancels == std::vector<BOOL>{TRUE},
@@ -349,8 +349,8 @@ void certificate_errors_and_external_launches() {
   for (const Older older :
        {Older{13, false, false}, Older{14, true, false}, Older{17, true, false}}) {
     const auto web_view = make<FakeWebView>(true, older.newest);
-    larkomir::webview2::test::RecordingSink sink;
-    larkomir::webview2::WebViewEventSubscriptions events;
+    larkomir::webview2::engine::test::RecordingSink sink;
+    larkomir::webview2::engine::WebViewEventSubscriptions events;
     const std::string name = "runtime up to ICoreWebView2_" + std::to_string(older.newest);
     check(events.subscribe(web_view, nullptr, sink).has_value(), name, "start failed");
     check((web_view->server_certificate_error != nullptr) == older.certificate_errors &&

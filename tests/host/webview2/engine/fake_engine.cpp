@@ -1,6 +1,6 @@
 #include "fake_engine.h"
 
-namespace larkomir::webview2::test {
+namespace larkomir::webview2::engine::test {
 namespace {
 
 HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
@@ -237,4 +237,4 @@ HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
   return S_OK;
 }
 
-}  // namespace larkomir::webview2::test
+}  // namespace larkomir::webview2::engine::test

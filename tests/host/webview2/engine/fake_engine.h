@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "com_object.h"
+#include "double_object.h"
 #include "generated/stubs.h"
 
-namespace larkomir::webview2::test {
+namespace larkomir::webview2::engine::test {
 
 using Microsoft::WRL::ComPtr;
-using runtime_double::ComObject;
+using runtime_double::DoubleObject;
 
 // The object's reference count as Release reports it, for comparing before and after.
 template <class Object>
@@ -33,7 +33,7 @@ ComPtr<Object> make(Args&&... args) {
 }
 
 class NavigationArgs final
-    : public ComObject<runtime_double::StubICoreWebView2NavigationStartingEventArgs> {
+    : public DoubleObject<runtime_double::StubICoreWebView2NavigationStartingEventArgs> {
  public:
   explicit NavigationArgs(std::optional<std::wstring> uri) : uri_(std::move(uri)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -46,14 +46,14 @@ class NavigationArgs final
   std::optional<std::wstring> uri_;
 };
 
-class Deferral final : public ComObject<runtime_double::StubICoreWebView2Deferral> {
+class Deferral final : public DoubleObject<runtime_double::StubICoreWebView2Deferral> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE Complete() override;
   int completions = 0;
 };
 
-class WindowFeatures final : public ComObject<runtime_double::StubICoreWebView2WindowFeatures> {
+class WindowFeatures final : public DoubleObject<runtime_double::StubICoreWebView2WindowFeatures> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE get_HasPosition(BOOL* value) override;
@@ -65,7 +65,7 @@ class WindowFeatures final : public ComObject<runtime_double::StubICoreWebView2W
 };
 
 class NewWindowArgs final
-    : public ComObject<runtime_double::StubICoreWebView2NewWindowRequestedEventArgs> {
+    : public DoubleObject<runtime_double::StubICoreWebView2NewWindowRequestedEventArgs> {
  public:
   explicit NewWindowArgs(std::optional<std::wstring> uri) : uri_(std::move(uri)) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -85,14 +85,14 @@ class NewWindowArgs final
 };
 
 class DownloadOperation final
-    : public ComObject<runtime_double::StubICoreWebView2DownloadOperation> {
+    : public DoubleObject<runtime_double::StubICoreWebView2DownloadOperation> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
 };
 
 class DownloadArgs final
-    : public ComObject<runtime_double::StubICoreWebView2DownloadStartingEventArgs> {
+    : public DoubleObject<runtime_double::StubICoreWebView2DownloadStartingEventArgs> {
  public:
   // No proposed path: get_ResultFilePath fails.
   explicit DownloadArgs(std::optional<std::wstring> proposed) : proposed_(std::move(proposed)) {}
@@ -113,7 +113,7 @@ class DownloadArgs final
 };
 
 class WebMessageArgs final
-    : public ComObject<runtime_double::StubICoreWebView2WebMessageReceivedEventArgs> {
+    : public DoubleObject<runtime_double::StubICoreWebView2WebMessageReceivedEventArgs> {
  public:
   // No text: the page posted something other than a string.
   WebMessageArgs(std::wstring source, std::optional<std::wstring> text)
@@ -128,7 +128,8 @@ class WebMessageArgs final
 };
 
 class CertificateErrorArgs final
-    : public ComObject<runtime_double::StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
+    : public DoubleObject<
+          runtime_double::StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE
@@ -138,7 +139,7 @@ class CertificateErrorArgs final
 };
 
 class ExternalLaunchArgs final
-    : public ComObject<runtime_double::StubICoreWebView2LaunchingExternalUriSchemeEventArgs> {
+    : public DoubleObject<runtime_double::StubICoreWebView2LaunchingExternalUriSchemeEventArgs> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
@@ -147,7 +148,7 @@ class ExternalLaunchArgs final
 };
 
 // A web view that keeps each handler it is given (one per event) until it is removed.
-class WebView final : public ComObject<runtime_double::StubICoreWebView2_18> {
+class WebView final : public DoubleObject<runtime_double::StubICoreWebView2_18> {
  public:
   // Without ICoreWebView2_4, as a runtime older than the download event; otherwise with
   // ICoreWebView2 up to ICoreWebView2_<newest>.
@@ -197,4 +198,4 @@ class WebView final : public ComObject<runtime_double::StubICoreWebView2_18> {
   int newest_;
 };
 
-}  // namespace larkomir::webview2::test
+}  // namespace larkomir::webview2::engine::test

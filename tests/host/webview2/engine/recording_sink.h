@@ -6,7 +6,7 @@
 
 #include "host/platform.h"
 
-namespace larkomir::webview2::test {
+namespace larkomir::webview2::engine::test {
 
 class RecordingSink final : public host::WebViewEventSink {
  public:
@@ -35,4 +35,4 @@ class RecordingSink final : public host::WebViewEventSink {
   host::DownloadDecision download_decision;
 };
 
-}  // namespace larkomir::webview2::test
+}  // namespace larkomir::webview2::engine::test

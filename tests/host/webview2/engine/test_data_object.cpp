@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-namespace larkomir::webview2::test {
+namespace larkomir::webview2::engine::test {
 namespace {
 
 // The DROPFILES block followed by the double-NUL-terminated list, as the shell writes it.
@@ -113,4 +113,4 @@ Microsoft::WRL::ComPtr<IDataObject> make_data_object(Offer offer,
   return data;
 }
 
-}  // namespace larkomir::webview2::test
+}  // namespace larkomir::webview2::engine::test

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace larkomir::webview2::test {
+namespace larkomir::webview2::engine::test {
 
 enum class Offer { wide_hdrop, ansi_hdrop, text_only };
 
 [[nodiscard]] Microsoft::WRL::ComPtr<IDataObject> make_data_object(
     Offer offer, const std::vector<std::wstring>& paths);
 
-}  // namespace larkomir::webview2::test
+}  // namespace larkomir::webview2::engine::test

@@ -130,7 +130,7 @@ void run_round(bool press_ok) {
   std::vector<std::wstring> opened;
   Round round{press_ok, &opened};
   const HANDLE user = CreateThread(nullptr, 0, play_user, &round, 0, nullptr);
-  const HRESULT result = larkomir::webview2::show_missing_runtime_notice(
+  const HRESULT result = larkomir::webview2::notice::show_missing_runtime_notice(
       [&opened](PCWSTR link) { opened.emplace_back(link); });
   expect(WaitForSingleObject(user, 30'000) == WAIT_OBJECT_0, "the user's thread ends");
   CloseHandle(user);

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "call_log.h"
-#include "com_object.h"
+#include "double_object.h"
 #include "generated/stubs.h"
 
 namespace larkomir::webview2::runtime_double {
 
 class LaunchingExternalUriSchemeArgs
-    : public ComObject<StubICoreWebView2LaunchingExternalUriSchemeEventArgs> {
+    : public DoubleObject<StubICoreWebView2LaunchingExternalUriSchemeEventArgs> {
  public:
   LaunchingExternalUriSchemeArgs(std::wstring uri, std::wstring initiating_origin)
       : uri_(std::move(uri)), initiating_origin_(std::move(initiating_origin)) {}

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "com_object.h"
 #include "controller_creation.h"
+#include "double_object.h"
 #include "launching_external_uri_scheme_args.h"
 #include "message_loop.h"
 #include "process_event_args.h"
@@ -56,7 +56,7 @@ bool matches_call(const std::string& after, const std::string& call) {
 // ---------------------------------------------------------------------------------------------
 // Event arguments
 
-class NavigationStartingArgs : public ComObject<StubICoreWebView2NavigationStartingEventArgs> {
+class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationStartingEventArgs> {
  public:
   NavigationStartingArgs(std::wstring uri, BOOL user_initiated, UINT64 id)
       : uri_(std::move(uri)), user_initiated_(user_initiated), id_(id) {}
@@ -129,7 +129,7 @@ std::wstring json_quoted(std::wstring_view text) {
   return quoted + L"\"";
 }
 
-class WebMessageReceivedArgs : public ComObject<StubICoreWebView2WebMessageReceivedEventArgs> {
+class WebMessageReceivedArgs : public DoubleObject<StubICoreWebView2WebMessageReceivedEventArgs> {
  public:
   WebMessageReceivedArgs(std::wstring source, PostedMessage message)
       : source_(std::move(source)), message_(std::move(message)) {}
@@ -168,7 +168,7 @@ int outstanding_deferrals = 0;
 // A deferral runs the event's epilogue (recording its outcome) once completed; without one the
 // epilogue runs when the handlers have returned. Released without Complete, it is logged, and the
 // event completes or waits for ever as the script's reading says.
-class Deferral : public ComObject<StubICoreWebView2Deferral> {
+class Deferral : public DoubleObject<StubICoreWebView2Deferral> {
  public:
   // The owner (the event's arguments) stays alive until the deferral completes.
   Deferral(std::function<void()> complete, ComPtr<IUnknown> owner)
@@ -224,7 +224,7 @@ class Deferrable {
   bool deferred_ = false;
 };
 
-class WindowFeatures : public ComObject<StubICoreWebView2WindowFeatures> {
+class WindowFeatures : public DoubleObject<StubICoreWebView2WindowFeatures> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2WindowFeatures)});
@@ -248,7 +248,7 @@ class WindowFeatures : public ComObject<StubICoreWebView2WindowFeatures> {
 #undef LARKOMIR_DOUBLE_FEATURE
 };
 
-class NewWindowRequestedArgs : public ComObject<StubICoreWebView2NewWindowRequestedEventArgs> {
+class NewWindowRequestedArgs : public DoubleObject<StubICoreWebView2NewWindowRequestedEventArgs> {
  public:
   NewWindowRequestedArgs(std::wstring uri, BOOL user_initiated)
       : uri_(std::move(uri)), user_initiated_(user_initiated), deferrable_([this] {
@@ -310,7 +310,7 @@ class NewWindowRequestedArgs : public ComObject<StubICoreWebView2NewWindowReques
   Deferrable deferrable_;
 };
 
-class DownloadOperation : public ComObject<StubICoreWebView2DownloadOperation> {
+class DownloadOperation : public DoubleObject<StubICoreWebView2DownloadOperation> {
  public:
   DownloadOperation(std::wstring uri, std::shared_ptr<const std::wstring> result_file_path)
       : uri_(std::move(uri)), result_file_path_(std::move(result_file_path)) {}
@@ -343,7 +343,7 @@ class DownloadOperation : public ComObject<StubICoreWebView2DownloadOperation> {
   std::shared_ptr<const std::wstring> result_file_path_;  // as the event's arguments set it
 };
 
-class DownloadStartingArgs : public ComObject<StubICoreWebView2DownloadStartingEventArgs> {
+class DownloadStartingArgs : public DoubleObject<StubICoreWebView2DownloadStartingEventArgs> {
  public:
   DownloadStartingArgs(std::wstring uri, std::wstring proposed_path)
       : result_file_path_(std::make_shared<std::wstring>(std::move(proposed_path))),
@@ -410,7 +410,7 @@ class DownloadStartingArgs : public ComObject<StubICoreWebView2DownloadStartingE
 // ---------------------------------------------------------------------------------------------
 // Settings: every BOOL setting of ICoreWebView2Settings..9, answered up to the scripted version.
 
-class Settings : public ComObject<StubICoreWebView2Settings9> {
+class Settings : public DoubleObject<StubICoreWebView2Settings9> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     static const IID versions[] = {
@@ -492,11 +492,11 @@ struct Subscriptions {
   [[nodiscard]] auto snapshot() const { return handlers; }
 };
 
-class WebView : public ComObject<StubICoreWebView2_18> {
+class WebView : public DoubleObject<StubICoreWebView2_18> {
  public:
   // Once closed (Close, the parent window destroyed, a browser crash) every method fails.
   HRESULT admit(const char* method) {
-    if (const HRESULT refused = ComObject::admit(method); FAILED(refused)) return refused;
+    if (const HRESULT refused = DoubleObject::admit(method); FAILED(refused)) return refused;
     if (closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE)) {
       return refused_when_closed(method);
     }
@@ -847,7 +847,7 @@ class WebView : public ComObject<StubICoreWebView2_18> {
 // ---------------------------------------------------------------------------------------------
 // Controller options and controller
 
-class ControllerOptions : public ComObject<StubICoreWebView2ControllerOptions> {
+class ControllerOptions : public DoubleObject<StubICoreWebView2ControllerOptions> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2ControllerOptions)});
@@ -913,7 +913,7 @@ COLORREF colorref(const COREWEBVIEW2_COLOR& color) {
   return RGB(color.R, color.G, color.B);
 }
 
-class Controller : public ComObject<StubICoreWebView2Controller4> {
+class Controller : public DoubleObject<StubICoreWebView2Controller4> {
  public:
   Controller(HWND parent, std::function<void()> browser_exited) : parent_(parent) {
     web_view_->set_parent(parent);
@@ -937,7 +937,7 @@ class Controller : public ComObject<StubICoreWebView2Controller4> {
   // Once closed (Close, the parent window destroyed, a browser crash) every method but Close
   // fails.
   HRESULT admit(const char* method) {
-    if (const HRESULT refused = ComObject::admit(method); FAILED(refused)) return refused;
+    if (const HRESULT refused = DoubleObject::admit(method); FAILED(refused)) return refused;
     if ((closed_ || IsWindow(parent_) == FALSE) &&
         std::string_view{method} != "ICoreWebView2Controller::Close") {
       return refused_when_closed(method);
@@ -1073,7 +1073,7 @@ class Controller : public ComObject<StubICoreWebView2Controller4> {
 // ---------------------------------------------------------------------------------------------
 // Environment
 
-class Environment : public ComObject<StubICoreWebView2Environment10> {
+class Environment : public DoubleObject<StubICoreWebView2Environment10> {
  public:
   explicit Environment(LPCWSTR user_data_folder)
       : user_data_folder_(user_data_folder ? user_data_folder : L"") {}

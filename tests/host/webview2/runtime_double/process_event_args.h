@@ -5,12 +5,12 @@
 #include <windows.h>
 
 #include "call_log.h"
-#include "com_object.h"
+#include "double_object.h"
 #include "generated/stubs.h"
 
 namespace larkomir::webview2::runtime_double {
 
-class ProcessFailedArgs : public ComObject<StubICoreWebView2ProcessFailedEventArgs> {
+class ProcessFailedArgs : public DoubleObject<StubICoreWebView2ProcessFailedEventArgs> {
  public:
   explicit ProcessFailedArgs(int kind) : kind_(kind) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -28,7 +28,8 @@ class ProcessFailedArgs : public ComObject<StubICoreWebView2ProcessFailedEventAr
   int kind_;
 };
 
-class BrowserProcessExitedArgs : public ComObject<StubICoreWebView2BrowserProcessExitedEventArgs> {
+class BrowserProcessExitedArgs
+    : public DoubleObject<StubICoreWebView2BrowserProcessExitedEventArgs> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2BrowserProcessExitedEventArgs)});
@@ -48,7 +49,7 @@ class BrowserProcessExitedArgs : public ComObject<StubICoreWebView2BrowserProces
   }
 };
 
-class NavigationCompletedArgs : public ComObject<StubICoreWebView2NavigationCompletedEventArgs> {
+class NavigationCompletedArgs : public DoubleObject<StubICoreWebView2NavigationCompletedEventArgs> {
  public:
   NavigationCompletedArgs(UINT64 id, BOOL success, int status)
       : id_(id), success_(success), status_(status) {}

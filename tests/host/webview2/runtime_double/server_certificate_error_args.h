@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "call_log.h"
-#include "com_object.h"
+#include "double_object.h"
 #include "generated/stubs.h"
 
 namespace larkomir::webview2::runtime_double {
 
 class ServerCertificateErrorArgs
-    : public ComObject<StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
+    : public DoubleObject<StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
  public:
   explicit ServerCertificateErrorArgs(std::wstring uri) : uri_(std::move(uri)) {}
 

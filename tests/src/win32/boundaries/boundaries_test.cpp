@@ -39,7 +39,7 @@ void runtime_callbacks() {
   for (const Row& row :
        {Row{"out of memory", true, E_OUTOFMEMORY}, Row{"another exception", false, E_UNEXPECTED}}) {
     warnings.clear();
-    auto handler = larkomir::webview2::make_callback<
+    auto handler = larkomir::webview2::abi::make_callback<
         ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
         [&row](HRESULT, LPCWSTR) -> HRESULT {
           if (row.out_of_memory) throw std::bad_alloc();

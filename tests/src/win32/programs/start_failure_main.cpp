@@ -64,7 +64,7 @@ class RefusingEventLoop final : public larkomir::host::OperatingSystem {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   larkomir::host::win32::Win32OperatingSystem real_windows;
   RefusingEventLoop windows(real_windows);
-  const auto engine = larkomir::webview2::make_web_engine();
+  const auto engine = larkomir::webview2::engine::make_web_engine();
   larkomir::win32::Win32StartupPlatform platform(windows, *engine);
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));
 }

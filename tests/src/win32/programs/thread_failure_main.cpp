@@ -62,7 +62,7 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   larkomir::host::win32::Win32OperatingSystem windows;
-  const auto engine = larkomir::webview2::make_web_engine();
+  const auto engine = larkomir::webview2::engine::make_web_engine();
   larkomir::win32::Win32StartupPlatform real_platform(windows, *engine);
   ImpossibleStackPlatform platform(real_platform);
   ExitProcess(static_cast<UINT>(larkomir::run_program(platform)));

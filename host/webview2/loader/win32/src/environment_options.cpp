@@ -6,18 +6,18 @@
 #include "win32_support/boundary.h"
 #include "win32_support/owners.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::loader::win32 {
 namespace {
 
 // Strings handed to the runtime are CoTaskMemAlloc copies: the runtime frees them with
 // CoTaskMemFree.
 HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
   if (out == nullptr) return E_POINTER;
-  *out = win32::co_task_copy(text);
+  *out = win32_support::co_task_copy(text);
   return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
-class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
+class EnvironmentOptions final : public abi::ComObject<ICoreWebView2EnvironmentOptions> {
  public:
   EnvironmentOptions(std::wstring additional_browser_arguments, std::wstring language)
       : additional_browser_arguments_(std::move(additional_browser_arguments)),
@@ -27,17 +27,17 @@ class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOption
     return copy_out(additional_browser_arguments_, value);
   }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override {
-    return win32::com_boundary("ICoreWebView2EnvironmentOptions::put_AdditionalBrowserArguments",
-                               [&] {
-                                 additional_browser_arguments_ = value != nullptr ? value : L"";
-                                 return S_OK;
-                               });
+    return win32_support::com_boundary(
+        "ICoreWebView2EnvironmentOptions::put_AdditionalBrowserArguments", [&] {
+          additional_browser_arguments_ = value != nullptr ? value : L"";
+          return S_OK;
+        });
   }
   HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override {
     return copy_out(language_, value);
   }
   HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override {
-    return win32::com_boundary("ICoreWebView2EnvironmentOptions::put_Language", [&] {
+    return win32_support::com_boundary("ICoreWebView2EnvironmentOptions::put_Language", [&] {
       language_ = value != nullptr ? value : L"";
       return S_OK;
     });
@@ -46,7 +46,7 @@ class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOption
     return copy_out(target_compatible_browser_version_, value);
   }
   HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
-    return win32::com_boundary(
+    return win32_support::com_boundary(
         "ICoreWebView2EnvironmentOptions::put_TargetCompatibleBrowserVersion", [&] {
           target_compatible_browser_version_ = value != nullptr ? value : L"";
           return S_OK;
@@ -79,4 +79,4 @@ Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options
   return options;
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::loader::win32

@@ -9,7 +9,7 @@
 #include "win32_support/owners.h"
 #include "windows_machine.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::loader::win32 {
 namespace {
 
 using Microsoft::WRL::ComPtr;
@@ -41,12 +41,12 @@ std::expected<loader::RuntimeChoice, HRESULT> find_runtime(
   loader::RuntimeSearch search;
   search.browser_executable_folder =
       overrides.browser_executable_folder ? overrides.browser_executable_folder : browser_folder;
-  search.executable_directory = windows_machine::executable_directory();
+  search.executable_directory = executable_directory();
   search.architecture = loader::Architecture::x64;
   search.channels =
       loader::channel_search_order(overrides.channel_search_kind, overrides.release_channels);
-  search.registration = windows_machine::registration;
-  search.file_exists = windows_machine::file_exists;
+  search.registration = registration;
+  search.file_exists = file_exists;
   auto choice = loader::find_runtime(search);
   if (!choice) return std::unexpected(to_hresult(choice.error()));
   return *std::move(choice);
@@ -66,7 +66,7 @@ HRESULT check_apartment() {
 HRESULT append_override_arguments(ICoreWebView2EnvironmentOptions* options,
                                   const std::optional<std::wstring>& extra) {
   if (options == nullptr || !extra) return S_OK;
-  win32::CoTaskString ours;
+  win32_support::CoTaskString ours;
   const HRESULT read = options->get_AdditionalBrowserArguments(ours.put());
   const std::wstring current = SUCCEEDED(read) && ours.get() != nullptr ? ours.get() : L"";
   if (FAILED(read)) return read;
@@ -78,8 +78,7 @@ HRESULT append_override_arguments(ICoreWebView2EnvironmentOptions* options,
 
 std::expected<loader::RuntimeChoice, HRESULT> find_webview2_runtime(
     PCWSTR browser_executable_folder) {
-  const auto overrides = loader::resolve_overrides(windows_machine::app_identity(),
-                                                   windows_machine::override_sources());
+  const auto overrides = loader::resolve_overrides(app_identity(), override_sources());
   return find_runtime(non_empty(browser_executable_folder), overrides);
 }
 
@@ -90,8 +89,7 @@ HRESULT CreateCoreWebView2EnvironmentWithOptions(
   if (environmentCreatedHandler == nullptr) return E_POINTER;
   if (const HRESULT apartment = check_apartment(); FAILED(apartment)) return apartment;
 
-  const auto overrides = loader::resolve_overrides(windows_machine::app_identity(),
-                                                   windows_machine::override_sources());
+  const auto overrides = loader::resolve_overrides(app_identity(), override_sources());
   const auto runtime = find_runtime(non_empty(browserExecutableFolder), overrides);
   if (!runtime) return runtime.error();
   const auto user_data_folder =
@@ -117,7 +115,7 @@ HRESULT CreateCoreWebView2EnvironmentWithOptions(
   // not whatever interface pointer the runtime passed.
   ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> caller{
       environmentCreatedHandler};
-  auto relay = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+  auto relay = abi::make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       [caller](HRESULT result, ICoreWebView2Environment* created) -> HRESULT {
         ComPtr<ICoreWebView2Environment> environment;
         if (SUCCEEDED(result) && created != nullptr) {
@@ -132,4 +130,4 @@ HRESULT CreateCoreWebView2EnvironmentWithOptions(
                      relay.Get());
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::loader::win32

@@ -8,10 +8,10 @@
 
 #include "win32_support/owners.h"
 
-namespace larkomir::webview2::windows_machine {
+namespace larkomir::webview2::loader::win32 {
 namespace {
 
-using win32::UniqueKey;
+using win32_support::UniqueKey;
 
 UniqueKey open_key(HKEY root, const std::wstring& path, REGSAM view) {
   HKEY key = nullptr;
@@ -112,7 +112,7 @@ bool file_exists(const std::wstring& path) {
 
 loader::AppIdentity app_identity() {
   loader::AppIdentity identity;
-  win32::CoTaskString app_id;
+  win32_support::CoTaskString app_id;
   if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(app_id.put())) && app_id.get() != nullptr) {
     identity.app_user_model_id = app_id.get();
   }
@@ -129,4 +129,4 @@ std::wstring executable_directory() {
   return separator == std::wstring::npos ? std::wstring{} : path.substr(0, separator);
 }
 
-}  // namespace larkomir::webview2::windows_machine
+}  // namespace larkomir::webview2::loader::win32

@@ -8,7 +8,7 @@
 #include "webview2/loader/core/loader_overrides.h"
 #include "webview2/loader/core/runtime_search.h"
 
-namespace larkomir::webview2::windows_machine {
+namespace larkomir::webview2::loader::win32 {
 
 [[nodiscard]] loader::OverrideSources override_sources();
 [[nodiscard]] loader::ChannelRegistration registration(loader::RegistryRoot root,
@@ -18,4 +18,4 @@ namespace larkomir::webview2::windows_machine {
 // The directory of the running executable, without a trailing separator; empty if unknown.
 [[nodiscard]] std::wstring executable_directory();
 
-}  // namespace larkomir::webview2::windows_machine
+}  // namespace larkomir::webview2::loader::win32

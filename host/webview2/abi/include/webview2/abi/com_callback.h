@@ -12,7 +12,7 @@
 #include "webview2/abi/interfaces.h"
 #include "win32_support/boundary.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::abi {
 
 template <class Interface, class Invoke = decltype(&Interface::Invoke)>
 class ComCallback;
@@ -24,7 +24,7 @@ class ComCallback<Interface, HRESULT (Interface::*)(Args...)> final : public Com
 
   explicit ComCallback(Function function) : function_(std::move(function)) {}
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
-    return win32::com_boundary("WebView2 callback", [&] { return function_(args...); });
+    return win32_support::com_boundary("WebView2 callback", [&] { return function_(args...); });
   }
 
  private:
@@ -39,4 +39,4 @@ Microsoft::WRL::ComPtr<Interface> make_callback(Function&& function) {
   return handler;
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::abi

@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::abi {
 
 // Objects end through Release, never through a pointer to the interface: mingw-w64's interfaces
 // have a public non-virtual destructor that g++ would warn about.
@@ -45,4 +45,4 @@ class ComObject : public Interface {
 };
 #pragma GCC diagnostic pop
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::abi

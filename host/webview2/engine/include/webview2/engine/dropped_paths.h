@@ -7,7 +7,7 @@
 
 #include "host/path.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // The file-system paths of the dragged items: from the shell item array when the data object
 // offers one (CFSTR_SHELLIDLIST, read with SHCreateShellItemArrayFromDataObject; items without a
@@ -15,4 +15,4 @@ namespace larkomir::webview2 {
 // links and anything else without files, and for a null data object.
 [[nodiscard]] std::vector<host::Path> dropped_file_paths(IDataObject* data);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

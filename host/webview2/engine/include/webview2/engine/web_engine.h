@@ -6,7 +6,7 @@
 
 #include "host/platform.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::engine {
 
 // The engine of Larkomir.exe: without a runtime, WebEngine::show_missing_runtime_notice shows the
 // task dialog of webview2/notice/missing_runtime_notice.h.
@@ -17,4 +17,4 @@ namespace larkomir::webview2 {
 [[nodiscard]] std::unique_ptr<host::WebEngine> make_web_engine(
     std::function<void()> show_missing_runtime_notice);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::engine

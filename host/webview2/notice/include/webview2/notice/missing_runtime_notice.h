@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::notice {
 
 // Microsoft's WebView2 download page: the link's text and its target.
 inline constexpr wchar_t webview2_download_page[] =
@@ -21,4 +21,4 @@ void open_link_in_shell(PCWSTR link);
 HRESULT show_missing_runtime_notice(
     const std::function<void(PCWSTR link)>& open_link = open_link_in_shell);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::notice

@@ -9,7 +9,7 @@
 
 #include "webview2/abi/interfaces.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::loader::win32 {
 
 // TargetCompatibleBrowserVersion: the runtime version matching the SDK interface set we declare
 // against. Our newest interface, ICoreWebView2Settings9, is part of SDK 1.0.2849.39's set, which
@@ -20,4 +20,4 @@ inline constexpr wchar_t target_compatible_browser_version[] = L"130.0.2849.39";
 [[nodiscard]] Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(
     std::wstring additional_browser_arguments, std::wstring language);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::loader::win32

@@ -10,7 +10,7 @@
 #include "webview2/abi/interfaces.h"
 #include "webview2/loader/core/runtime_search.h"
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::loader::win32 {
 
 // HRESULT of the loader's "no runtime" answer, as Microsoft's loader returns it.
 inline const HRESULT no_runtime_found = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
@@ -30,4 +30,4 @@ HRESULT CreateCoreWebView2EnvironmentWithOptions(
     ICoreWebView2EnvironmentOptions* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::loader::win32

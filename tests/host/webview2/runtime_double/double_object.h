@@ -11,9 +11,9 @@
 namespace larkomir::webview2::runtime_double {
 
 template <class Stub>
-class ComObject : public Stub {
+class DoubleObject : public Stub {
  public:
-  virtual ~ComObject() = default;
+  virtual ~DoubleObject() = default;
 
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override {
