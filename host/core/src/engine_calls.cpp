@@ -1,6 +1,41 @@
 #include "host/engine_calls.h"
 
+#include <array>
+
 namespace larkomir::host {
+namespace {
+
+// Indexed by EngineCall.
+constexpr std::array<std::string_view, engine_call_count> call_names{
+    "environment",
+    "controller_options",
+    "controller",
+    "web_view",
+    "external_drop",
+    "document_script",
+    "navigation_starting",
+    "new_window_requested",
+    "web_message_received",
+    "window_close_requested",
+    "download_starting",
+    "server_certificate_error_detected",
+    "launching_external_uri_scheme",
+    "navigate",
+    "bounds",
+    "background_color",
+    "focus",
+    "visibility",
+    "process_failed",
+    "navigation_completed",
+    "browser_process_exited",
+};
+
+}  // namespace
+
+std::string_view engine_call_name(EngineCall call) noexcept {
+  const auto index = static_cast<std::size_t>(call);
+  return index < call_names.size() ? call_names[index] : "unknown engine call";
+}
 
 bool failure_ends_start(EngineCall call) noexcept {
   switch (call) {
@@ -27,6 +62,10 @@ bool failure_ends_start(EngineCall call) noexcept {
     case EngineCall::background_color:
     case EngineCall::focus:
     case EngineCall::visibility:
+    // The page shows without them, unrecovered when an engine process fails.
+    case EngineCall::process_failed:
+    case EngineCall::navigation_completed:
+    case EngineCall::browser_process_exited:
       return false;
   }
   return true;

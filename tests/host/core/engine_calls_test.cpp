@@ -1,58 +1,82 @@
-// Which failed engine calls end the web view's start, and which are only warnings.
+// Which failed engine calls end the web view's start, and which are only warnings, against the
+// tables the end-to-end tests under Wine share.
 #include "host/engine_calls.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using larkomir::host::EngineCall;
+using larkomir::host::EngineSettingValue;
+
+// The rows of a tab-separated table after its header, split into fields.
+std::vector<std::vector<std::string>> read_table(const char* path) {
+  std::ifstream table{path};
+  EXPECT_TRUE(table) << path;
+  std::vector<std::vector<std::string>> rows;
+  bool header_seen = false;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    if (!std::exchange(header_seen, true)) continue;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const auto tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
 
 TEST(EngineCalls, OnlyWhatThePageCannotBeShownWithoutEndsTheStart) {
-  const struct {
-    EngineCall call;
-    bool fatal;
-  } cases[] = {
-      {EngineCall::environment, true},
-      {EngineCall::controller_options, true},
-      {EngineCall::controller, true},
-      {EngineCall::web_view, true},
-      {EngineCall::external_drop, true},
-      {EngineCall::document_script, true},
-      {EngineCall::navigation_starting, true},
-      {EngineCall::new_window_requested, true},
-      {EngineCall::web_message_received, true},
-      {EngineCall::navigate, true},
-      {EngineCall::server_certificate_error_detected, true},
-      {EngineCall::launching_external_uri_scheme, true},
-      {EngineCall::window_close_requested, false},
-      {EngineCall::download_starting, false},
-      {EngineCall::bounds, false},
-      {EngineCall::background_color, false},
-      {EngineCall::focus, false},
-      {EngineCall::visibility, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(larkomir::host::failure_ends_start(c.call), c.fatal) << static_cast<int>(c.call);
+  std::map<std::string, bool> fatal_by_name;
+  for (const auto& row : read_table(LARKOMIR_ENGINE_CALLS_TABLE)) {
+    ASSERT_EQ(row.size(), 3U) << row.front();
+    ASSERT_TRUE(row[1] == "0" || row[1] == "1") << row.front();
+    EXPECT_TRUE(fatal_by_name.emplace(row[0], row[1] == "1").second) << "twice: " << row[0];
+  }
+  // Every call has its row, and no row names a call the host does not make.
+  EXPECT_EQ(fatal_by_name.size(), larkomir::host::engine_call_count);
+  for (std::size_t index = 0; index < larkomir::host::engine_call_count; ++index) {
+    const auto call = static_cast<EngineCall>(index);
+    const std::string name{larkomir::host::engine_call_name(call)};
+    const auto row = fatal_by_name.find(name);
+    ASSERT_NE(row, fatal_by_name.end()) << "no row for " << name;
+    EXPECT_EQ(larkomir::host::failure_ends_start(call), row->second) << name;
   }
 }
 
 TEST(EngineCalls, SettingsThatSwitchSomethingOffEndTheStart) {
-  // The program's own settings: dev tools, status bar and swipe navigation off are fatal; the
-  // settings left on fall back to the engine's default when they fail.
-  const auto fatal_settings = [](bool zoom_hotkeys) {
-    int fatal = 0;
-    for (const auto& setting : larkomir::host::engine_settings(zoom_hotkeys)) {
-      fatal += larkomir::host::failure_ends_start(setting) ? 1 : 0;
+  // Each row of the settings table: a setting the program switches off (dev tools, status bar,
+  // swipe navigation, the zoom settings without the window's zoom hot keys) is fatal; one left on
+  // falls back to the engine's default when it fails.
+  const auto rows = read_table(LARKOMIR_ENGINE_SETTINGS_TABLE);
+  ASSERT_FALSE(rows.empty());
+  for (const bool zoom_hotkeys : {true, false}) {
+    const auto settings = larkomir::host::engine_settings(zoom_hotkeys);
+    ASSERT_EQ(settings.size(), rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      const auto& setter = rows[index].at(0);
+      const auto& value = rows[index].at(1);
+      const bool off = value == "0" || (value == "zoom" && !zoom_hotkeys);
+      EXPECT_EQ(larkomir::host::setter_name(settings[index].setting), setter);
+      EXPECT_EQ(larkomir::host::failure_ends_start(settings[index]), off)
+          << setter << ", zoom hot keys " << zoom_hotkeys;
     }
-    return fatal;
-  };
-  EXPECT_EQ(fatal_settings(true), 3);
+  }
   EXPECT_TRUE(larkomir::host::failure_ends_start(
-      larkomir::host::EngineSettingValue{larkomir::host::EngineSetting::dev_tools, false}));
+      EngineSettingValue{larkomir::host::EngineSetting::dev_tools, false}));
   EXPECT_FALSE(larkomir::host::failure_ends_start(
-      larkomir::host::EngineSettingValue{larkomir::host::EngineSetting::script, true}));
-  // Zoom hot keys switched off: the two zoom settings become fatal too.
-  EXPECT_EQ(fatal_settings(false), 5);
+      EngineSettingValue{larkomir::host::EngineSetting::script, true}));
 }
 
 }  // namespace

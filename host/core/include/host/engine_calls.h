@@ -1,9 +1,13 @@
 // Which failed engine calls end the web view's start. Only those without which the page cannot be
-// shown under the program's rules end it; the rest change how the page looks or where the keyboard
-// goes, and are logged as warnings.
+// shown under the program's rules end it; the rest change how the page looks, where the keyboard
+// goes or whether a failed engine process is recovered, and are logged as warnings. Every engine
+// call site asks this through one helper (webview2/engine/src/failure.h) and decides nothing
+// itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "host/engine_settings.h"
 
@@ -30,7 +34,18 @@ enum class EngineCall : std::uint8_t {
   background_color,  // put_DefaultBackgroundColor
   focus,             // MoveFocus
   visibility,        // put_IsVisible
+  // The subscriptions recovery needs: ICoreWebView2::add_ProcessFailed,
+  // ICoreWebView2::add_NavigationCompleted, ICoreWebView2Environment5::add_BrowserProcessExited
+  process_failed,
+  navigation_completed,
+  browser_process_exited,
 };
+
+inline constexpr std::size_t engine_call_count =
+    static_cast<std::size_t>(EngineCall::browser_process_exited) + 1;
+
+// The enumerator's name ("navigation_starting"), as the tests' table of calls names it.
+[[nodiscard]] std::string_view engine_call_name(EngineCall call) noexcept;
 
 [[nodiscard]] bool failure_ends_start(EngineCall call) noexcept;
 

@@ -17,6 +17,21 @@ host::Error web_view_failure(std::string_view place, HRESULT result) {
                      std::string{place} + " failed: HRESULT " + hresult_text(result)};
 }
 
+std::expected<void, host::Error> check(std::string_view log_target, host::EngineCall call,
+                                       std::string_view place, HRESULT result) noexcept {
+  if (SUCCEEDED(result)) return {};
+  if (!host::failure_ends_start(call)) {
+    warn_on_failure(log_target, place, result);
+    return {};
+  }
+  try {
+    return std::unexpected(web_view_failure(place, result));
+  } catch (...) {
+    // Out of memory for the text: the failure still ends the start, without its place.
+    return std::unexpected(host::Error{host::ErrorKind::webview, {}});
+  }
+}
+
 void warn_on_failure(std::string_view target, std::string_view place, HRESULT result) noexcept {
   if (SUCCEEDED(result)) return;
   try {

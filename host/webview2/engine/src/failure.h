@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include <expected>
 #include <string>
 #include <string_view>
 
+#include "host/engine_calls.h"
 #include "host/error.h"
 
 namespace larkomir::webview2::engine {
@@ -15,6 +17,18 @@ namespace larkomir::webview2::engine {
 
 // "<place> failed: HRESULT 0x…".
 [[nodiscard]] host::Error web_view_failure(std::string_view place, HRESULT result);
+
+// Every failed engine call is handled here, as host::failure_ends_start classes `call`: the error
+// ("<place> failed: HRESULT 0x…") when the failure ends the start, else a warning through the
+// host's logging facade (under `log_target`) and success. Never throws.
+[[nodiscard]] std::expected<void, host::Error> check(std::string_view log_target,
+                                                     host::EngineCall call, std::string_view place,
+                                                     HRESULT result) noexcept;
+
+// `result`, or E_POINTER when the call succeeded without the object it promised.
+[[nodiscard]] inline HRESULT or_missing(HRESULT result, const void* object) noexcept {
+  return FAILED(result) || object != nullptr ? result : E_POINTER;
+}
 
 // For calls whose failure changes nothing we could still do: a warning through the host's logging
 // facade when `result` is a failure. Never throws, so it is safe inside COM and window callbacks.

@@ -5,7 +5,11 @@
 
 #include <wrl/client.h>
 
+#include <expected>
+#include <vector>
+
 #include "host/allowed_navigation.h"
+#include "host/error.h"
 #include "host/platform.h"
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
@@ -14,21 +18,21 @@ namespace larkomir::webview2::engine {
 
 class ProcessEvents {
  public:
-  // A subscription the runtime refuses is a warning: the page is shown all the same, without
-  // recovery. BrowserProcessExited needs ICoreWebView2Environment5. NavigationCompleted reaches
-  // the sink only for the navigation `allowed` names. `events` and `allowed` must outlive the
-  // subscriptions.
-  void subscribe(const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view,
-                 const Microsoft::WRL::ComPtr<ICoreWebView2Environment>& environment,
-                 host::WebViewEventSink& events, host::AllowedNavigation& allowed);
+  // A subscription the runtime refuses is handled as host/engine_calls.h classes it (a warning:
+  // the page is shown all the same, without recovery). BrowserProcessExited needs
+  // ICoreWebView2Environment5. NavigationCompleted reaches the sink only for the navigation
+  // `allowed` names. `events` and `allowed` must outlive the subscriptions.
+  [[nodiscard]] std::expected<void, host::Error> subscribe(
+      const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view,
+      const Microsoft::WRL::ComPtr<ICoreWebView2Environment>& environment,
+      host::WebViewEventSink& events, host::AllowedNavigation& allowed);
   // The web view's two events go; BrowserProcessExited stays until reset().
   void unsubscribe_web_view() noexcept;
   void reset() noexcept;
 
  private:
-  win32_support::Subscription process_failed_;
-  win32_support::Subscription navigation_completed_;
-  win32_support::Subscription browser_process_exited_;
+  std::vector<win32_support::Subscription> web_view_events_;  // ProcessFailed, NavigationCompleted
+  std::vector<win32_support::Subscription> environment_events_;  // BrowserProcessExited
 };
 
 }  // namespace larkomir::webview2::engine

@@ -11,25 +11,27 @@ void WebView2WebView::reload() {
 
 // The environment stays, and with it the BrowserProcessExited subscription.
 void WebView2WebView::close() {
-  events_.unsubscribe();
-  process_events_.unsubscribe_web_view();
-  drop_targets_.revoke();
-  if (window_) window_->detach();
-  if (controller_) controller_->Close();
-  web_view_.Reset();
-  controller_.Reset();
+  tear_down(false);
 }
 
 WebView2WebView::~WebView2WebView() {
+  tear_down(true);
+  window_.reset();
+  environment_.Reset();
+}
+
+void WebView2WebView::tear_down(bool with_environment_events) noexcept {
   events_.unsubscribe();
-  process_events_.reset();
+  if (with_environment_events) {
+    process_events_.reset();
+  } else {
+    process_events_.unsubscribe_web_view();
+  }
   drop_targets_.revoke();
   if (window_) window_->detach();
   if (controller_) controller_->Close();
   web_view_.Reset();
   controller_.Reset();
-  window_.reset();
-  environment_.Reset();
 }
 
 }  // namespace larkomir::webview2::engine

@@ -34,6 +34,11 @@ class WebView2WebView final : public host::WebView {
  private:
   friend class WebViewCreation;
 
+  // The one teardown, for close() and the destructor: the events removed first, then the drop
+  // targets and the controller, which ends the engine's windows. The environment's events go
+  // only with the web view itself.
+  void tear_down(bool with_environment_events) noexcept;
+
   Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
   std::unique_ptr<WebViewWindow> window_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;

@@ -23,15 +23,21 @@ using Failure = std::unexpected<host::Error>;
 
 constexpr std::string_view log_target = "webview2::web_view";
 
-Failure failed(std::string_view place, HRESULT result) {
-  return Failure{web_view_failure(place, result)};
+using host::EngineCall;
+
+// A failed call, handled as host::failure_ends_start classes it (host/engine_calls.h): the
+// runtime refuses MoveFocus with E_INVALIDARG while the window is minimised or disabled, which a
+// user can cause during the start, and that is a warning.
+std::expected<void, host::Error> checked(EngineCall call, std::string_view place, HRESULT result) {
+  return check(log_target, call, place, result);
 }
 
-// A cosmetic call (bounds, colour, focus): the page can be shown without it, so a failure is a
-// warning. The runtime refuses MoveFocus with E_INVALIDARG while the window is minimised or
-// disabled, which a user can cause during the start.
-void warn_unless_fatal(host::EngineCall call, std::string_view place, HRESULT result) {
-  if (!host::failure_ends_start(call)) warn_on_failure(log_target, place, result);
+// A call the start cannot go on without. Its failure is checked like any other; should its class
+// ever make it a warning, the start still ends here, there being nothing to go on with.
+std::expected<void, host::Error> required(EngineCall call, std::string_view place, HRESULT result) {
+  if (auto checked_result = checked(call, place, result); !checked_result) return checked_result;
+  if (FAILED(result)) return Failure{web_view_failure(place, result)};
+  return {};
 }
 
 Failure interrupted(std::string_view what) {
@@ -62,16 +68,26 @@ std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
   const HRESULT started = loader::win32::CreateCoreWebView2EnvironmentWithOptions(
       values.browser_executable_folder ? browser_folder.c_str() : nullptr,
       values.user_data_folder ? user_data_folder.c_str() : nullptr, options.Get(), handler.Get());
-  if (FAILED(started)) return failed("CreateCoreWebView2EnvironmentWithOptions", started);
+  if (auto ok =
+          required(EngineCall::environment, "CreateCoreWebView2EnvironmentWithOptions", started);
+      !ok) {
+    return Failure{std::move(ok.error())};
+  }
   if (!pump_messages_until([&] { return completion->done; }, window)) {
     completion->abandoned = true;
     return interrupted("CreateCoreWebView2EnvironmentWithOptions");
   }
-  if (FAILED(completion->result)) {
-    return failed("CreateCoreWebView2EnvironmentWithOptions (completion)", completion->result);
+  if (auto ok =
+          required(EngineCall::environment, "CreateCoreWebView2EnvironmentWithOptions (completion)",
+                   completion->result);
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
-  if (!completion->object) {
-    return failed("CreateCoreWebView2EnvironmentWithOptions (no environment)", E_POINTER);
+  if (auto ok = required(EngineCall::environment,
+                         "CreateCoreWebView2EnvironmentWithOptions (no environment)",
+                         or_missing(S_OK, completion->object.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   return completion->object;
 }
@@ -79,20 +95,25 @@ std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
 std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_controller_options(
     ICoreWebView2Environment10& environment, const host::ControllerOptions& values) {
   ComPtr<ICoreWebView2ControllerOptions> options;
-  if (const HRESULT result = environment.CreateCoreWebView2ControllerOptions(&options);
-      FAILED(result) || !options) {
-    return failed("ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
-                  FAILED(result) ? result : E_POINTER);
+  const HRESULT created = environment.CreateCoreWebView2ControllerOptions(&options);
+  if (auto ok = required(EngineCall::controller_options,
+                         "ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
+                         or_missing(created, options.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
-  if (const HRESULT result = options->put_IsInPrivateModeEnabled(values.in_private ? TRUE : FALSE);
-      FAILED(result)) {
-    return failed("ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled", result);
+  if (auto ok = checked(EngineCall::controller_options,
+                        "ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled",
+                        options->put_IsInPrivateModeEnabled(values.in_private ? TRUE : FALSE));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   if (values.profile_name) {
-    if (const HRESULT result =
-            options->put_ProfileName(win32_support::to_wide(*values.profile_name).c_str());
-        FAILED(result)) {
-      return failed("ICoreWebView2ControllerOptions::put_ProfileName", result);
+    if (auto ok = checked(
+            EngineCall::controller_options, "ICoreWebView2ControllerOptions::put_ProfileName",
+            options->put_ProfileName(win32_support::to_wide(*values.profile_name).c_str()));
+        !ok) {
+      return Failure{std::move(ok.error())};
     }
   }
   return options;
@@ -111,24 +132,29 @@ std::expected<ComPtr<ICoreWebView2Controller>, host::Error> create_controller(
       });
   const HRESULT started =
       environment.CreateCoreWebView2ControllerWithOptions(parent, &options, handler.Get());
-  if (FAILED(started)) {
-    return failed("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions", started);
+  if (auto ok =
+          required(EngineCall::controller,
+                   "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions", started);
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   if (!pump_messages_until([&] { return completion->done; }, window)) {
     completion->abandoned = true;
     return interrupted("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions");
   }
-  if (FAILED(completion->result)) {
-    return failed(
-        "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
-        "(completion)",
-        completion->result);
+  if (auto ok = required(EngineCall::controller,
+                         "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
+                         "(completion)",
+                         completion->result);
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
-  if (!completion->object) {
-    return failed(
-        "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
-        "(no controller)",
-        E_POINTER);
+  if (auto ok = required(EngineCall::controller,
+                         "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
+                         "(no controller)",
+                         or_missing(S_OK, completion->object.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   return completion->object;
 }
@@ -151,8 +177,11 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
   if (!environment) return Failure{std::move(environment.error())};
   view->environment_ = *environment;
   ComPtr<ICoreWebView2Environment10> environment10;
-  if (const HRESULT result = view->environment_.As(&environment10); FAILED(result)) {
-    return failed("QueryInterface(ICoreWebView2Environment10)", result);
+  const HRESULT queried = view->environment_.As(&environment10);
+  if (auto ok = required(EngineCall::environment, "QueryInterface(ICoreWebView2Environment10)",
+                         or_missing(queried, environment10.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
 
   auto options = create_controller_options(*environment10.Get(), values.controller);
@@ -166,27 +195,36 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
       create_controller(window, view->window_->handle(), *environment10.Get(), *options->Get());
   if (!controller) return Failure{std::move(controller.error())};
   view->controller_ = *controller;
-  warn_unless_fatal(host::EngineCall::bounds, "ICoreWebView2Controller::put_Bounds",
-                    view->window_->attach(view->controller_));
+  if (auto ok = checked(EngineCall::bounds, "ICoreWebView2Controller::put_Bounds",
+                        view->window_->attach(view->controller_));
+      !ok) {
+    return Failure{std::move(ok.error())};
+  }
 
   if (spec.background_color) {
     ComPtr<ICoreWebView2Controller2> controller2;
     if (SUCCEEDED(view->controller_.As(&controller2)) && controller2) {
-      warn_unless_fatal(
-          host::EngineCall::background_color,
-          "ICoreWebView2Controller2::put_DefaultBackgroundColor",
-          controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color)));
+      if (auto ok = checked(
+              EngineCall::background_color, "ICoreWebView2Controller2::put_DefaultBackgroundColor",
+              controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color)));
+          !ok) {
+        return Failure{std::move(ok.error())};
+      }
     }
   }
 
-  if (const HRESULT result = view->controller_->get_CoreWebView2(&view->web_view_);
-      FAILED(result) || !view->web_view_) {
-    return failed("ICoreWebView2Controller::get_CoreWebView2", FAILED(result) ? result : E_POINTER);
+  const HRESULT got_web_view = view->controller_->get_CoreWebView2(&view->web_view_);
+  if (auto ok = required(EngineCall::web_view, "ICoreWebView2Controller::get_CoreWebView2",
+                         or_missing(got_web_view, view->web_view_.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   ComPtr<ICoreWebView2Settings> settings;
-  if (const HRESULT result = view->web_view_->get_Settings(&settings);
-      FAILED(result) || !settings) {
-    return failed("ICoreWebView2::get_Settings", FAILED(result) ? result : E_POINTER);
+  const HRESULT got_settings = view->web_view_->get_Settings(&settings);
+  if (auto ok = required(EngineCall::web_view, "ICoreWebView2::get_Settings",
+                         or_missing(got_settings, settings.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   if (auto applied = apply_engine_settings(*settings.Get(), values.settings); !applied) {
     return Failure{std::move(applied.error())};
@@ -196,8 +234,11 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     // The engine's own external drop would hand dragged files, text and links to the page.
     ComPtr<ICoreWebView2Controller4> controller4;
     if (SUCCEEDED(view->controller_.As(&controller4)) && controller4) {
-      if (const HRESULT result = controller4->put_AllowExternalDrop(FALSE); FAILED(result)) {
-        return failed("ICoreWebView2Controller4::put_AllowExternalDrop", result);
+      if (auto ok =
+              checked(EngineCall::external_drop, "ICoreWebView2Controller4::put_AllowExternalDrop",
+                      controller4->put_AllowExternalDrop(FALSE));
+          !ok) {
+        return Failure{std::move(ok.error())};
       }
     }
     view->drop_targets_.register_on_children(window, events);
@@ -210,26 +251,34 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
             warn_on_failure(log_target, "adding the bridge script", result);
             return S_OK;
           });
-  if (const HRESULT result =
-          view->web_view_->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), script_added.Get());
-      FAILED(result)) {
-    return failed("ICoreWebView2::AddScriptToExecuteOnDocumentCreated", result);
+  if (auto ok = checked(
+          EngineCall::document_script, "ICoreWebView2::AddScriptToExecuteOnDocumentCreated",
+          view->web_view_->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), script_added.Get()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
 
   if (auto subscribed = view->events_.subscribe(view->web_view_, view->environment_, events);
       !subscribed) {
     return Failure{std::move(subscribed.error())};
   }
-  view->process_events_.subscribe(view->web_view_, view->environment_, events,
-                                  view->events_.allowed_navigation());
+  if (auto subscribed = view->process_events_.subscribe(view->web_view_, view->environment_, events,
+                                                        view->events_.allowed_navigation());
+      !subscribed) {
+    return Failure{std::move(subscribed.error())};
+  }
 
-  warn_unless_fatal(host::EngineCall::focus, "ICoreWebView2Controller::MoveFocus",
-                    view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));
+  if (auto ok = checked(EngineCall::focus, "ICoreWebView2Controller::MoveFocus",
+                        view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));
+      !ok) {
+    return Failure{std::move(ok.error())};
+  }
   // The navigation's NavigationStarting reaches `events` from the message loop, possibly before
   // the host has stored the web view we return.
-  if (const HRESULT result = view->web_view_->Navigate(win32_support::to_wide(spec.url).c_str());
-      FAILED(result)) {
-    return failed("ICoreWebView2::Navigate", result);
+  if (auto ok = checked(EngineCall::navigate, "ICoreWebView2::Navigate",
+                        view->web_view_->Navigate(win32_support::to_wide(spec.url).c_str()));
+      !ok) {
+    return Failure{std::move(ok.error())};
   }
   return view;
 }

@@ -8,12 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "external_uri_schemes.h"
 #include "failure.h"
 #include "host/bridge.h"
 #include "host/engine_calls.h"
 #include "new_window_request.h"
-#include "server_certificate_errors.h"
+#include "refused_events.h"
 #include "webview2/abi/com_callback.h"
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
@@ -194,18 +193,12 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
     ComPtr<ICoreWebView2> web_view, ComPtr<ICoreWebView2Environment> environment,
     host::WebViewEventSink& events) {
   host::WebViewEventSink* sink = &events;
-  // A failure of the navigation, new-window or bridge handler is the start's: without them the
-  // page would not be kept to the rules. The others are warnings (host/engine_calls.h).
-  const auto take = [](win32_support::Subscription& slot,
-                       std::expected<win32_support::Subscription, HRESULT> added,
-                       std::string_view place,
-                       host::EngineCall call) -> std::expected<void, host::Error> {
-    if (!added && !host::failure_ends_start(call)) {
-      warn_on_failure("webview2::events", place, added.error());
-      return {};
-    }
-    if (!added) return std::unexpected(web_view_failure(place, added.error()));
-    slot = std::move(*added);
+  // A refused subscription is handled as host/engine_calls.h classes it.
+  const auto take = [this](std::expected<win32_support::Subscription, HRESULT> added,
+                           std::string_view place,
+                           host::EngineCall call) -> std::expected<void, host::Error> {
+    if (!added) return check("webview2::events", call, place, added.error());
+    subscriptions_.push_back(std::move(*added));
     return {};
   };
 
@@ -215,8 +208,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
         return on_navigation_starting(*sink, *allowed, args);
       });
   if (auto taken =
-          take(navigation_starting_,
-               win32_support::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
+          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
                                                 &ICoreWebView2::remove_NavigationStarting,
                                                 navigation.Get()),
                "ICoreWebView2::add_NavigationStarting", host::EngineCall::navigation_starting);
@@ -230,8 +222,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
         return on_new_window_requested(*sink, environment, sender, args);
       });
   if (auto taken =
-          take(new_window_requested_,
-               win32_support::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
+          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
                                                 &ICoreWebView2::remove_NewWindowRequested,
                                                 new_window.Get()),
                "ICoreWebView2::add_NewWindowRequested", host::EngineCall::new_window_requested);
@@ -244,8 +235,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
         return on_web_message_received(*sink, sender, args);
       });
   if (auto taken =
-          take(web_message_received_,
-               win32_support::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
+          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
                                                 &ICoreWebView2::remove_WebMessageReceived,
                                                 web_message.Get()),
                "ICoreWebView2::add_WebMessageReceived", host::EngineCall::web_message_received);
@@ -262,8 +252,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
         return S_OK;
       });
   if (auto taken =
-          take(window_close_requested_,
-               win32_support::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
+          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
                                                 &ICoreWebView2::remove_WindowCloseRequested,
                                                 close.Get()),
                "ICoreWebView2::add_WindowCloseRequested", host::EngineCall::window_close_requested);
@@ -278,8 +267,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
           return on_download_starting(*sink, args);
         });
     if (auto taken =
-            take(download_starting_,
-                 win32_support::Subscription::add(
+            take(win32_support::Subscription::add(
                      web_view_4, &ICoreWebView2_4::add_DownloadStarting,
                      &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
                  "ICoreWebView2_4::add_DownloadStarting", host::EngineCall::download_starting);
@@ -289,14 +277,13 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
   }
 
   // Both arrived later still (ICoreWebView2_14, ICoreWebView2_18); an older runtime goes without.
-  if (auto taken =
-          take(server_certificate_error_detected_, refuse_server_certificate_errors(web_view),
-               "ICoreWebView2_14::add_ServerCertificateErrorDetected",
-               host::EngineCall::server_certificate_error_detected);
+  if (auto taken = take(refuse_server_certificate_errors(web_view),
+                        "ICoreWebView2_14::add_ServerCertificateErrorDetected",
+                        host::EngineCall::server_certificate_error_detected);
       !taken) {
     return taken;
   }
-  if (auto taken = take(launching_external_uri_scheme_, cancel_external_uri_schemes(web_view),
+  if (auto taken = take(cancel_external_uri_schemes(web_view),
                         "ICoreWebView2_18::add_LaunchingExternalUriScheme",
                         host::EngineCall::launching_external_uri_scheme);
       !taken) {
@@ -306,13 +293,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
 }
 
 void WebViewEventSubscriptions::unsubscribe() noexcept {
-  navigation_starting_.reset();
-  new_window_requested_.reset();
-  web_message_received_.reset();
-  window_close_requested_.reset();
-  download_starting_.reset();
-  server_certificate_error_detected_.reset();
-  launching_external_uri_scheme_.reset();
+  subscriptions_.clear();
 }
 
 }  // namespace larkomir::webview2::engine

@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <expected>
+#include <vector>
 
 #include "host/allowed_navigation.h"
 #include "host/error.h"
@@ -42,13 +43,8 @@ class WebViewEventSubscriptions {
 
  private:
   host::AllowedNavigation allowed_navigation_;
-  win32_support::Subscription navigation_starting_;
-  win32_support::Subscription new_window_requested_;
-  win32_support::Subscription web_message_received_;
-  win32_support::Subscription window_close_requested_;
-  win32_support::Subscription download_starting_;
-  win32_support::Subscription server_certificate_error_detected_;
-  win32_support::Subscription launching_external_uri_scheme_;
+  // Every handler subscribed, whatever its event: unsubscribe() cannot miss one.
+  std::vector<win32_support::Subscription> subscriptions_;
 };
 
 }  // namespace larkomir::webview2::engine

@@ -12,6 +12,12 @@ constexpr UINT_PTR subclass_id = 0x4C57;  // any value unique among the parent's
 
 constexpr std::string_view log_target = "webview2::window";
 
+// Outside the start (a minimise, a resize) a failed call can end nothing: it is checked as its
+// class says, and a failure that would have ended the start is logged all the same.
+void check_outside_start(host::EngineCall call, std::string_view place, HRESULT result) noexcept {
+  if (!check(log_target, call, place, result)) warn_on_failure(log_target, place, result);
+}
+
 // Registered once per process; a class that already exists is ours from an earlier web view.
 bool register_class(WNDPROC procedure) {
   WNDCLASSEXW window_class{};
@@ -73,8 +79,8 @@ HRESULT WebViewWindow::attach(Microsoft::WRL::ComPtr<ICoreWebView2Controller> co
 void WebViewWindow::show_page(bool visible) {
   if (!controller_ || visible == page_visible_) return;
   page_visible_ = visible;
-  warn_on_failure(log_target, "ICoreWebView2Controller::put_IsVisible",
-                  controller_->put_IsVisible(visible ? TRUE : FALSE));
+  check_outside_start(host::EngineCall::visibility, "ICoreWebView2Controller::put_IsVisible",
+                      controller_->put_IsVisible(visible ? TRUE : FALSE));
 }
 
 HRESULT WebViewWindow::fit_controller() const {
@@ -102,7 +108,8 @@ LRESULT CALLBACK WebViewWindow::child_procedure(HWND window, UINT message, WPARA
   switch (message) {
     case WM_SIZE:
       // put_Bounds only resizes the engine's own windows; it raises no event of ours.
-      warn_on_failure(log_target, "ICoreWebView2Controller::put_Bounds", self->fit_controller());
+      check_outside_start(host::EngineCall::bounds, "ICoreWebView2Controller::put_Bounds",
+                          self->fit_controller());
       return 0;
     case WM_ERASEBKGND:
       if (self->background_ == nullptr) break;

@@ -53,16 +53,20 @@ START = [
 ]
 
 
+def read_table(name):
+    """The rows of a table under tests/data/engine shared with the host core's tests, split at
+    tabs, without comments and header."""
+    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
+    lines = (tests / "data" / "engine" / name).read_text(encoding="utf-8").splitlines()
+    rows = [line.split("\t") for line in lines if line and not line.startswith("#")]
+    return rows[1:]
+
+
 def read_settings():
     """The engine settings table shared with the host core's tests: (setter, value, version of the
     settings interface that carries it). The window has its zoom hot keys."""
-    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
     rows = []
-    table = tests / "data" / "engine" / "settings.tsv"
-    for line in table.read_text(encoding="utf-8").splitlines():
-        if not line or line.startswith("#") or line.startswith("setter\t"):
-            continue
-        setter, value = line.split("\t")
+    for setter, value in read_table("settings.tsv"):
         version = re.match(r"ICoreWebView2Settings(\d*)::", setter).group(1)
         rows.append((setter, "1" if value == "zoom" else value, int(version or 1)))
     return rows
@@ -618,6 +622,28 @@ def check_navigations(lines):
              for (uri, cancel), got in zip(NAVIGATIONS, verdicts) if got != cancel]
     if len(verdicts) != len(NAVIGATIONS) or wrong:
         raise AssertionError(f"{len(verdicts)} verdicts; wrong: {wrong}")
+
+
+def failed_call_case(fatal, script):
+    """One engine call failing: the start fails where the calls table says the failure is fatal,
+    and goes on (the window there, the start address navigated to) where it is a warning."""
+    refused = script.split()[1] if script.startswith("refuse ") else None
+    seen = [rf"^{re.escape(refused)} refused: "] if refused else []
+    if fatal == "1":
+        return Case(script=[script], ends_by_itself=True, in_order=seen,
+                    never=[call("ICoreWebView2::Navigate", START_URL)])
+    if refused == "ICoreWebView2Controller::put_IsVisible":
+        # Only a minimised window hides the page.
+        def minimise(session, log):
+            session.helper("minimise", TITLE)
+            wait_for_line(log, seen[0])
+            return seen, []
+        return Case(script=[script], act=minimise)
+    return Case(script=[script], in_order=seen + [call("ICoreWebView2::Navigate", START_URL)])
+
+
+CASES.update({f"failed_call.{name}": failed_call_case(fatal, script)
+              for name, fatal, script in read_table("calls.tsv")})
 
 
 def run(name, runtime_folder):

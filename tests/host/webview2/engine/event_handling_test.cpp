@@ -365,8 +365,11 @@ void close_request_and_unsubscribe() {
       fixture.web_view->window_close_requested->Invoke(fixture.web_view.Get(), nullptr);
   check(SUCCEEDED(result) && fixture.web_view->posted_json.empty(), "close request acted upon",
         "handler failed or answered");
-  fixture.events.unsubscribe();
   const auto& view = *fixture.web_view.Get();
+  check(view.live_registrations() > 0, "handlers subscribed", "none");
+  fixture.events.unsubscribe();
+  check(view.live_registrations() == 0, "handler left subscribed after the web view went",
+        "a remove_ call missing");
   check(!view.navigation_starting && !view.new_window_requested && !view.web_message_received &&
             !view.window_close_requested && !view.download_starting &&
             !view.server_certificate_error && !view.launching_external_uri_scheme,

@@ -10,16 +10,19 @@ HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
 }
 
 template <class Handler>
-HRESULT keep(ComPtr<Handler>& slot, Handler* handler, EventRegistrationToken* token, INT64 value) {
+HRESULT keep(ComPtr<Handler>& slot, Handler* handler, EventRegistrationToken* token, INT64 value,
+             int& live) {
   if (handler == nullptr || token == nullptr) return E_POINTER;
+  if (!slot) ++live;
   slot = handler;
   token->value = value;
   return S_OK;
 }
 
 template <class Handler>
-HRESULT drop(ComPtr<Handler>& slot, EventRegistrationToken token, INT64 value) {
+HRESULT drop(ComPtr<Handler>& slot, EventRegistrationToken token, INT64 value, int& live) {
   if (token.value != value) return E_INVALIDARG;
+  if (slot) --live;
   slot.Reset();
   return S_OK;
 }
@@ -181,52 +184,52 @@ HRESULT WebView::QueryInterface(REFIID iid, void** object) {
 }
 HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                         EventRegistrationToken* token) {
-  return keep(navigation_starting, h, token, 1);
+  return keep(navigation_starting, h, token, 1, live_registrations_);
 }
 HRESULT WebView::remove_NavigationStarting(EventRegistrationToken token) {
-  return drop(navigation_starting, token, 1);
+  return drop(navigation_starting, token, 1, live_registrations_);
 }
 HRESULT WebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
                                         EventRegistrationToken* token) {
-  return keep(new_window_requested, h, token, 2);
+  return keep(new_window_requested, h, token, 2, live_registrations_);
 }
 HRESULT WebView::remove_NewWindowRequested(EventRegistrationToken token) {
-  return drop(new_window_requested, token, 2);
+  return drop(new_window_requested, token, 2, live_registrations_);
 }
 HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
                                         EventRegistrationToken* token) {
-  return keep(web_message_received, h, token, 3);
+  return keep(web_message_received, h, token, 3, live_registrations_);
 }
 HRESULT WebView::remove_WebMessageReceived(EventRegistrationToken token) {
-  return drop(web_message_received, token, 3);
+  return drop(web_message_received, token, 3, live_registrations_);
 }
 HRESULT WebView::add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* h,
                                           EventRegistrationToken* token) {
-  return keep(window_close_requested, h, token, 4);
+  return keep(window_close_requested, h, token, 4, live_registrations_);
 }
 HRESULT WebView::remove_WindowCloseRequested(EventRegistrationToken token) {
-  return drop(window_close_requested, token, 4);
+  return drop(window_close_requested, token, 4, live_registrations_);
 }
 HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
                                       EventRegistrationToken* token) {
-  return keep(download_starting, h, token, 5);
+  return keep(download_starting, h, token, 5, live_registrations_);
 }
 HRESULT WebView::remove_DownloadStarting(EventRegistrationToken token) {
-  return drop(download_starting, token, 5);
+  return drop(download_starting, token, 5, live_registrations_);
 }
 HRESULT WebView::add_ServerCertificateErrorDetected(
     ICoreWebView2ServerCertificateErrorDetectedEventHandler* h, EventRegistrationToken* token) {
-  return keep(server_certificate_error, h, token, 6);
+  return keep(server_certificate_error, h, token, 6, live_registrations_);
 }
 HRESULT WebView::remove_ServerCertificateErrorDetected(EventRegistrationToken token) {
-  return drop(server_certificate_error, token, 6);
+  return drop(server_certificate_error, token, 6, live_registrations_);
 }
 HRESULT WebView::add_LaunchingExternalUriScheme(
     ICoreWebView2LaunchingExternalUriSchemeEventHandler* h, EventRegistrationToken* token) {
-  return keep(launching_external_uri_scheme, h, token, 7);
+  return keep(launching_external_uri_scheme, h, token, 7, live_registrations_);
 }
 HRESULT WebView::remove_LaunchingExternalUriScheme(EventRegistrationToken token) {
-  return drop(launching_external_uri_scheme, token, 7);
+  return drop(launching_external_uri_scheme, token, 7, live_registrations_);
 }
 HRESULT WebView::PostWebMessageAsString(LPCWSTR) {
   ++posted_strings;

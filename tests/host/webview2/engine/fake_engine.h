@@ -194,8 +194,12 @@ class WebView final : public DoubleObject<runtime_double::StubICoreWebView2_18> 
   std::vector<std::wstring> posted_json;
   int posted_strings = 0;
 
+  // Handlers added and not yet removed, over every event.
+  [[nodiscard]] int live_registrations() const noexcept { return live_registrations_; }
+
  private:
   int newest_;
+  int live_registrations_ = 0;
 };
 
 }  // namespace larkomir::webview2::engine::test

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "script.h"
 #include "thread_affinity.h"
 
 namespace larkomir::webview2::runtime_double {
@@ -24,8 +25,12 @@ class DoubleObject : public Stub {
 
  protected:
   // Every method of the object's interfaces asks this first; an object with a state that refuses
-  // calls (closed) hides it with its own, which asks this one too.
-  HRESULT admit(const char* method) { return admit_calling_thread(method); }
+  // calls (closed) hides it with its own, which asks this one too. A method the script refuses
+  // fails here.
+  HRESULT admit(const char* method) {
+    if (const HRESULT refused = admit_calling_thread(method); FAILED(refused)) return refused;
+    return scripted_refusal(method);
+  }
 
   // Answers the IIDs the object implements (all in one vtable chain) and IUnknown.
   HRESULT answer(REFIID iid, void** object, std::initializer_list<IID> implemented) {

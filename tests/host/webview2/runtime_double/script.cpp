@@ -67,6 +67,11 @@ Script read_script() {
       std::string reading;
       words >> script.web_message_limit >> reading;
       script.web_message_over_limit_fails = reading == "fail";
+    } else if (instruction == "refuse") {
+      std::string method;
+      std::string code;
+      words >> method >> code;
+      script.refusals.emplace_back(method, static_cast<HRESULT>(std::stoul(code, nullptr, 0)));
     } else if (instruction == "after") {
       ScriptedEvent event;
       std::string raise;
@@ -85,6 +90,15 @@ Script read_script() {
 const Script& script() {
   static const Script loaded = read_script();
   return loaded;
+}
+
+HRESULT scripted_refusal(const char* method) {
+  for (const auto& [refused, result] : script().refusals) {
+    if (refused != method) continue;
+    log_call(refused + " refused: " + hresult_text(result));
+    return result;
+  }
+  return S_OK;
 }
 
 }  // namespace larkomir::webview2::runtime_double

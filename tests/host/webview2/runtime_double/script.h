@@ -39,6 +39,10 @@
 //                                  S_OK and dropped, or failing with E_INVALIDARG (the default
 //                                  is no limit)
 //
+//   refuse <Interface::method> <HRESULT>
+//                                  every call of that method fails with this HRESULT before it
+//                                  does anything, logged as "<Interface::method> refused: 0x…"
+//
 //   after <Interface::method> raise <event> [arguments...]
 //                                  once that call has returned, raise the event (from the message
 //                                  loop); events and their arguments:
@@ -78,6 +82,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace larkomir::webview2::runtime_double {
@@ -100,6 +105,7 @@ struct Script {
   std::vector<std::wstring> load_by_name;
   std::wstring controller_release_file;  // empty: controller creation completes at once
   std::vector<ScriptedEvent> events;
+  std::vector<std::pair<std::string, HRESULT>> refusals;  // "Interface::method", its failure
   bool content_navigation_fires = true;
   HRESULT hidden_parent_result = S_OK;
   bool deferral_release_completes = false;
@@ -109,5 +115,8 @@ struct Script {
 
 // Read once, on first use; an unreadable or absent script is the empty script.
 [[nodiscard]] const Script& script();
+
+// The failure the script gives this method ("Interface::method"), logged; S_OK when none.
+[[nodiscard]] HRESULT scripted_refusal(const char* method);
 
 }  // namespace larkomir::webview2::runtime_double

@@ -1,7 +1,14 @@
+// The events the program refuses every time, with no decision to take:
+//
 // ServerCertificateErrorDetected (ICoreWebView2_14): a TLS certificate that fails verification is
 // never accepted. Every error is answered with the cancel action, so the request fails and the
 // engine's own error page stays, with no way on to the site: an origin whose certificate fails is
 // not the service's, and must not get the session or write into the web data.
+//
+// LaunchingExternalUriScheme (ICoreWebView2_18): a page, or any frame in it, asks to hand an
+// address of another scheme (mailto:, a registered application's scheme) to the system. Every such
+// launch is cancelled: no prompt of the engine, nothing started. Top-level navigations to those
+// schemes never get this far: the navigation rule cancels them first.
 #pragma once
 
 #include <wrl/client.h>
@@ -13,9 +20,11 @@
 
 namespace larkomir::webview2::engine {
 
-// The handler subscribed; an inactive subscription when the runtime lacks ICoreWebView2_14. The
-// failure is add_ServerCertificateErrorDetected's.
+// Each: the handler subscribed; an inactive subscription when the runtime lacks the interface
+// that carries the event. The failure is the add_ method's.
 [[nodiscard]] std::expected<win32_support::Subscription, HRESULT> refuse_server_certificate_errors(
+    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view);
+[[nodiscard]] std::expected<win32_support::Subscription, HRESULT> cancel_external_uri_schemes(
     const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view);
 
 }  // namespace larkomir::webview2::engine
