@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "config/builtin_config.h"
+#include "config/identity.h"
 #include "failure_report.h"
 #include "fake_startup_platform.h"
 #include "host/utf16.h"
@@ -37,7 +38,8 @@ class EntryPoint : public testing::Test {
       auto& engine = platform.host.engine;
       windows.loop->user_events.push_back([this, &windows, &engine] {
         auto& events = *engine.web_views.at(0).events;
-        service_cancelled = events.navigation_starting("https://app.larkomir.ru/orders?id=7");
+        service_cancelled = events.navigation_starting(
+            "https://" + std::string{larkomir::config::service_host} + "/orders?id=7");
         elsewhere_cancelled = events.navigation_starting("https://example.com/");
         windows.windows.at(0).events->close_requested(windows.windows.at(0).id);
       });
@@ -77,7 +79,7 @@ TEST_F(EntryPoint, FirstInstanceCreatesTheConfigurationOnItsThreadStartsTheHostA
   EXPECT_EQ(window.background_color->packed(), 0xFFF8F5F3U);
   EXPECT_EQ(window.icon, (larkomir::host::Icon{std::vector<std::uint8_t>(4, 0xFF), 1, 1}));
   EXPECT_EQ(web_view.label, "main");
-  EXPECT_EQ(web_view.url, "https://app.larkomir.ru/");
+  EXPECT_EQ(web_view.url, larkomir::config::start_url);
   EXPECT_EQ(web_view.background_color, window.background_color);
   EXPECT_TRUE(web_view.zoom_hotkeys);
   EXPECT_EQ(platform.host.engine.web_views[0].values.settings,

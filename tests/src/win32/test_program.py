@@ -23,8 +23,7 @@ import harness
 TITLE = "Ларкомир"
 GUARD = r"Local\ru.larkomir.desktop"
 BACKGROUND = 0xF8F5F3  # COLORREF of red 243, green 245, blue 248
-FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
-                  "Runtime, и запустите приложение снова.\n\n")
+FAILURE_PREFIX = harness.FAILURE_PREFIX
 RESOURCES = Path(harness.given("LARKOMIR_RESOURCES"))
 # The runtime folder that holds the double's client DLL in EBWebView\x64, as a runtime's does.
 RUNTIME_DOUBLE = harness.windows_path(Path(sys.argv[2]).parents[2]) if len(sys.argv) > 2 else None

@@ -22,7 +22,8 @@ import harness
 PROGRAM = "Larkomir.exe"
 FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
 TITLE = "Ларкомир"
-START_URL = "https://app.larkomir.ru/"
+SERVICE_HOST = os.environ.get("LARKOMIR_SERVICE_HOST", "app.larkomir.ru")
+START_URL = f"https://{SERVICE_HOST}/"
 
 
 def windows_path(path):
@@ -102,28 +103,22 @@ def skipped_settings(version):
     return [re.escape(name) for name, _, first in SETTINGS if first > version]
 
 
-# Top-level navigations announced after the start, and whether the program must cancel them.
-# (The double's script cannot carry "#" or spaces; fragments and the rest are covered in process.)
-NAVIGATIONS = [
-    ("https://app.larkomir.ru/", False),
-    ("https://app.larkomir.ru/orders/42?tab=items", False),
-    ("https://app.larkomir.ru/заказы", False),
-    ("HTTPS://APP.LARKOMIR.RU/", False),
-    ("https://app.larkomir.ru:443/", False),
-    ("https://app.larkomir.ru:8443/", True),
-    ("http://app.larkomir.ru/", True),
-    ("https://www.app.larkomir.ru/", True),
-    ("https://myapp.larkomir.ru/", True),
-    ("https://app.larkomir.ru./", True),
-    ("https://192.0.2.10/", True),
-    ("https://user@app.larkomir.ru/", True),
-    ("https://user:secret@app.larkomir.ru/", True),
-    ("about:blank", True),
-    ("data:text/html,hi", True),
-    ("blob:https://app.larkomir.ru/9b1deb4d-3b7d-4bad-9bdd-2b0d7b3dcb6d", True),
-    ("https://login.example.com/callback", True),  # a redirect off the origin
-    ("https://app.larkomir.ru:99999/", True),  # the parser rejects it
-]
+def read_verdicts():
+    """Top-level navigations announced after the start, and whether the program must cancel them:
+    the verdicts table shared with the native and engine tests, without the addresses the double's
+    script cannot carry ("#", spaces)."""
+    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
+    lines = (tests / "data" / "navigation" / "verdicts.tsv").read_text(encoding="utf-8")
+    rows = [line.split("\t") for line in lines.splitlines() if line and not line.startswith("#")]
+    navigations = []
+    for _, address, verdict in rows[1:]:
+        address = address.replace("{host}", SERVICE_HOST).replace("{HOST}", SERVICE_HOST.upper())
+        if "#" not in address and " " not in address:
+            navigations.append((address, verdict == "refuse"))
+    return navigations
+
+
+NAVIGATIONS = read_verdicts()
 
 
 @dataclass
@@ -214,8 +209,7 @@ def minimise_while_starting(session, log):
             call("ICoreWebView2::Navigate", START_URL), visible, hidden, visible], []
 
 
-FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
-                  "Runtime, и запустите приложение снова.\n\n")
+FAILURE_PREFIX = harness.FAILURE_PREFIX
 ORDERS = "https://app.larkomir.ru/orders"
 REPORTS = "https://app.larkomir.ru/reports"
 

@@ -3,14 +3,18 @@
 // and the test reads what the handlers wrote back to the engine.
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/identity.h"
 #include "fake_engine.h"
 #include "host/bridge.h"
 #include "host/drag_drop.h"
@@ -85,45 +89,58 @@ struct Fixture {
   bool subscribed = false;
 };
 
+// The verdicts table shared with the predicate's native test and the end-to-end tests, for the
+// configured service host: the address as the engine hands it over (UTF-16) and whether the
+// handler must cancel it.
+struct VerdictRow {
+  std::string name;
+  std::optional<std::wstring> uri;
+  bool cancelled;
+};
+
+std::vector<VerdictRow> verdicts() {
+  std::ifstream table{LARKOMIR_NAVIGATION_VERDICTS_TABLE};
+  check(table.good(), "navigation verdicts table", LARKOMIR_NAVIGATION_VERDICTS_TABLE);
+  std::string upper_host{larkomir::config::service_host};
+  for (auto& c : upper_host) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<VerdictRow> rows;
+  bool header_seen = false;
+  for (std::string line; std::getline(table, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    if (!std::exchange(header_seen, true)) continue;
+    const auto first = line.find('\t');
+    const auto second = line.find('\t', first + 1);
+    std::string address = line.substr(first + 1, second - first - 1);
+    for (const auto& [placeholder, value] :
+         {std::pair<std::string, std::string>{"{host}",
+                                              std::string{larkomir::config::service_host}},
+          {"{HOST}", upper_host}}) {
+      for (auto at = address.find(placeholder); at != std::string::npos;
+           at = address.find(placeholder, at + value.size())) {
+        address.replace(at, placeholder.size(), value);
+      }
+    }
+    rows.push_back({line.substr(0, first), larkomir::win32_support::to_wide(address),
+                    line.substr(second + 1) == "refuse"});
+  }
+  return rows;
+}
+
 void navigation() {
-  struct Row {
-    const char* name;  // the fault the row would catch
-    std::optional<std::wstring> uri;
-    bool cancelled;
-  };
-  const std::vector<Row> rows = {
-      {"start address refused", L"https://app.larkomir.ru/", false},
-      {"path, query or fragment taken into account",
-       L"https://app.larkomir.ru/orders/42?tab=items#total", false},
-      {"non-ASCII path mangled between UTF-16 and UTF-8", L"https://app.larkomir.ru/заказы", false},
-      {"capital letters not lower-cased first", L"HTTPS://APP.LARKOMIR.RU/", false},
-      {"explicit default port refused", L"https://app.larkomir.ru:443/", false},
-      {"other port allowed", L"https://app.larkomir.ru:8443/", true},
-      {"plain http allowed", L"http://app.larkomir.ru/", true},
-      {"subdomain allowed", L"https://www.app.larkomir.ru/", true},
-      {"suffix look-alike allowed", L"https://myapp.larkomir.ru/", true},
-      {"trailing dot allowed", L"https://app.larkomir.ru./", true},
-      {"IP address allowed", L"https://192.0.2.10/", true},
-      {"user name allowed", L"https://user@app.larkomir.ru/", true},
-      {"user name and password allowed", L"https://user:secret@app.larkomir.ru/", true},
-      {"about:blank allowed", L"about:blank", true},
-      {"data address allowed", L"data:text/html,<p>hi</p>", true},
-      {"blob of the service's own page allowed",
-       L"blob:https://app.larkomir.ru/9b1deb4d-3b7d-4bad-9bdd-2b0d7b3dcb6d", true},
-      {"redirect off the origin allowed", L"https://login.example.com/callback", true},
-      {"address the parser rejects allowed", L"https://app.larkomir.ru:99999/", true},
-      {"unreadable address allowed", std::nullopt, true},
-  };
+  auto rows = verdicts();
+  check(rows.size() > 20, "navigation verdicts table", "too few rows");
+  rows.push_back({"unreadable address allowed", std::nullopt, true});
   Fixture fixture;
   check(fixture.subscribed, "navigation", "subscription failed");
   for (const auto& row : rows) {
     const auto args = make<NavigationArgs>(row.uri);
     const HRESULT result =
         fixture.web_view->navigation_starting->Invoke(fixture.web_view.Get(), args.Get());
-    check(SUCCEEDED(result), row.name, "handler failed");
+    check(SUCCEEDED(result), row.name.c_str(), "handler failed");
     const std::vector<BOOL> expected =
         row.cancelled ? std::vector<BOOL>{TRUE} : std::vector<BOOL>{};
-    check(args->cancels == expected, row.name, "put_Cancel not as decided");
+    check(args->cancels == expected, row.name.c_str(), "put_Cancel not as decided");
   }
 }
 
