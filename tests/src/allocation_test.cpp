@@ -5,7 +5,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "config/identity.h"
 #include "host/navigation.h"
 #include "navigation_policy.h"
 
@@ -37,11 +40,13 @@ void operator delete[](void* memory, std::size_t) noexcept {
 namespace {
 
 TEST(NavigationPredicate, AllocatesNothing) {
+  // For the configured service host, as the predicate compares against it.
+  const std::string host{larkomir::config::service_host};
   std::vector<url::Url> addresses;
-  for (const char* text :
-       {"https://app.larkomir.ru/a/b?c#d", "https://app.larkomir.ru:8443/",
-        "http://app.larkomir.ru/", "https://user:pw@app.larkomir.ru/", "https://evil.example/",
-        "about:blank", "blob:https://app.larkomir.ru/x"}) {
+  for (const std::string& text :
+       {"https://" + host + "/a/b?c#d", "https://" + host + ":8443/", "http://" + host + "/",
+        "https://user:pw@" + host + "/", std::string{"https://evil.example/"},
+        std::string{"about:blank"}, "blob:https://" + host + "/x"}) {
     addresses.push_back(url::parse(text).value());
   }
   // As the host holds it, behind its std::function.
