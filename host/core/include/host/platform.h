@@ -167,9 +167,11 @@ class WebEngine {
   // download page); returns when the user has closed it.
   virtual void show_missing_runtime_notice() = 0;
   // Creates the web view in `window`'s client area and starts loading spec.url, in this order:
-  // the environment with values.environment; controller options from values.controller; the
-  // controller on the window; put_DefaultBackgroundColor; the settings in values.settings' order;
-  // put_AllowExternalDrop(FALSE) when spec.drag_drop; bridge_script added to every document;
+  // the environment with values.environment; controller options from values.controller (and the
+  // background colour where ICoreWebView2ControllerOptions3 is offered); the controller on the
+  // window; put_DefaultBackgroundColor; the settings in values.settings' order; when
+  // spec.drag_drop, put_AllowExternalDrop(FALSE), or our own refusing drop target on a runtime
+  // without ICoreWebView2Controller4; bridge_script added to every document;
   // the events of WebViewEventSink subscribed; focus; Navigate(spec.url). Blocks until the
   // controller exists or creation failed, pumping messages meanwhile (the engine completes on the
   // message loop; `events` may be called before this returns). Failure: a webview error.

@@ -1,5 +1,6 @@
 #include "web_view_creation.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -92,8 +93,14 @@ std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
   return completion->object;
 }
 
+COREWEBVIEW2_COLOR engine_color(const host::Color& color) {
+  // The runtime's field order: alpha, red, green, blue.
+  return COREWEBVIEW2_COLOR{.A = color.alpha, .R = color.red, .G = color.green, .B = color.blue};
+}
+
 std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_controller_options(
-    ICoreWebView2Environment10& environment, const host::ControllerOptions& values) {
+    ICoreWebView2Environment10& environment, const host::ControllerOptions& values,
+    std::optional<host::Color> background) {
   ComPtr<ICoreWebView2ControllerOptions> options;
   const HRESULT created = environment.CreateCoreWebView2ControllerOptions(&options);
   if (auto ok = required(EngineCall::controller_options,
@@ -112,6 +119,17 @@ std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_contro
     if (auto ok = checked(
             EngineCall::controller_options, "ICoreWebView2ControllerOptions::put_ProfileName",
             options->put_ProfileName(win32_support::to_wide(*values.profile_name).c_str()));
+        !ok) {
+      return Failure{std::move(ok.error())};
+    }
+  }
+  // Set on the controller, the colour would come only after the controller exists, and its first
+  // frame would be the engine's white. Older runtimes lack ControllerOptions3: Controller2 then.
+  ComPtr<ICoreWebView2ControllerOptions3> options3;
+  if (background && SUCCEEDED(options.As(&options3)) && options3) {
+    if (auto ok = checked(EngineCall::background_color,
+                          "ICoreWebView2ControllerOptions3::put_DefaultBackgroundColor",
+                          options3->put_DefaultBackgroundColor(engine_color(*background)));
         !ok) {
       return Failure{std::move(ok.error())};
     }
@@ -159,11 +177,6 @@ std::expected<ComPtr<ICoreWebView2Controller>, host::Error> create_controller(
   return completion->object;
 }
 
-COREWEBVIEW2_COLOR engine_color(const host::Color& color) {
-  // The runtime's field order: alpha, red, green, blue.
-  return COREWEBVIEW2_COLOR{.A = color.alpha, .R = color.red, .G = color.green, .B = color.blue};
-}
-
 }  // namespace
 
 std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::create(
@@ -184,7 +197,8 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     return Failure{std::move(ok.error())};
   }
 
-  auto options = create_controller_options(*environment10.Get(), values.controller);
+  auto options =
+      create_controller_options(*environment10.Get(), values.controller, spec.background_color);
   if (!options) return Failure{std::move(options.error())};
 
   auto web_view_window = WebViewWindow::create(window, spec.background_color);
@@ -232,6 +246,10 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
 
   if (spec.drag_drop) {
     // The engine's own external drop would hand dragged files, text and links to the page.
+    // AllowExternalDrop covers only drops from outside, and the engine's drop target on its
+    // windows also carries drags inside the page (sortable lists, text dragged into a field), so
+    // the target stays wherever the engine can refuse outside drops itself. Only a runtime without
+    // Controller4 gets our refusing target in its place.
     ComPtr<ICoreWebView2Controller4> controller4;
     if (SUCCEEDED(view->controller_.As(&controller4)) && controller4) {
       if (auto ok =
@@ -240,8 +258,9 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
           !ok) {
         return Failure{std::move(ok.error())};
       }
+    } else {
+      view->drop_targets_.register_on_children(window, events);
     }
-    view->drop_targets_.register_on_children(window, events);
   }
 
   const std::wstring bridge = win32_support::to_wide(host::bridge_script);

@@ -38,6 +38,9 @@ def call(name, argument=None):
     return pattern + r"$"
 
 
+BACKGROUND = "A 255 R 243 G 245 B 248"
+WHITE = "A 255 R 255 G 255 B 255"
+
 START = [
     r"^CreateWebViewEnvironmentWithOptionsInternal .*userDataFolder \"?[A-Z]:\\users\\[^\\]+"
     r"\\AppData\\Local\\ru\.larkomir\.desktop\"?$",
@@ -47,10 +50,11 @@ START = [
     call("ICoreWebView2EnvironmentOptions::get_Language ->", "en-US"),
     call("ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions"),
     call("ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled", "0"),
+    call("ICoreWebView2ControllerOptions3::put_DefaultBackgroundColor", BACKGROUND),
     r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions parent client "
-    r"1360x860 ",
+    r"1360x860 .* background " + re.escape(BACKGROUND) + "$",
     call("ICoreWebView2Controller::put_Bounds", "0 0 1360 860"),
-    call("ICoreWebView2Controller2::put_DefaultBackgroundColor", "A 255 R 243 G 245 B 248"),
+    call("ICoreWebView2Controller2::put_DefaultBackgroundColor", BACKGROUND),
 ]
 
 
@@ -483,6 +487,34 @@ CASES = {
         never=[r"put_Action [02]", r"put_Cancel 0"],
         done=r"^(ServerCertificateErrorDetected action|LaunchingExternalUriScheme cancelled)",
         done_count=2),
+    # A drag inside the page reaches the engine's own drop target, which stays; one from outside
+    # is refused by the engine (AllowExternalDrop FALSE), not by a target of ours.
+    "drag_drop_with_controller4": Case(
+        script=[after_navigate("DragInside"), after_navigate("DragFromOutside")],
+        done=r"^Drag(Inside|FromOutside) ", done_count=2,
+        in_order=[call("ICoreWebView2Controller4::put_AllowExternalDrop", "0"),
+                  r"^page drop target: the page received a drop$", r"^DragInside dropped ",
+                  r"^DragFromOutside refused "],
+        counts={r"^page drop target: the page received a drop$": 1}),
+    # A runtime without Controller4 cannot refuse outside drops itself: the program's own target
+    # replaces the engine's and refuses both.
+    "drag_drop_without_controller4": Case(
+        script=["controller-version 3", after_navigate("DragInside"),
+                after_navigate("DragFromOutside")],
+        done=r"^Drag(Inside|FromOutside) ", done_count=2,
+        in_order=[call("ICoreWebView2Controller2::put_DefaultBackgroundColor",
+                       "A 255 R 243 G 245 B 248"),
+                  r"^DragInside refused ", r"^DragFromOutside refused "],
+        never=[r"AllowExternalDrop", r"the page received a drop"]),
+    # Without ControllerOptions3 the engine's page starts white and takes the colour once the
+    # controller exists (Controller2), as before.
+    "controller_options_without_background": Case(
+        script=["controller-options-version 2"],
+        in_order=[r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions .* "
+                  r"background " + re.escape(WHITE) + "$",
+                  call("ICoreWebView2Controller2::put_DefaultBackgroundColor", BACKGROUND),
+                  call("ICoreWebView2::Navigate", START_URL)],
+        never=[r"ICoreWebView2ControllerOptions3"]),
     "older_web_view": Case(script=["web-view-version 13"],
                            in_order=[call("ICoreWebView2::Navigate", START_URL)],
                            never=[r"add_ServerCertificateErrorDetected",

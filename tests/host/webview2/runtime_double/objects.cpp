@@ -13,6 +13,7 @@
 #include "double_object.h"
 #include "launching_external_uri_scheme_args.h"
 #include "message_loop.h"
+#include "page_drag.h"
 #include "process_event_args.h"
 #include "script.h"
 #include "server_certificate_error_args.h"
@@ -26,6 +27,14 @@ using Microsoft::WRL::ComPtr;
 std::string flag(BOOL value) {
   return value ? "1" : "0";
 }
+
+std::string color_text(const COREWEBVIEW2_COLOR& color) {
+  return "A " + std::to_string(color.A) + " R " + std::to_string(color.R) + " G " +
+         std::to_string(color.G) + " B " + std::to_string(color.B);
+}
+
+// The class of the page's window, a child of the controller's parent.
+constexpr const wchar_t* page_class = L"LarkomirWebView2DoubleView";
 
 // HRESULT_FROM_WIN32(ERROR_INVALID_STATE): every call on a closed web view or controller (after
 // Close, the parent's destruction or a browser crash).
@@ -811,6 +820,12 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
       } else if (!exited_first && browser_exited) {
         browser_exited();
       }
+    } else if (event.event == "DragInside" || event.event == "DragFromOutside") {
+      const HWND page =
+          parent_ == nullptr ? nullptr : FindWindowExW(parent_, nullptr, page_class, nullptr);
+      if (page != nullptr) {
+        drag_onto_page(page, event.event == "DragInside" ? DragOrigin::page : DragOrigin::outside);
+      }
     } else if (event.event == "WindowCloseRequested") {
       for (const auto& [token, handler] : window_close_requested_.snapshot()) {
         handler->Invoke(this, nullptr);
@@ -847,11 +862,34 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
 // ---------------------------------------------------------------------------------------------
 // Controller options and controller
 
-class ControllerOptions : public DoubleObject<StubICoreWebView2ControllerOptions> {
+class ControllerOptions : public DoubleObject<StubICoreWebView2ControllerOptions3> {
  public:
+  // ICoreWebView2ControllerOptions up to the scripted version.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return answer(iid, object, {__uuidof(ICoreWebView2ControllerOptions)});
+    static const IID versions[] = {__uuidof(ICoreWebView2ControllerOptions),
+                                   __uuidof(ICoreWebView2ControllerOptions2),
+                                   __uuidof(ICoreWebView2ControllerOptions3)};
+    for (int version = 0; version < 3; ++version) {
+      if (iid == versions[version]) {
+        if (version >= script().controller_options_version) break;
+        return answer(iid, object, {iid});
+      }
+    }
+    if (iid == IID_IUnknown) return answer(iid, object, {});
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
   }
+  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* color) override {
+    log_call("ICoreWebView2ControllerOptions3::get_DefaultBackgroundColor");
+    *color = background_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override {
+    log_call("ICoreWebView2ControllerOptions3::put_DefaultBackgroundColor " + color_text(color));
+    background_ = color;
+    return S_OK;
+  }
+  [[nodiscard]] COREWEBVIEW2_COLOR background() const { return background_; }
   HRESULT STDMETHODCALLTYPE get_ProfileName(LPWSTR* value) override {
     log_call("ICoreWebView2ControllerOptions::get_ProfileName");
     *value = co_task_copy(profile_name_);
@@ -874,11 +912,13 @@ class ControllerOptions : public DoubleObject<StubICoreWebView2ControllerOptions
   }
 
   [[nodiscard]] std::string describe() const {
-    return "private " + flag(in_private_) + " profile \"" + utf8(profile_name_.c_str()) + "\"";
+    return "private " + flag(in_private_) + " profile \"" + utf8(profile_name_.c_str()) +
+           "\" background " + color_text(background_);
   }
 
  private:
   std::wstring profile_name_;
+  COREWEBVIEW2_COLOR background_{255, 255, 255, 255};  // the runtime's default: white
   // The runtime's default is off; the double starts on so that a host which never sets it is
   // seen in the log.
   BOOL in_private_ = TRUE;
@@ -889,6 +929,10 @@ class ControllerOptions : public DoubleObject<StubICoreWebView2ControllerOptions
 // always shows that colour. The colour is kept in the window's GWLP_USERDATA as a COLORREF.
 LRESULT CALLBACK view_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_DESTROY:
+      // OLE wants a drop target revoked before its window goes (Close, or the parent destroyed).
+      revoke_page_drop_target(window);
+      return 0;
     case WM_ERASEBKGND: {
       RECT area{};
       GetClientRect(window, &area);
@@ -915,24 +959,44 @@ COLORREF colorref(const COREWEBVIEW2_COLOR& color) {
 
 class Controller : public DoubleObject<StubICoreWebView2Controller4> {
  public:
-  Controller(HWND parent, std::function<void()> browser_exited) : parent_(parent) {
+  // The page's window shows `background` from the start, until a page paints.
+  Controller(HWND parent, COREWEBVIEW2_COLOR background, std::function<void()> browser_exited)
+      : parent_(parent), background_(background) {
     web_view_->set_parent(parent);
     web_view_->on_browser_crash([this] { closed_ = true; }, std::move(browser_exited));
     // The real runtime shows the page in a child window of the parent; so does the double.
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = view_procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"LarkomirWebView2DoubleView";
+    window_class.lpszClassName = page_class;
     RegisterClassW(&window_class);
     view_ = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                             parent, nullptr, window_class.hInstance, nullptr);
-    if (view_ != nullptr) SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(background_));
+    if (view_ != nullptr) {
+      SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(background_));
+      register_page_drop_target(view_, [this] { return allow_external_drop_ != FALSE; });
+    }
   }
 
+  // A final release closes the controller, as with the runtime: the page's window goes with it.
+  ~Controller() override {
+    if (view_ != nullptr && IsWindow(view_) != FALSE) DestroyWindow(view_);
+  }
+
+  // ICoreWebView2Controller up to the scripted version.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    return answer(iid, object,
-                  {__uuidof(ICoreWebView2Controller), __uuidof(ICoreWebView2Controller2),
-                   __uuidof(ICoreWebView2Controller3), __uuidof(ICoreWebView2Controller4)});
+    static const IID versions[] = {
+        __uuidof(ICoreWebView2Controller), __uuidof(ICoreWebView2Controller2),
+        __uuidof(ICoreWebView2Controller3), __uuidof(ICoreWebView2Controller4)};
+    for (int version = 0; version < 4; ++version) {
+      if (iid == versions[version]) {
+        if (version >= script().controller_version) break;
+        return answer(iid, object, {iid});
+      }
+    }
+    if (iid == IID_IUnknown) return answer(iid, object, {});
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
   }
   // Once closed (Close, the parent window destroyed, a browser crash) every method but Close
   // fails.
@@ -1023,9 +1087,7 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override {
-    log_call("ICoreWebView2Controller2::put_DefaultBackgroundColor A " + std::to_string(color.A) +
-             " R " + std::to_string(color.R) + " G " + std::to_string(color.G) + " B " +
-             std::to_string(color.B));
+    log_call("ICoreWebView2Controller2::put_DefaultBackgroundColor " + color_text(color));
     background_ = color;
     if (view_ != nullptr) {
       SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(color));
@@ -1062,7 +1124,7 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   RECT bounds_{};
   BOOL visible_ = TRUE;
   BOOL allow_external_drop_ = TRUE;
-  COREWEBVIEW2_COLOR background_{255, 255, 255, 255};
+  COREWEBVIEW2_COLOR background_;
   ComPtr<WebView> web_view_ = [] {
     ComPtr<WebView> web_view;
     web_view.Attach(new Guarded<WebView>);
@@ -1108,7 +1170,7 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
     log_call("ICoreWebView2Environment::CreateCoreWebView2Controller " + describe_window(parent));
-    return create_controller(parent, handler);
+    return create_controller(parent, COREWEBVIEW2_COLOR{255, 255, 255, 255}, handler);
   }
   HRESULT STDMETHODCALLTYPE
   CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** options) override {
@@ -1125,7 +1187,7 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
     log_call("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions " +
              describe_window(parent) + " " + (ours ? ours->describe() : "foreign options"));
     if (ours == nullptr) return E_INVALIDARG;
-    return create_controller(parent, handler);
+    return create_controller(parent, ours->background(), handler);
   }
 
  private:
@@ -1136,14 +1198,15 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
     return "parent client " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
   }
 
-  HRESULT create_controller(HWND parent,
+  HRESULT create_controller(HWND parent, COREWEBVIEW2_COLOR background,
                             ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     if (handler == nullptr) return E_POINTER;
     if (!IsWindow(parent)) return E_INVALIDARG;
     ComPtr<Environment> self{this};
     start_controller_creation(
         parent, handler,
-        [parent, self](ICoreWebView2CreateCoreWebView2ControllerCompletedHandler& completed) {
+        [parent, background,
+         self](ICoreWebView2CreateCoreWebView2ControllerCompletedHandler& completed) {
           if (user_data_folder_held()) {
             log_call("controller creation completes with 0x800700AA (user data folder held)");
             completed.Invoke(HRESULT_FROM_WIN32(ERROR_BUSY), nullptr);
@@ -1156,8 +1219,8 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
             return;
           }
           ComPtr<Controller> controller;
-          controller.Attach(
-              new Guarded<Controller>(parent, [self] { self->raise_browser_process_exited(); }));
+          controller.Attach(new Guarded<Controller>(
+              parent, background, [self] { self->raise_browser_process_exited(); }));
           log_call("controller creation completes");
           completed.Invoke(S_OK, controller.Get());
         });

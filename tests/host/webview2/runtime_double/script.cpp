@@ -38,6 +38,10 @@ Script read_script() {
       words >> script.settings_version;
     } else if (instruction == "web-view-version") {
       words >> script.web_view_version;
+    } else if (instruction == "controller-version") {
+      words >> script.controller_version;
+    } else if (instruction == "controller-options-version") {
+      words >> script.controller_options_version;
     } else if (instruction == "environment-waits-for") {
       std::string release_file;
       words >> release_file;

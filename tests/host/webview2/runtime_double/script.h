@@ -11,6 +11,10 @@
 //                                  with ERROR_BUSY meanwhile
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
 //   web-view-version <1..18>       the web view answers ICoreWebView2 up to ICoreWebView2_N only
+//   controller-version <1..4>      the controller answers ICoreWebView2Controller up to N only
+//   controller-options-version <1..3>
+//                                  the controller options answer ICoreWebView2ControllerOptions
+//                                  up to N only
 //   environment-waits-for <path>   environment creation completes only once this file (a Windows
 //                                  path without spaces) exists; the caller's message loop keeps
 //                                  running meanwhile, so the test can look at the program in the
@@ -61,6 +65,12 @@
 //                                    WebMessageReceived <source uri> json <JSON>
 //                                      (the page posted another value, given as its JSON)
 //                                    WindowCloseRequested
+//                                    DragInside | DragFromOutside
+//                                      (the page, or another program, drags onto the middle of
+//                                      the page's window and drops there at once: a real OLE
+//                                      drag onto whatever target is registered on the page's
+//                                      window; the engine's takes drags from outside only while
+//                                      AllowExternalDrop is TRUE; see page_drag.h)
 //                                    ServerCertificateErrorDetected <request uri>
 //                                    LaunchingExternalUriScheme <uri> <initiating origin>
 //                                    ProcessFailed <kind, any number, newer kinds included>
@@ -101,6 +111,8 @@ struct Script {
   unsigned long folder_held_ms = 0;
   int settings_version = 9;
   int web_view_version = 18;
+  int controller_version = 4;
+  int controller_options_version = 3;
   std::wstring environment_release_file;  // empty: environment creation completes at once
   std::vector<std::wstring> load_by_name;
   std::wstring controller_release_file;  // empty: controller creation completes at once

@@ -145,6 +145,10 @@ LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2CreateCoreWebView2ControllerCompletedHa
                             0xc9b7, 0x4260, 0x81, 0x27, 0xc9, 0xf5, 0xbd, 0xe7, 0xf6, 0x8c)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ControllerOptions, 0x12aae616, 0x8ccb, 0x44ec, 0xbc, 0xb3,
                             0xeb, 0x18, 0x31, 0x88, 0x16, 0x35)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ControllerOptions2, 0x06c991d8, 0x9e7e, 0x11ed, 0xa8, 0xfc,
+                            0x02, 0x42, 0xac, 0x12, 0x00, 0x02)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ControllerOptions3, 0xb32b191a, 0x8998, 0x57ca, 0xb7, 0xcb,
+                            0xe0, 0x46, 0x17, 0xe4, 0xce, 0x4a)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2Controller, 0x4d00c0d1, 0x9434, 0x4eb6, 0x80, 0x78, 0x86,
                             0x97, 0xa5, 0x60, 0x33, 0x4f)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2Controller2, 0xc979903e, 0xd4ca, 0x4228, 0x92, 0xeb, 0x47,
@@ -362,6 +366,22 @@ struct ICoreWebView2ControllerOptions : public IUnknown {
 
  protected:
   ~ICoreWebView2ControllerOptions() = default;
+};
+
+struct ICoreWebView2ControllerOptions2 : public ICoreWebView2ControllerOptions {
+  virtual HRESULT STDMETHODCALLTYPE get_ScriptLocale(LPWSTR* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_ScriptLocale(LPCWSTR value) = 0;
+
+ protected:
+  ~ICoreWebView2ControllerOptions2() = default;
+};
+
+struct ICoreWebView2ControllerOptions3 : public ICoreWebView2ControllerOptions2 {
+  virtual HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR value) = 0;
+
+ protected:
+  ~ICoreWebView2ControllerOptions3() = default;
 };
 
 struct ICoreWebView2Controller : public IUnknown {
