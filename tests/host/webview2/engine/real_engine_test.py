@@ -221,17 +221,18 @@ def colour(hex_text):
 
 def picture(run):
     """The page's frames are painted into the double's view: the screen shows the test page's
-    colours inside the program's window, whose background is #F3F5F8 until the page paints."""
-    if run.count(r"^ICoreWebView2Controller2::put_DefaultBackgroundColor A 255 R 243 G 245 B 248$") != 1:
-        raise AssertionError("the window's background colour was not set")
-
+    colours inside the program's window, whose colour #F3F5F8 shows where the page draws
+    nothing."""
     def shows(x, y, expected):
         pixel = run.session.helper("client-pixel", TITLE, x, y)
         return [pixel["red"], pixel["green"], pixel["blue"]] == colour(expected)
 
-    harness.wait_until(lambda: shows(680, 430, "1e6bd6"), "the page's blue at the centre")
-    if not shows(100, 100, "f2a900") or not shows(250, 100, "1e6bd6"):
-        raise AssertionError("the page's mark is not at the window's top left")
+    harness.wait_until(lambda: shows(680, 430, "1e6bd6"), "the page's block at the centre")
+    for x, y, expected, what in [(100, 100, "f2a900", "the page's mark at the top left"),
+                                 (1300, 800, "f3f5f8", "the window's colour around the page's blocks"),
+                                 (250, 100, "f3f5f8", "the window's colour beside the mark")]:
+        if not shows(x, y, expected):
+            raise AssertionError(f"not {expected} at {x},{y}: {what}")
     run.finish()
 
 

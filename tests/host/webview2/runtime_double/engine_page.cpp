@@ -127,6 +127,13 @@ void EnginePage::add_script(const std::wstring& javascript) {
                     {{"source", narrow(javascript)}});
 }
 
+void EnginePage::set_background(int red, int green, int blue, int alpha) {
+  connection_->send(
+      session_, "Emulation.setDefaultBackgroundColorOverride",
+      {{"color",
+        {{"r", red}, {"g", green}, {"b", blue}, {"a", static_cast<double>(alpha) / 255}}}});
+}
+
 void EnginePage::post_message(const std::wstring& json_or_text, bool is_string) {
   const std::string value =
       is_string ? Json(narrow(json_or_text)).dump(-1, ' ', false, Json::error_handler_t::replace)

@@ -37,6 +37,8 @@ class EnginePage {
   void navigate(const std::wstring& uri);
   void reload();
   void add_script(const std::wstring& javascript);
+  // Shown where the page draws nothing.
+  void set_background(int red, int green, int blue, int alpha);
   // Delivers a message to the page's window.chrome.webview listeners: JSON, or a string.
   void post_message(const std::wstring& json_or_text, bool is_string);
 

@@ -853,6 +853,10 @@ class WebView : public ComObject<StubICoreWebView2_18>, public PageEvents {
   // -------------------------------------------------------------------------------------------
   // Engine mode: the page of a real engine raises the events (engine_page.h).
  public:
+  // What shows where the page is transparent, as with the runtime.
+  void engine_background(COREWEBVIEW2_COLOR color) {
+    if (engine_) engine_->set_background(color.R, color.G, color.B, color.A);
+  }
   HRESULT start_engine(HWND view) {
     auto page = EnginePage::open(*this, view);
     if (!page) {
@@ -1158,6 +1162,7 @@ class Controller : public ComObject<StubICoreWebView2Controller4> {
              " R " + std::to_string(color.R) + " G " + std::to_string(color.G) + " B " +
              std::to_string(color.B));
     background_ = color;
+    if (web_view_) web_view_->engine_background(color);
     if (view_ != nullptr) {
       SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(color));
       InvalidateRect(view_, nullptr, TRUE);
