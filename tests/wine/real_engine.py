@@ -105,7 +105,7 @@ class TestSite:
 
     def run(self, javascript, page=None):
         """Runs the step in the current page (or the one given) and returns what it returned (a
-        promise is awaited), or raises with the page's error."""
+        promise is awaited), or fails with the page's error."""
         step = self.start_step(javascript, page)
         deadline = time.monotonic() + harness.DEADLINE_S
         while True:
@@ -132,13 +132,7 @@ class TestSite:
         with self.lock:
             return (host, path) in self.requests
 
-    def polls_after(self, page, count):
-        with self.lock:
-            return self.poll_counts.get(page[0], 0) > count
-
     # Serving --------------------------------------------------------------------------------------
-
-    poll_counts = {}
 
     def handle(self, request, method):
         host = (request.headers.get("Host") or "").split(":")[0]
@@ -178,7 +172,6 @@ class TestSite:
             if not self.pages or self.pages[-1][0] != page:
                 if all(known != page for known, _ in self.pages):
                     self.pages.append((page, url))
-            self.poll_counts[page] = self.poll_counts.get(page, 0) + 1
             self.lock.notify_all()
         deadline = time.monotonic() + STEP_POLL_S
         while time.monotonic() < deadline:

@@ -8,7 +8,6 @@ Usage: real_engine_test.py <case> <runtime double folder, as a Windows path>
 
 import re
 import sys
-import time
 from pathlib import Path
 
 import harness
@@ -233,6 +232,11 @@ def picture(run):
                                  (250, 100, "f3f5f8", "the window's colour beside the mark")]:
         if not shows(x, y, expected):
             raise AssertionError(f"not {expected} at {x},{y}: {what}")
+    # The page follows the window's size: its centred block moves with the client area's centre.
+    client = run.session.helper("resize", TITLE, 1000, 700)
+    left = client["client_width"] // 2 - 300
+    harness.wait_until(lambda: shows(left + 20, client["client_height"] // 2, "1e6bd6"),
+                       "the page's block centred in the resized window")
     run.finish()
 
 
