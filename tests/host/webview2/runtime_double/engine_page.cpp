@@ -228,12 +228,13 @@ void EnginePage::on_request_paused(const Json& params) {
 void EnginePage::on_window_open(const Json& params) {
   auto decision = std::make_shared<std::optional<bool>>();
   pop_up_decisions_.push_back(decision);
-  events_->new_window_requested(wide(params.value("url", "")), params.value("userGesture", false),
-                                [this, decision](bool handled, bool new_window) {
-                                  // Refused: handled with no window of the program's own.
-                                  *decision = handled && !new_window;
-                                  if (events_ != nullptr) settle_pop_ups();
-                                });
+  events_->new_window_requested(
+      wide(params.value("url", "")), params.value("userGesture", false),
+      [this, alive = std::weak_ptr<bool>{alive_}, decision](bool handled, bool new_window) {
+        // Refused: handled with no window of the program's own.
+        *decision = handled && !new_window;
+        if (alive.lock() && events_ != nullptr) settle_pop_ups();
+      });
 }
 
 void EnginePage::on_attached(const Json& params) {
@@ -281,7 +282,9 @@ void EnginePage::on_download(const Json& params) {
   if (!proposed.empty() && proposed.back() != L'\\') proposed += L'\\';
   proposed += wide(params.value("suggestedFilename", ""));
   events_->download_starting(wide(params.value("url", "")), proposed,
-                             [this, guid, proposed](bool cancel, const std::wstring& path) {
+                             [this, alive = std::weak_ptr<bool>{alive_}, guid, proposed](
+                                 bool cancel, const std::wstring& path) {
+                               if (!alive.lock()) return;
                                if (cancel) {
                                  log_call("engine: download cancelled");
                                  connection_->send("", "Browser.cancelDownload", {{"guid", guid}});

@@ -56,6 +56,8 @@ class EnginePage {
   void on_frame(const Json& params);
 
   PageEvents* events_;
+  // Decisions may arrive after the page has gone (a deferral completed later): they hold this.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<DevToolsConnection> connection_;
   EngineEndpoint endpoint_;
   std::unique_ptr<ViewPainter> painter_;
