@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,8 +12,11 @@
 
 #include "controller_creation.h"
 #include "double_object.h"
+#include "engine_endpoint.h"
+#include "engine_page.h"
 #include "launching_external_uri_scheme_args.h"
 #include "message_loop.h"
+#include "page_events.h"
 #include "process_event_args.h"
 #include "script.h"
 #include "server_certificate_error_args.h"
@@ -58,8 +62,8 @@ bool matches_call(const std::string& after, const std::string& call) {
 
 class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationStartingEventArgs> {
  public:
-  NavigationStartingArgs(std::wstring uri, BOOL user_initiated, UINT64 id)
-      : uri_(std::move(uri)), user_initiated_(user_initiated), id_(id) {}
+  NavigationStartingArgs(std::wstring uri, BOOL user_initiated, UINT64 id, BOOL redirected)
+      : uri_(std::move(uri)), user_initiated_(user_initiated), id_(id), redirected_(redirected) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2NavigationStartingEventArgs)});
@@ -76,7 +80,7 @@ class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationSt
   }
   HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override {
     log_call("ICoreWebView2NavigationStartingEventArgs::get_IsRedirected");
-    *value = FALSE;
+    *value = redirected_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override {
@@ -101,6 +105,7 @@ class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationSt
   std::wstring uri_;
   BOOL user_initiated_;
   UINT64 id_;
+  BOOL redirected_;
   BOOL cancel_ = FALSE;
 };
 
@@ -254,7 +259,11 @@ class NewWindowRequestedArgs : public DoubleObject<StubICoreWebView2NewWindowReq
       : uri_(std::move(uri)), user_initiated_(user_initiated), deferrable_([this] {
           log_call("NewWindowRequested handled " + flag(handled_) + " new window " +
                    (new_window_ ? "set" : "none"));
+          if (decided_) decided_(handled_ != FALSE, new_window_ != nullptr);
         }) {}
+
+  // Engine mode: the page learns the decision once it is final.
+  void on_decided(std::function<void(bool, bool)> decided) { decided_ = std::move(decided); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2NewWindowRequestedEventArgs)});
@@ -307,6 +316,7 @@ class NewWindowRequestedArgs : public DoubleObject<StubICoreWebView2NewWindowReq
   BOOL user_initiated_;
   BOOL handled_ = FALSE;
   ComPtr<ICoreWebView2> new_window_;
+  std::function<void(bool, bool)> decided_;
   Deferrable deferrable_;
 };
 
@@ -350,6 +360,7 @@ class DownloadStartingArgs : public DoubleObject<StubICoreWebView2DownloadStarti
         deferrable_([this] {
           log_call("DownloadStarting cancel " + flag(cancel_) + " handled " + flag(handled_) +
                    " path " + utf8(result_file_path_->c_str()));
+          if (decided_) decided_(cancel_ != FALSE, *result_file_path_);
         }) {
     operation_.Attach(new Guarded<DownloadOperation>(std::move(uri), result_file_path_));
   }
@@ -398,9 +409,14 @@ class DownloadStartingArgs : public DoubleObject<StubICoreWebView2DownloadStarti
   }
 
   void handlers_returned() { deferrable_.handlers_returned(); }
+  // Engine mode: the page learns the decision once it is final.
+  void on_decided(std::function<void(bool, std::wstring)> decided) {
+    decided_ = std::move(decided);
+  }
 
  private:
   std::shared_ptr<std::wstring> result_file_path_;
+  std::function<void(bool, std::wstring)> decided_;
   ComPtr<DownloadOperation> operation_;
   BOOL cancel_ = FALSE;
   BOOL handled_ = FALSE;
@@ -492,8 +508,10 @@ struct Subscriptions {
   [[nodiscard]] auto snapshot() const { return handlers; }
 };
 
-class WebView : public DoubleObject<StubICoreWebView2_18> {
+class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
  public:
+  ~WebView() override { drop_engine(); }
+
   // Once closed (Close, the parent window destroyed, a browser crash) every method fails.
   HRESULT admit(const char* method) {
     if (const HRESULT refused = DoubleObject::admit(method); FAILED(refused)) return refused;
@@ -532,6 +550,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     log_call("ICoreWebView2::Navigate " + utf8(uri));
+    if (engine_ && uri != nullptr) engine_->navigate(uri);
     after("ICoreWebView2::Navigate");
     return S_OK;
   }
@@ -543,6 +562,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE Reload() override {
     log_call("ICoreWebView2::Reload");
+    if (engine_) engine_->reload();
     after("ICoreWebView2::Reload");
     return S_OK;
   }
@@ -567,7 +587,10 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
     close_controller_ = std::move(close_controller);
     browser_exited_ = std::move(browser_exited);
   }
-  void close() { closed_ = true; }
+  void close() {
+    closed_ = true;
+    drop_engine();
+  }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* token) override {
     return navigation_starting_.add("ICoreWebView2::add_NavigationStarting", h, token, tokens_);
@@ -636,17 +659,21 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
         return E_INVALIDARG;
       }
       log_call("ICoreWebView2::PostWebMessageAsJson over the limit: dropped");
+      return S_OK;
     }
+    if (engine_ && json != nullptr) engine_->post_message(json, false);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override {
     log_call("ICoreWebView2::PostWebMessageAsString " + utf8(text));
+    if (engine_ && text != nullptr) engine_->post_message(text, true);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR javascript,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
     log_call("ICoreWebView2::AddScriptToExecuteOnDocumentCreated " + utf8(javascript));
+    if (engine_ && javascript != nullptr) engine_->add_script(javascript);
     if (handler != nullptr) {
       ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> keep{handler};
       const auto id = std::to_wstring(++scripts_);
@@ -679,10 +706,13 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   // A top-level navigation announced to the host under a new id; true unless a handler cancelled
   // it. A cancelled one completes later, from the message loop, with IsSuccess FALSE and
   // OPERATION_CANCELED, as with the runtime.
-  bool start_navigation(const std::wstring& uri, BOOL user_initiated) {
-    const UINT64 id = ++navigation_id_;
+  // A redirect keeps its navigation's id.
+  bool start_navigation(const std::wstring& uri, BOOL user_initiated,
+                        std::optional<UINT64> redirect_of = {}) {
+    const UINT64 id = redirect_of ? *redirect_of : ++navigation_id_;
     ComPtr<NavigationStartingArgs> args;
-    args.Attach(new Guarded<NavigationStartingArgs>(uri, user_initiated, id));
+    args.Attach(
+        new Guarded<NavigationStartingArgs>(uri, user_initiated, id, redirect_of ? TRUE : FALSE));
     for (const auto& [token, handler] : navigation_starting_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -820,6 +850,108 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
     }
   }
 
+  // -------------------------------------------------------------------------------------------
+  // Engine mode: the page of a real engine raises the events (engine_page.h).
+ public:
+  // What shows where the page is transparent, as with the runtime.
+  void engine_background(COREWEBVIEW2_COLOR color) {
+    if (engine_) engine_->set_background(color.R, color.G, color.B, color.A);
+  }
+  HRESULT start_engine(HWND view) {
+    auto page = EnginePage::open(*this, view);
+    if (!page) {
+      log_call("engine: " + page.error());
+      return E_FAIL;
+    }
+    engine_ = std::move(*page);
+    return S_OK;
+  }
+
+ private:
+  // The page goes once the current event has been handled: the engine may be raising it.
+  void drop_engine() {
+    if (!engine_) return;
+    engine_->detach();
+    post_to_message_loop([gone = std::move(engine_)] {});
+  }
+  bool engine_events_wanted() {
+    if (closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE)) {
+      drop_engine();
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<UINT64> navigation_starting(const std::wstring& uri, bool user_initiated,
+                                            std::optional<UINT64> redirect_of) override {
+    if (!engine_events_wanted()) return std::nullopt;
+    ComPtr<WebView> self{this};
+    log_call("raise NavigationStarting " + utf8(uri.c_str()) + (redirect_of ? " redirected" : ""));
+    if (!start_navigation(uri, user_initiated ? TRUE : FALSE, redirect_of)) return std::nullopt;
+    return redirect_of.value_or(navigation_id_);
+  }
+  void navigation_completed(UINT64 id, bool success, int web_error_status) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise NavigationCompleted");
+    complete_navigation(id, success ? TRUE : FALSE, web_error_status);
+  }
+  void web_message_received(const std::wstring& source, bool is_string,
+                            const std::wstring& text) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise WebMessageReceived " + utf8(source.c_str()) + " " +
+             (is_string ? "string " : "json ") + utf8(text.c_str()));
+    ComPtr<WebMessageReceivedArgs> args;
+    args.Attach(new Guarded<WebMessageReceivedArgs>(
+        source, PostedMessage{.is_string = is_string, .text = text}));
+    for (const auto& [token, handler] : web_message_received_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("WebMessageReceived handled");
+  }
+  void new_window_requested(const std::wstring& uri, bool user_initiated,
+                            std::function<void(bool, bool)> decided) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise NewWindowRequested " + utf8(uri.c_str()));
+    ComPtr<NewWindowRequestedArgs> args;
+    args.Attach(new Guarded<NewWindowRequestedArgs>(uri, user_initiated ? TRUE : FALSE));
+    args->on_decided(std::move(decided));
+    for (const auto& [token, handler] : new_window_requested_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    args->handlers_returned();
+  }
+  void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
+                         std::function<void(bool, std::wstring)> decided) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise DownloadStarting " + utf8(uri.c_str()));
+    ComPtr<DownloadStartingArgs> args;
+    args.Attach(new Guarded<DownloadStartingArgs>(uri, proposed_path));
+    args->on_decided(std::move(decided));
+    for (const auto& [token, handler] : download_starting_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    args->handlers_returned();
+  }
+  void renderer_exited() override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    raise(ScriptedEvent{
+        .after = {},
+        .event = "ProcessFailed",
+        .arguments = {std::to_string(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)}});
+  }
+  void browser_exited() override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    drop_engine();
+    raise(ScriptedEvent{.after = {}, .event = "BrowserCrash", .arguments = {"failed-first"}});
+  }
+
+  std::shared_ptr<EnginePage> engine_;
   ComPtr<Settings> settings_ = [] {
     ComPtr<Settings> settings;
     settings.Attach(new Guarded<Settings>);
@@ -944,6 +1076,9 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
     }
     return S_OK;
   }
+  // Engine mode: the web view's page on the test's browser, painted into the view window.
+  HRESULT start_engine() { return web_view_->start_engine(view_); }
+
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override {
     log_call("ICoreWebView2Controller::get_IsVisible");
     *visible = visible_;
@@ -1027,6 +1162,7 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
              " R " + std::to_string(color.R) + " G " + std::to_string(color.G) + " B " +
              std::to_string(color.B));
     background_ = color;
+    if (web_view_) web_view_->engine_background(color);
     if (view_ != nullptr) {
       SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(color));
       InvalidateRect(view_, nullptr, TRUE);
@@ -1158,6 +1294,11 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
           ComPtr<Controller> controller;
           controller.Attach(
               new Guarded<Controller>(parent, [self] { self->raise_browser_process_exited(); }));
+          if (engine_mode() && FAILED(controller->start_engine())) {
+            log_call("controller creation completes with 0x80004005 (no engine)");
+            completed.Invoke(E_FAIL, nullptr);
+            return;
+          }
           log_call("controller creation completes");
           completed.Invoke(S_OK, controller.Get());
         });
