@@ -269,11 +269,23 @@ void Runtime::recover(WindowId id, RecoveryStep step) {
       const Error failure(ErrorKind::webview,
                           "the web engine's browser process failed three times within a minute");
       log::error("host", {failure.describe()});
-      if (engine_failure_report_) engine_failure_report_(failure);
-      platform_.windows.exit_process(startup_hook_failure_exit_code);
+      report_and_exit(id, failure);
       return;
     }
   }
+}
+
+// From the loop, not inside an engine event's handler: the engine's objects go before the process
+// does (the window stays behind the report), then the report, then the failed start's exit.
+void Runtime::report_and_exit(WindowId id, const Error& failure) {
+  loop_->post([this, id, failure] {
+    if (Window* window = find(id)) {
+      window->webview.reset();
+      window->closed_webview.reset();
+    }
+    if (engine_failure_report_) engine_failure_report_(failure);
+    platform_.windows.exit_process(startup_hook_failure_exit_code);
+  });
 }
 
 // By the start's own path: the same folder, options, settings, events and bridge.

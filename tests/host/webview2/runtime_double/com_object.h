@@ -1,11 +1,13 @@
-// Reference counting, QueryInterface and the check every call passes first (admit, run by
-// Guarded<Object> from the generated stubs) for the double's objects.
+// Reference counting, the count of live objects (live_objects.h), QueryInterface and the check
+// every call passes first (admit, run by Guarded<Object> from the generated stubs) for the double's
+// objects.
 #pragma once
 
 #include <windows.h>
 
 #include <initializer_list>
 
+#include "live_objects.h"
 #include "thread_affinity.h"
 
 namespace larkomir::webview2::runtime_double {
@@ -13,7 +15,10 @@ namespace larkomir::webview2::runtime_double {
 template <class Stub>
 class ComObject : public Stub {
  public:
-  virtual ~ComObject() = default;
+  ComObject() { object_created(Stub::counted_interface); }
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+  virtual ~ComObject() { object_ended(Stub::counted_interface); }
 
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override {
