@@ -273,6 +273,20 @@ def scripted_triggers():
         done=r"^wait-for ", act=held_chain)
 
 
+def folder_held_after_crash(held_ms):
+    def retried(lines):
+        refused = sum(1 for line in lines if line.endswith("(user data folder held)"))
+        if refused < 2:
+            raise AssertionError(f"{refused} refused recreations, expected at least 2")
+    return Case(
+        script=[f"folder-held-ms {held_ms}", first_navigate("BrowserCrash", "failed-only")],
+        done=r"^controller creation completes$", done_count=2,
+        in_order=[r"^raise BrowserCrash$",
+                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        check=retried, alive=RECOVERED)
+
+
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
 OTHER_PAGE = "https://evil.example/"
 SET_TITLE = '{"id":%d,"module":"window","operation":"set_title","args":{"title":"x"}}'
@@ -552,15 +566,11 @@ CASES = {
     "browser_crash": browser_crash("failed-first"),
     "browser_crash_exited_first": browser_crash("exited-first"),
     "browser_crash_without_exit_event": browser_crash("failed-only"),
-    # The old browser still holds the data folder after the wait: the first recreation fails with
-    # ERROR_BUSY, counted as a failure; the next, after another wait, succeeds.
-    "browser_crash_folder_held": Case(
-        script=["folder-held-ms 3000", first_navigate("BrowserCrash", "failed-only")],
-        done=r"^controller creation completes$", done_count=2,
-        in_order=[r"^raise BrowserCrash$",
-                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
-                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
-        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3}, alive=RECOVERED),
+    # The old browser still holds the data folder after the wait: each recreation refused with
+    # ERROR_BUSY is tried again after a doubling pause, never counted as a browser failure; once
+    # the folder is free the page comes back. 9 s is the held time the issue reproduced.
+    "browser_crash_folder_held": folder_held_after_crash(3000),
+    "browser_crash_folder_held_long": folder_held_after_crash(9000),
     # The main frame's renderer ended: Reload. A hang: Reload once reported twice in a row.
     # Other kinds, known or not: nothing but a warning.
     "renderer_exit": Case(script=[first_navigate("ProcessFailed", "1")],
