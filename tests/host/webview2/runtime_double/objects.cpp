@@ -21,11 +21,18 @@
 #include "script.h"
 #include "server_certificate_error_args.h"
 #include "user_data_folder.h"
+#include "webview2/abi/make_com_object.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
 
 using Microsoft::WRL::ComPtr;
+
+// One of the double's objects, owned by the returned pointer through its first reference.
+template <class Object, class... Args>
+ComPtr<Object> make_guarded(Args&&... args) {
+  return make_com_object<Guarded<Object>, Object>(std::forward<Args>(args)...);
+}
 
 std::string flag(BOOL value) {
   return value ? "1" : "0";
@@ -47,14 +54,6 @@ HRESULT refused_when_closed(const char* method) {
 int& call_count(const std::string& call) {
   static std::map<std::string, int> counts;
   return counts[call];
-}
-
-// "ICoreWebView2::Navigate" after every call; "ICoreWebView2::Navigate@2" only after the second.
-bool matches_call(const std::string& after, const std::string& call) {
-  const auto at = after.find('@');
-  if (at == std::string::npos) return after == call;
-  return after.compare(0, at, call) == 0 && at == call.size() &&
-         std::stoi(after.substr(at + 1)) == call_count(call);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,7 +361,7 @@ class DownloadStartingArgs : public DoubleObject<StubICoreWebView2DownloadStarti
                    " path " + utf8(result_file_path_->c_str()));
           if (decided_) decided_(cancel_ != FALSE, *result_file_path_);
         }) {
-    operation_.Attach(new Guarded<DownloadOperation>(std::move(uri), result_file_path_));
+    operation_ = make_guarded<DownloadOperation>(std::move(uri), result_file_path_);
   }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -683,24 +682,46 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   }
 
  private:
+  // The call's own events (those for every call, and those for this occurrence), as one chain.
   void after(const std::string& call) {
-    ++call_count(call);
-    std::vector<ScriptedEvent> matched;
-    for (const auto& event : script().events) {
-      if (matches_call(event.after, call)) matched.push_back(event);
+    const int occurrence = ++call_count(call);
+    const auto found = script().events_after.find(call);
+    if (found == script().events_after.end()) return;
+    auto chain = std::make_shared<std::vector<const ScriptedEvent*>>();
+    for (const auto& event : found->second) {
+      if (event.occurrence == 0 || event.occurrence == occurrence) chain->push_back(&event);
     }
-    if (matched.empty()) return;
+    if (chain->empty()) return;
     ComPtr<WebView> self{this};
-    post_to_message_loop([self, matched] { self->raise_in_turn(matched, 0); });
+    post_to_message_loop([self, chain] { self->raise_in_turn(chain, 0); });
   }
 
   // One event per message: what an event's handlers or the double post meanwhile (a cancelled
-  // navigation's completion) comes before the next event.
-  void raise_in_turn(const std::vector<ScriptedEvent>& events, std::size_t next) {
-    raise(events[next]);
-    if (next + 1 == events.size()) return;
+  // navigation's completion) comes before the next event. A delay or a wait holds the rest.
+  void raise_in_turn(const std::shared_ptr<const std::vector<const ScriptedEvent*>>& chain,
+                     std::size_t next) {
+    if (next == chain->size()) return;
+    const ScriptedEvent& event = *(*chain)[next];
     ComPtr<WebView> self{this};
-    post_to_message_loop([self, events, next] { self->raise_in_turn(events, next + 1); });
+    auto rest = [self, chain, next] { self->raise_in_turn(chain, next + 1); };
+    const std::string argument = event.arguments.empty() ? "" : event.arguments.front();
+    if (event.event == "delay") {
+      log_call("delay " + argument);
+      const ULONGLONG due = GetTickCount64() + std::stoull(argument);
+      post_when_ready([due] { return GetTickCount64() >= due; }, std::move(rest));
+      return;
+    }
+    if (event.event == "wait-for") {
+      log_call("wait-for " + argument);
+      post_when_ready(
+          [file = wide(argument)] {
+            return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+          },
+          std::move(rest));
+      return;
+    }
+    raise(event);
+    if (next + 1 < chain->size()) post_to_message_loop(std::move(rest));
   }
 
   // A top-level navigation announced to the host under a new id; true unless a handler cancelled
@@ -710,9 +731,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   bool start_navigation(const std::wstring& uri, BOOL user_initiated,
                         std::optional<UINT64> redirect_of = {}) {
     const UINT64 id = redirect_of ? *redirect_of : ++navigation_id_;
-    ComPtr<NavigationStartingArgs> args;
-    args.Attach(
-        new Guarded<NavigationStartingArgs>(uri, user_initiated, id, redirect_of ? TRUE : FALSE));
+    auto args =
+        make_guarded<NavigationStartingArgs>(uri, user_initiated, id, redirect_of ? TRUE : FALSE);
     for (const auto& [token, handler] : navigation_starting_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -733,8 +753,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   void complete_navigation(UINT64 id, BOOL success, int status) {
     log_call("NavigationCompleted id " + std::to_string(id) + " success " + flag(success) +
              " status " + std::to_string(status));
-    ComPtr<NavigationCompletedArgs> args;
-    args.Attach(new Guarded<NavigationCompletedArgs>(id, success, status));
+    auto args = make_guarded<NavigationCompletedArgs>(id, success, status);
     for (const auto& [token, handler] : navigation_completed_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -764,16 +783,14 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
         complete_navigation_later(navigation_id_, TRUE, 0);
       }
     } else if (event.event == "WebMessageReceived") {
-      ComPtr<WebMessageReceivedArgs> args;
-      args.Attach(new Guarded<WebMessageReceivedArgs>(
-          argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)}));
+      auto args = make_guarded<WebMessageReceivedArgs>(
+          argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)});
       for (const auto& [token, handler] : web_message_received_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("WebMessageReceived handled");
     } else if (event.event == "NewWindowRequested") {
-      ComPtr<NewWindowRequestedArgs> args;
-      args.Attach(new Guarded<NewWindowRequestedArgs>(argument(0), argument(1) == L"1"));
+      auto args = make_guarded<NewWindowRequestedArgs>(argument(0), argument(1) == L"1");
       for (const auto& [token, handler] : new_window_requested_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -785,31 +802,27 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
         if (top != nullptr) SendMessageW(top, WM_CLOSE, 0, 0);
       }
     } else if (event.event == "DownloadStarting") {
-      ComPtr<DownloadStartingArgs> args;
-      args.Attach(new Guarded<DownloadStartingArgs>(argument(0), argument(1)));
+      auto args = make_guarded<DownloadStartingArgs>(argument(0), argument(1));
       for (const auto& [token, handler] : download_starting_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       args->handlers_returned();
     } else if (event.event == "ServerCertificateErrorDetected") {
-      ComPtr<ServerCertificateErrorArgs> args;
-      args.Attach(new Guarded<ServerCertificateErrorArgs>(argument(0)));
+      auto args = make_guarded<ServerCertificateErrorArgs>(argument(0));
       for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("ServerCertificateErrorDetected action " +
                std::to_string(static_cast<int>(args->action())));
     } else if (event.event == "LaunchingExternalUriScheme") {
-      ComPtr<LaunchingExternalUriSchemeArgs> args;
-      args.Attach(new Guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1)));
+      auto args = make_guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1));
       for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
     } else if (event.event == "ProcessFailed") {
       // Any kind, including values newer than the program knows.
-      ComPtr<ProcessFailedArgs> args;
-      args.Attach(new Guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0))));
+      auto args = make_guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0)));
       for (const auto& [token, handler] : process_failed_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -828,9 +841,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
       if (close_controller_) close_controller_();
       const bool exited_first = argument(0) == L"exited-first";
       if (exited_first && browser_exited) browser_exited();
-      ComPtr<ProcessFailedArgs> args;
-      args.Attach(
-          new Guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED));
+      auto args =
+          make_guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
       for (const auto& [token, handler] : process_failed_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -902,9 +914,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     ComPtr<WebView> self{this};
     log_call("raise WebMessageReceived " + utf8(source.c_str()) + " " +
              (is_string ? "string " : "json ") + utf8(text.c_str()));
-    ComPtr<WebMessageReceivedArgs> args;
-    args.Attach(new Guarded<WebMessageReceivedArgs>(
-        source, PostedMessage{.is_string = is_string, .text = text}));
+    auto args = make_guarded<WebMessageReceivedArgs>(
+        source, PostedMessage{.is_string = is_string, .text = text});
     for (const auto& [token, handler] : web_message_received_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -915,8 +926,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     if (!engine_events_wanted()) return;
     ComPtr<WebView> self{this};
     log_call("raise NewWindowRequested " + utf8(uri.c_str()));
-    ComPtr<NewWindowRequestedArgs> args;
-    args.Attach(new Guarded<NewWindowRequestedArgs>(uri, user_initiated ? TRUE : FALSE));
+    auto args = make_guarded<NewWindowRequestedArgs>(uri, user_initiated ? TRUE : FALSE);
     args->on_decided(std::move(decided));
     for (const auto& [token, handler] : new_window_requested_.snapshot()) {
       handler->Invoke(this, args.Get());
@@ -928,8 +938,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     if (!engine_events_wanted()) return;
     ComPtr<WebView> self{this};
     log_call("raise DownloadStarting " + utf8(uri.c_str()));
-    ComPtr<DownloadStartingArgs> args;
-    args.Attach(new Guarded<DownloadStartingArgs>(uri, proposed_path));
+    auto args = make_guarded<DownloadStartingArgs>(uri, proposed_path);
     args->on_decided(std::move(decided));
     for (const auto& [token, handler] : download_starting_.snapshot()) {
       handler->Invoke(this, args.Get());
@@ -940,7 +949,6 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     if (!engine_events_wanted()) return;
     ComPtr<WebView> self{this};
     raise(ScriptedEvent{
-        .after = {},
         .event = "ProcessFailed",
         .arguments = {std::to_string(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)}});
   }
@@ -948,13 +956,12 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     if (!engine_events_wanted()) return;
     ComPtr<WebView> self{this};
     drop_engine();
-    raise(ScriptedEvent{.after = {}, .event = "BrowserCrash", .arguments = {"failed-first"}});
+    raise(ScriptedEvent{.event = "BrowserCrash", .arguments = {"failed-first"}});
   }
 
   std::shared_ptr<EnginePage> engine_;
   ComPtr<Settings> settings_ = [] {
-    ComPtr<Settings> settings;
-    settings.Attach(new Guarded<Settings>);
+    auto settings = make_guarded<Settings>();
     return settings;
   }();
   INT64 tokens_ = 0;
@@ -1200,8 +1207,7 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   BOOL allow_external_drop_ = TRUE;
   COREWEBVIEW2_COLOR background_{255, 255, 255, 255};
   ComPtr<WebView> web_view_ = [] {
-    ComPtr<WebView> web_view;
-    web_view.Attach(new Guarded<WebView>);
+    auto web_view = make_guarded<WebView>();
     return web_view;
   }();
 };
@@ -1291,9 +1297,8 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
             completed.Invoke(failure, nullptr);
             return;
           }
-          ComPtr<Controller> controller;
-          controller.Attach(
-              new Guarded<Controller>(parent, [self] { self->raise_browser_process_exited(); }));
+          auto controller =
+              make_guarded<Controller>(parent, [self] { self->raise_browser_process_exited(); });
           if (engine_mode() && FAILED(controller->start_engine())) {
             log_call("controller creation completes with 0x80004005 (no engine)");
             completed.Invoke(E_FAIL, nullptr);
@@ -1307,8 +1312,7 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
 
   void raise_browser_process_exited() {
     log_call("raise BrowserProcessExited");
-    ComPtr<BrowserProcessExitedArgs> args;
-    args.Attach(new Guarded<BrowserProcessExitedArgs>);
+    auto args = make_guarded<BrowserProcessExitedArgs>();
     for (const auto& [token, handler] : browser_process_exited_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -1323,8 +1327,8 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
 }  // namespace
 
 ComPtr<ICoreWebView2Environment> make_environment(LPCWSTR user_data_folder) {
-  ComPtr<ICoreWebView2Environment> environment;
-  environment.Attach(new Guarded<Environment>(user_data_folder));
+  auto environment =
+      make_com_object<Guarded<Environment>, ICoreWebView2Environment>(user_data_folder);
   return environment;
 }
 
