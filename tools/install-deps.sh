@@ -19,6 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   xvfb xauth python3-pefile nodejs
   osslsigncode openssl
+  chromium-headless-shell
 )
 
 case "${1:-}" in

@@ -77,15 +77,9 @@ std::string answer(std::uint64_t id, const Json& request, const PermissionTable&
   const Json* command = member(request, "command");
   const Json* module = member(request, "module");
   const Json* operation = member(request, "operation");
-  const Json* args = member(request, "args");
-
-  if (args != nullptr && !args->is_object()) {
-    return rejection(id, "invalid request: \"args\" must be an object");
-  }
+  // "args" plays no part: nothing is carried out, so the answer is the same whatever it holds.
+  // A request that names a command is a command's, whatever else it names.
   if (command != nullptr) {
-    if (module != nullptr || operation != nullptr) {
-      return rejection(id, "invalid request: a command and an operation at once");
-    }
     if (!is_name(command)) return rejection(id, "invalid request: \"command\" must be a name");
     // No application command is registered.
     return rejection(id, "Command " + command->get<std::string>() + " not found");

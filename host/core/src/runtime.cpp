@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/engine_creation_retry.h"
 #include "host/logging.h"
 #include "web_view_event_decisions.h"
 
@@ -17,6 +18,9 @@ struct Runtime::Window {
   std::unique_ptr<WebView> webview;
   WebViewSpec spec;  // as built: a recreated web view gets the same
   std::unique_ptr<EngineRecovery> recovery;
+  // The retries of the web view's creation after a browser crash.
+  std::optional<CreationRetry> creation_retry;
+  std::string data_folder;  // as the failure report names it
   // Closed after its browser process failed; kept, with its BrowserProcessExited subscription,
   // until the new one is created.
   std::unique_ptr<WebView> closed_webview;
@@ -151,6 +155,7 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
   auto data_folder = prepare_web_data_folder(windows.local_app_data(), config_.identity.identifier,
                                              windows.file_system());
   if (!data_folder) return std::unexpected(data_folder.error());
+  window.data_folder = *data_folder ? (*data_folder)->utf8() : std::string{"(the default)"};
   const LocaleNameFunction locale_name = [&windows](std::uint32_t lcid, std::uint32_t flags) {
     return windows.locale_name(lcid, flags);
   };
@@ -263,17 +268,30 @@ void Runtime::recover(WindowId id, RecoveryStep step) {
           });
       return;
     case RecoveryStep::recreate:
+      window->creation_retry.emplace();
       recreate_web_view(*window);
       return;
     case RecoveryStep::give_up: {
       const Error failure(ErrorKind::webview,
                           "the web engine's browser process failed three times within a minute");
       log::error("host", {failure.describe()});
-      if (engine_failure_report_) engine_failure_report_(failure);
-      platform_.windows.exit_process(startup_hook_failure_exit_code);
+      report_and_exit(id, failure);
       return;
     }
   }
+}
+
+// From the loop, not inside an engine event's handler: the engine's objects go before the process
+// does (the window stays behind the report), then the report, then the failed start's exit.
+void Runtime::report_and_exit(WindowId id, const Error& failure) {
+  loop_->post([this, id, failure] {
+    if (Window* window = find(id)) {
+      window->webview.reset();
+      window->closed_webview.reset();
+    }
+    if (engine_failure_report_) engine_failure_report_(failure);
+    platform_.windows.exit_process(startup_hook_failure_exit_code);
+  });
 }
 
 // By the start's own path: the same folder, options, settings, events and bridge.
@@ -298,7 +316,16 @@ void Runtime::recreate_web_view(Window& window) {
   }
   if (!web_view) {
     log::warn("host", {"creating the web view again failed: ", web_view.error().describe()});
-    recover(id, window.recovery->recreation_failed(EngineRecovery::Clock::now()));
+    // Not a browser failure: the recovery goes on (process events wait) until this verdict.
+    const auto verdict = window.creation_retry->failed(web_view.error(), window.data_folder);
+    if (verdict.step == CreationStep::retry) {
+      loop_->post_after(verdict.pause, [this, id] {
+        if (Window* again = find(id)) recreate_web_view(*again);
+      });
+      return;
+    }
+    log::error("host", {verdict.failure->describe()});
+    report_and_exit(id, *verdict.failure);
     return;
   }
   window.webview = std::move(*web_view);

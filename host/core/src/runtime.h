@@ -49,6 +49,7 @@ class Runtime final : public WindowEventSink {
   // Carries out a recovery step for the window's web view, on the loop.
   void recover(WindowId id, RecoveryStep step);
   void recreate_web_view(Window& window);
+  void report_and_exit(WindowId id, const Error& failure);
   [[nodiscard]] std::expected<std::unique_ptr<WebView>, Error> create_web_view(
       Window& window, const WebViewSpec& spec);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "host/engine_creation_retry.h"
 #include "host/logging.h"
 #include "host/start.h"
 
@@ -456,7 +457,8 @@ TEST_F(EngineRecoveryRun, HangReportedTwiceReloadsOnce) {
   EXPECT_EQ(platform.engine.web_views.size(), 1U);
 }
 
-TEST_F(EngineRecoveryRun, ThirdBrowserFailureWithinAMinuteShowsTheReportAndEndsAsAFailedStart) {
+// A failed re-creation is no browser failure: tried once more, then reported as it is.
+TEST_F(EngineRecoveryRun, RecreationFailingTwiceShowsItsErrorAndEndsAsAFailedStart) {
   platform.engine.later_failures = {
       larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL"),
       larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL")};
@@ -465,10 +467,27 @@ TEST_F(EngineRecoveryRun, ThirdBrowserFailureWithinAMinuteShowsTheReportAndEndsA
     events.browser_process_exited();
   });
   EXPECT_EQ(exit_code, larkomir::host::startup_hook_failure_exit_code);
-  EXPECT_EQ(reports, (std::vector<std::string>{
-                         "webview error: the web engine's browser process failed three times "
-                         "within a minute"}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"webview error: E_FAIL"}));
   EXPECT_EQ(platform.engine.creations, 3);
+}
+
+// The old browser still holds the data folder: waited for, however many refusals, no report.
+TEST_F(EngineRecoveryRun, HeldDataFolderIsWaitedForWithoutCountingAsFailures) {
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.later_failures = {held, held, held, held};
+  const auto exit_code = run_with([](larkomir::host::WebViewEventSink& events) {
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  });
+  EXPECT_EQ(exit_code, larkomir::fakes::idle_loop_code);  // recovered, still running
+  EXPECT_TRUE(reports.empty());
+  // The pauses double; 2 s is also the wait for the old browser's exit.
+  EXPECT_EQ(count("timer 250 ms"), 1);
+  EXPECT_EQ(count("timer 500 ms"), 1);
+  EXPECT_EQ(count("timer 1000 ms"), 1);
+  EXPECT_EQ(count("timer 2000 ms"), 2);
+  EXPECT_EQ(platform.engine.creations, 6);
 }
 
 // While the old web view is closed and the new one not yet asked for, the window closes at once.

@@ -75,10 +75,13 @@ struct DoubleSession {
     SetEnvironmentVariableW(L"LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT", script_path.c_str());
   }
 
+  // The calls, without the double's count of its live objects (lines starting "live ").
   [[nodiscard]] std::vector<std::string> lines() const {
     std::ifstream file{log_path.c_str()};
     std::vector<std::string> result;
-    for (std::string line; std::getline(file, line);) result.push_back(line);
+    for (std::string line; std::getline(file, line);) {
+      if (!line.starts_with("live ")) result.push_back(line);
+    }
     return result;
   }
 };

@@ -28,6 +28,7 @@ constexpr Entry commands[] = {
     {L"count-windows", larkomir::test_helper::count_windows},
     {L"window-info", larkomir::test_helper::window_info},
     {L"caption-icon", larkomir::test_helper::caption_icon},
+    {L"client-pixel", larkomir::test_helper::client_pixel},
     {L"resize", larkomir::test_helper::resize_window},
     {L"minimise", larkomir::test_helper::minimise_window},
     {L"show", larkomir::test_helper::show_window},

@@ -173,6 +173,24 @@ int caption_icon(std::span<const std::wstring_view> args) {
   return 0;
 }
 
+// The screen's pixel at a point of the window's client area, as the user sees it there.
+int client_pixel(std::span<const std::wstring_view> args) {
+  if (args.size() != 3) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  POINT point{static_cast<LONG>(parse_number(args[1])), static_cast<LONG>(parse_number(args[2]))};
+  ClientToScreen(window, &point);
+  HDC screen = GetDC(nullptr);
+  const COLORREF pixel = GetPixel(screen, point.x, point.y);
+  ReleaseDC(nullptr, screen);
+  JsonWriter{}
+      .number("red", GetRValue(pixel))
+      .number("green", GetGValue(pixel))
+      .number("blue", GetBValue(pixel))
+      .print();
+  return 0;
+}
+
 int resize_window(std::span<const std::wstring_view> args) {
   if (args.size() != 3) return 2;
   HWND window = find_window(args[0]);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,15 @@ enum class ErrorKind : std::uint8_t {
 class Error {
  public:
   Error(ErrorKind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {}
+  // With the status code the engine answered (an HRESULT), for decisions that depend on it.
+  Error(ErrorKind kind, std::string detail, std::uint32_t engine_status)
+      : kind_(kind), detail_(std::move(detail)), engine_status_(engine_status) {}
 
   [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
   [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
+  [[nodiscard]] std::optional<std::uint32_t> engine_status() const noexcept {
+    return engine_status_;
+  }
 
   // The failure description shown to people, in English, on one line:
   // "runtime error: " followed by the detail, "io error: " …, "webview error: " … .
@@ -34,6 +41,7 @@ class Error {
  private:
   ErrorKind kind_;
   std::string detail_;
+  std::optional<std::uint32_t> engine_status_;
 };
 
 [[nodiscard]] std::string_view prefix_of(ErrorKind kind) noexcept;

@@ -4,6 +4,7 @@
 
 #include "failure.h"
 #include "webview2/abi/com_object.h"
+#include "webview2/abi/make_com_object.h"
 #include "webview2/engine/dropped_paths.h"
 
 namespace larkomir::webview2::engine {
@@ -85,9 +86,7 @@ BOOL CALLBACK collect_child(HWND window, LPARAM data) {
 
 Microsoft::WRL::ComPtr<IDropTarget> make_drop_target(HWND client_window,
                                                      host::WebViewEventSink& events) {
-  Microsoft::WRL::ComPtr<IDropTarget> target;
-  target.Attach(new DropTarget(client_window, events));
-  return target;
+  return make_com_object<DropTarget, IDropTarget>(client_window, events);
 }
 
 void DropTargets::register_on_children(HWND window, host::WebViewEventSink& events) {

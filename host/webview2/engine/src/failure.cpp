@@ -14,7 +14,8 @@ std::string hresult_text(HRESULT result) {
 
 host::Error web_view_failure(std::string_view place, HRESULT result) {
   return host::Error{host::ErrorKind::webview,
-                     std::string{place} + " failed: HRESULT " + hresult_text(result)};
+                     std::string{place} + " failed: HRESULT " + hresult_text(result),
+                     static_cast<std::uint32_t>(result)};
 }
 
 std::expected<void, host::Error> check(std::string_view log_target, host::EngineCall call,

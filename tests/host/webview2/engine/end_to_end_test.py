@@ -141,6 +141,7 @@ class Case:
     closed_by_act: bool = False  # act closes the window itself; the process must end with 0
     report: str = None  # ends_by_itself after showing the failure report with this text
     exit_code: int = FAILED_START_EXIT_CODE  # how a case that ends_by_itself ends
+    alive: dict = field(default_factory=dict)  # interface: the double's objects alive before close
 
 
 # In every case, checked once the process has ended: no call from a thread other than the one that
@@ -223,6 +224,10 @@ def first_navigate(event, *arguments):
     return " ".join(["after ICoreWebView2::Navigate@1 raise", event, *arguments])
 
 
+# After a recovery: the new environment and controller, none of the old ones.
+RECOVERED = {"ICoreWebView2Environment": 1, "ICoreWebView2Controller": 1}
+
+
 def browser_crash(order):
     """The user was on the orders page when the browser process ended."""
     exit_events = 0 if order == "failed-only" else 1
@@ -242,7 +247,46 @@ def browser_crash(order):
         counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 2,
                 call("ICoreWebView2Settings::put_AreDevToolsEnabled", "0"): 2,
                 r"^raise BrowserProcessExited$": exit_events},
+        alive=RECOVERED,
         never=[r"ICoreWebView2::Reload"])
+
+
+def held_chain(session, log):
+    """The chain after the first Navigate waits for a file the test makes, then for a second."""
+    started = call("ICoreWebView2::Navigate", START_URL)
+    time.sleep(1.0)
+    if any(line == "raise NavigationStarting" for line in read_log(log)):
+        raise AssertionError("the chain went on before its file existed")
+    (session.scratch / "go").write_text("", encoding="utf-8")
+    released = time.monotonic()
+    wait_for_line(log, r"^NavigationCompleted handled$")
+    if time.monotonic() - released < 1.0:
+        raise AssertionError("the chain's delay ended early")
+    return [started, r"^wait-for ", r"^raise NavigationStarting$", r"^delay 1000$",
+            r"^raise NavigationCompleted$"], []
+
+
+def scripted_triggers():
+    return Case(
+        script=["after ICoreWebView2::Navigate@1 wait-for {scratch}\\go",
+                first_navigate("NavigationStarting", ORDERS, "1"),
+                "after ICoreWebView2::Navigate@1 delay 1000",
+                first_navigate("NavigationCompleted", "1")],
+        done=r"^wait-for ", act=held_chain)
+
+
+def folder_held_after_crash(held_ms):
+    def retried(lines):
+        refused = sum(1 for line in lines if line.endswith("(user data folder held)"))
+        if refused < 2:
+            raise AssertionError(f"{refused} refused recreations, expected at least 2")
+    return Case(
+        script=[f"folder-held-ms {held_ms}", first_navigate("BrowserCrash", "failed-only")],
+        done=r"^controller creation completes$", done_count=2,
+        in_order=[r"^raise BrowserCrash$",
+                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        check=retried, alive=RECOVERED)
 
 
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
@@ -269,6 +313,10 @@ BRIDGE_MESSAGES = [
     (SERVICE_PAGE, "string", '{"id":8,"command":"' + 70_000 * "a" + '"}', None),  # oversized
     (SERVICE_PAGE, "string", GREET % 9, (9, "Command greet not found")),  # still answering
     (SERVICE_PAGE, "string", '{"id":10,"command":""}', (10, "Command  not found")),  # any name
+    # Whatever "args" holds
+    (SERVICE_PAGE, "string", '{"id":11,"command":"greet","args":5}', (11, "Command greet not found")),
+    (OTHER_PAGE, "string", '{"id":12,"module":"window","operation":"set_title","args":[]}',
+     (12, "Command set_title not allowed by ACL")),
 ]
 
 
@@ -548,15 +596,11 @@ CASES = {
     "browser_crash": browser_crash("failed-first"),
     "browser_crash_exited_first": browser_crash("exited-first"),
     "browser_crash_without_exit_event": browser_crash("failed-only"),
-    # The old browser still holds the data folder after the wait: the first recreation fails with
-    # ERROR_BUSY, counted as a failure; the next, after another wait, succeeds.
-    "browser_crash_folder_held": Case(
-        script=["folder-held-ms 3000", first_navigate("BrowserCrash", "failed-only")],
-        done=r"^controller creation completes$", done_count=2,
-        in_order=[r"^raise BrowserCrash$",
-                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
-                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
-        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 3}),
+    # The old browser still holds the data folder after the wait: each recreation refused with
+    # ERROR_BUSY is tried again after a doubling pause, never counted as a browser failure; once
+    # the folder is free the page comes back. 9 s is the held time the issue reproduced.
+    "browser_crash_folder_held": folder_held_after_crash(3000),
+    "browser_crash_folder_held_long": folder_held_after_crash(9000),
     # The main frame's renderer ended: Reload. A hang: Reload once reported twice in a row.
     # Other kinds, known or not: nothing but a warning.
     "renderer_exit": Case(script=[first_navigate("ProcessFailed", "1")],
@@ -586,6 +630,8 @@ CASES = {
     "hidden_parent_closed_state": hidden_parent("0x8007139F"),
     "new_window_then_close_waits": new_window_then_close("waits"),
     "new_window_then_close_completes": new_window_then_close("completes"),
+    # The double's own triggers: a chain held until a file exists, then for a time.
+    "scripted_triggers": scripted_triggers(),
     "web_message_no_limit": web_message_limit("none"),
     "web_message_limit_drops": web_message_limit("drop"),
     "web_message_limit_fails": web_message_limit("fail"),
@@ -631,6 +677,31 @@ def check_never(lines, patterns):
         found = [line for line in lines if regex.search(line)]
         if found:
             raise AssertionError(f"must not appear: {pattern}: {found[0]}")
+
+
+def live_objects(lines):
+    """The double's objects alive at the end of these lines, per interface."""
+    alive = {}
+    for line in lines:
+        match = re.fullmatch(r"live (\w+) (-?\d+)", line)
+        if match:
+            alive[match.group(1)] = int(match.group(2))
+    return alive
+
+
+def check_alive(lines, expected):
+    alive = live_objects(lines)
+    wrong = {name: alive.get(name, 0) for name, count in expected.items()
+             if alive.get(name, 0) != count}
+    if wrong:
+        raise AssertionError(f"objects alive {wrong}, expected {expected}")
+
+
+def check_none_alive_at_exit(lines):
+    """Every object of the double ended before the process let it go: none outlived its use."""
+    at_exit = [line for line in lines if line.startswith("live at exit: ")]
+    if at_exit != ["live at exit: none"]:
+        raise AssertionError(f"at exit: {at_exit}")
 
 
 def check_counts(lines, counts):
@@ -723,6 +794,7 @@ def run(name, runtime_folder):
                 check_in_order(lines, sequence)
             check_never(lines, never)
             check_counts(lines, case.counts)
+            check_alive(lines, case.alive)
             if case.check is not None:
                 case.check(lines)
         except AssertionError:
@@ -740,6 +812,7 @@ def run(name, runtime_folder):
         lines = read_log(log)
         try:
             check_never(lines, ALWAYS_NEVER)
+            check_none_alive_at_exit(lines)
         except AssertionError:
             print("\n".join(lines))
             raise

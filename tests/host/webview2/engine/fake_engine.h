@@ -12,6 +12,7 @@
 
 #include "double_object.h"
 #include "generated/stubs.h"
+#include "webview2/abi/make_com_object.h"
 
 namespace larkomir::webview2::engine::test {
 
@@ -27,9 +28,7 @@ ULONG references(Object* object) {
 
 template <class Object, class... Args>
 ComPtr<Object> make(Args&&... args) {
-  ComPtr<Object> object;
-  object.Attach(new Object(std::forward<Args>(args)...));
-  return object;
+  return make_com_object<Object>(std::forward<Args>(args)...);
 }
 
 class NavigationArgs final

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "webview2/abi/make_com_object.h"
+
 namespace larkomir::webview2::engine::test {
 namespace {
 
@@ -108,9 +110,7 @@ class DataObject final : public IDataObject {
 
 Microsoft::WRL::ComPtr<IDataObject> make_data_object(Offer offer,
                                                      const std::vector<std::wstring>& paths) {
-  Microsoft::WRL::ComPtr<IDataObject> data;
-  data.Attach(new DataObject(offer, paths));
-  return data;
+  return make_com_object<DataObject, IDataObject>(offer, paths);
 }
 
 }  // namespace larkomir::webview2::engine::test

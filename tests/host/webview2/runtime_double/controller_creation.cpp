@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -19,6 +20,9 @@ constexpr UINT_PTR subclass_id = 0x4C44;  // the double's one subclass on a pare
 struct Pending {
   HWND parent;
   ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler;
+  // Dropped with the handler when the creation ends: neither may keep what it holds (the
+  // environment) alive while a wait that will never end still refers to the creation.
+  std::function<void(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler&)> complete;
   bool finished = false;
 };
 
@@ -32,6 +36,7 @@ LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     (*reference)->finished = true;
     log_call("controller creation completes with E_ABORT inside DestroyWindow of its parent");
     auto handler = std::move((*reference)->handler);
+    (*reference)->complete = nullptr;
     handler->Invoke(E_ABORT, nullptr);
   } else if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, parent_procedure, id);
@@ -45,14 +50,15 @@ LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 void start_controller_creation(
     HWND parent, ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler,
     std::function<void(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler&)> complete) {
-  auto pending = std::make_shared<Pending>(Pending{parent, std::move(handler)});
+  auto pending =
+      std::make_shared<Pending>(Pending{parent, std::move(handler), std::move(complete)});
   auto* reference = new PendingReference(pending);
   if (SetWindowSubclass(parent, parent_procedure, subclass_id,
                         reinterpret_cast<DWORD_PTR>(reference)) == FALSE) {
     delete reference;
     reference = nullptr;
   }
-  auto finish = [pending, reference, complete = std::move(complete)] {
+  auto finish = [pending, reference] {
     if (pending->finished) return;  // aborted with its parent
     pending->finished = true;
     if (reference != nullptr) {
@@ -60,7 +66,8 @@ void start_controller_creation(
       delete reference;
     }
     auto completed = std::move(pending->handler);
-    complete(*completed.Get());
+    const auto run = std::move(pending->complete);
+    run(*completed.Get());
   };
   const std::wstring& release_file = script().controller_release_file;
   if (release_file.empty()) {

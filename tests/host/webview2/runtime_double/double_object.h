@@ -1,11 +1,13 @@
-// Reference counting, QueryInterface and the check every call passes first (admit, run by
-// Guarded<Object> from the generated stubs) for the double's objects.
+// Reference counting, the count of live objects (live_objects.h), QueryInterface and the check
+// every call passes first (admit, run by Guarded<Object> from the generated stubs) for the double's
+// objects.
 #pragma once
 
 #include <windows.h>
 
 #include <initializer_list>
 
+#include "live_objects.h"
 #include "script.h"
 #include "thread_affinity.h"
 
@@ -14,7 +16,10 @@ namespace larkomir::webview2::runtime_double {
 template <class Stub>
 class DoubleObject : public Stub {
  public:
-  virtual ~DoubleObject() = default;
+  DoubleObject() { object_created(Stub::counted_interface); }
+  DoubleObject(const DoubleObject&) = delete;
+  DoubleObject& operator=(const DoubleObject&) = delete;
+  virtual ~DoubleObject() { object_ended(Stub::counted_interface); }
 
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override {

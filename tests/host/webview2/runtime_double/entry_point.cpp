@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "call_log.h"
+#include "live_objects.h"
 #include "message_loop.h"
 #include "objects.h"
 #include "script.h"
@@ -57,11 +58,14 @@ void load_by_name(const std::wstring& name) {
 
 }  // namespace
 
-// A deferral the program took and never completed is reported when the process lets the double go.
+// A deferral the program took and never completed, and the objects still alive, are reported when
+// the process lets the double go.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_DETACH && deferrals_outstanding() > 0) {
+  if (reason != DLL_PROCESS_DETACH) return TRUE;
+  if (deferrals_outstanding() > 0) {
     log_call("ICoreWebView2Deferral never completed: " + std::to_string(deferrals_outstanding()));
   }
+  log_call("live at exit: " + live_objects_text());
   return TRUE;
 }
 

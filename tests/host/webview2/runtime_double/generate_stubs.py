@@ -65,6 +65,7 @@ def main(source, output):
         lines.append(f"class Stub{leaf} : public {leaf} {{")
         lines.append(" public:")
         lines.append(f"  using leaf_interface = {leaf};")
+        lines.append(f'  static constexpr const char* counted_interface = "{chain[0]}";')
         lines.append("")
         for interface in chain:
             for row in methods[interface]:

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,18 +12,28 @@
 
 #include "controller_creation.h"
 #include "double_object.h"
+#include "engine_endpoint.h"
+#include "engine_page.h"
 #include "launching_external_uri_scheme_args.h"
 #include "message_loop.h"
 #include "page_drag.h"
+#include "page_events.h"
 #include "process_event_args.h"
 #include "script.h"
 #include "server_certificate_error_args.h"
 #include "user_data_folder.h"
+#include "webview2/abi/make_com_object.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
 
 using Microsoft::WRL::ComPtr;
+
+// One of the double's objects, owned by the returned pointer through its first reference.
+template <class Object, class... Args>
+ComPtr<Object> make_guarded(Args&&... args) {
+  return make_com_object<Guarded<Object>, Object>(std::forward<Args>(args)...);
+}
 
 std::string flag(BOOL value) {
   return value ? "1" : "0";
@@ -54,21 +65,13 @@ int& call_count(const std::string& call) {
   return counts[call];
 }
 
-// "ICoreWebView2::Navigate" after every call; "ICoreWebView2::Navigate@2" only after the second.
-bool matches_call(const std::string& after, const std::string& call) {
-  const auto at = after.find('@');
-  if (at == std::string::npos) return after == call;
-  return after.compare(0, at, call) == 0 && at == call.size() &&
-         std::stoi(after.substr(at + 1)) == call_count(call);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Event arguments
 
 class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationStartingEventArgs> {
  public:
-  NavigationStartingArgs(std::wstring uri, BOOL user_initiated, UINT64 id)
-      : uri_(std::move(uri)), user_initiated_(user_initiated), id_(id) {}
+  NavigationStartingArgs(std::wstring uri, BOOL user_initiated, UINT64 id, BOOL redirected)
+      : uri_(std::move(uri)), user_initiated_(user_initiated), id_(id), redirected_(redirected) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2NavigationStartingEventArgs)});
@@ -85,7 +88,7 @@ class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationSt
   }
   HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override {
     log_call("ICoreWebView2NavigationStartingEventArgs::get_IsRedirected");
-    *value = FALSE;
+    *value = redirected_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override {
@@ -110,6 +113,7 @@ class NavigationStartingArgs : public DoubleObject<StubICoreWebView2NavigationSt
   std::wstring uri_;
   BOOL user_initiated_;
   UINT64 id_;
+  BOOL redirected_;
   BOOL cancel_ = FALSE;
 };
 
@@ -263,7 +267,11 @@ class NewWindowRequestedArgs : public DoubleObject<StubICoreWebView2NewWindowReq
       : uri_(std::move(uri)), user_initiated_(user_initiated), deferrable_([this] {
           log_call("NewWindowRequested handled " + flag(handled_) + " new window " +
                    (new_window_ ? "set" : "none"));
+          if (decided_) decided_(handled_ != FALSE, new_window_ != nullptr);
         }) {}
+
+  // Engine mode: the page learns the decision once it is final.
+  void on_decided(std::function<void(bool, bool)> decided) { decided_ = std::move(decided); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2NewWindowRequestedEventArgs)});
@@ -316,6 +324,7 @@ class NewWindowRequestedArgs : public DoubleObject<StubICoreWebView2NewWindowReq
   BOOL user_initiated_;
   BOOL handled_ = FALSE;
   ComPtr<ICoreWebView2> new_window_;
+  std::function<void(bool, bool)> decided_;
   Deferrable deferrable_;
 };
 
@@ -359,8 +368,9 @@ class DownloadStartingArgs : public DoubleObject<StubICoreWebView2DownloadStarti
         deferrable_([this] {
           log_call("DownloadStarting cancel " + flag(cancel_) + " handled " + flag(handled_) +
                    " path " + utf8(result_file_path_->c_str()));
+          if (decided_) decided_(cancel_ != FALSE, *result_file_path_);
         }) {
-    operation_.Attach(new Guarded<DownloadOperation>(std::move(uri), result_file_path_));
+    operation_ = make_guarded<DownloadOperation>(std::move(uri), result_file_path_);
   }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -407,9 +417,14 @@ class DownloadStartingArgs : public DoubleObject<StubICoreWebView2DownloadStarti
   }
 
   void handlers_returned() { deferrable_.handlers_returned(); }
+  // Engine mode: the page learns the decision once it is final.
+  void on_decided(std::function<void(bool, std::wstring)> decided) {
+    decided_ = std::move(decided);
+  }
 
  private:
   std::shared_ptr<std::wstring> result_file_path_;
+  std::function<void(bool, std::wstring)> decided_;
   ComPtr<DownloadOperation> operation_;
   BOOL cancel_ = FALSE;
   BOOL handled_ = FALSE;
@@ -501,8 +516,10 @@ struct Subscriptions {
   [[nodiscard]] auto snapshot() const { return handlers; }
 };
 
-class WebView : public DoubleObject<StubICoreWebView2_18> {
+class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
  public:
+  ~WebView() override { drop_engine(); }
+
   // Once closed (Close, the parent window destroyed, a browser crash) every method fails.
   HRESULT admit(const char* method) {
     if (const HRESULT refused = DoubleObject::admit(method); FAILED(refused)) return refused;
@@ -541,6 +558,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     log_call("ICoreWebView2::Navigate " + utf8(uri));
+    if (engine_ && uri != nullptr) engine_->navigate(uri);
     after("ICoreWebView2::Navigate");
     return S_OK;
   }
@@ -552,6 +570,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   }
   HRESULT STDMETHODCALLTYPE Reload() override {
     log_call("ICoreWebView2::Reload");
+    if (engine_) engine_->reload();
     after("ICoreWebView2::Reload");
     return S_OK;
   }
@@ -576,7 +595,10 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
     close_controller_ = std::move(close_controller);
     browser_exited_ = std::move(browser_exited);
   }
-  void close() { closed_ = true; }
+  void close() {
+    closed_ = true;
+    drop_engine();
+  }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* token) override {
     return navigation_starting_.add("ICoreWebView2::add_NavigationStarting", h, token, tokens_);
@@ -645,17 +667,21 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
         return E_INVALIDARG;
       }
       log_call("ICoreWebView2::PostWebMessageAsJson over the limit: dropped");
+      return S_OK;
     }
+    if (engine_ && json != nullptr) engine_->post_message(json, false);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override {
     log_call("ICoreWebView2::PostWebMessageAsString " + utf8(text));
+    if (engine_ && text != nullptr) engine_->post_message(text, true);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR javascript,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
     log_call("ICoreWebView2::AddScriptToExecuteOnDocumentCreated " + utf8(javascript));
+    if (engine_ && javascript != nullptr) engine_->add_script(javascript);
     if (handler != nullptr) {
       ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> keep{handler};
       const auto id = std::to_wstring(++scripts_);
@@ -665,33 +691,57 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   }
 
  private:
+  // The call's own events (those for every call, and those for this occurrence), as one chain.
   void after(const std::string& call) {
-    ++call_count(call);
-    std::vector<ScriptedEvent> matched;
-    for (const auto& event : script().events) {
-      if (matches_call(event.after, call)) matched.push_back(event);
+    const int occurrence = ++call_count(call);
+    const auto found = script().events_after.find(call);
+    if (found == script().events_after.end()) return;
+    auto chain = std::make_shared<std::vector<const ScriptedEvent*>>();
+    for (const auto& event : found->second) {
+      if (event.occurrence == 0 || event.occurrence == occurrence) chain->push_back(&event);
     }
-    if (matched.empty()) return;
+    if (chain->empty()) return;
     ComPtr<WebView> self{this};
-    post_to_message_loop([self, matched] { self->raise_in_turn(matched, 0); });
+    post_to_message_loop([self, chain] { self->raise_in_turn(chain, 0); });
   }
 
   // One event per message: what an event's handlers or the double post meanwhile (a cancelled
-  // navigation's completion) comes before the next event.
-  void raise_in_turn(const std::vector<ScriptedEvent>& events, std::size_t next) {
-    raise(events[next]);
-    if (next + 1 == events.size()) return;
+  // navigation's completion) comes before the next event. A delay or a wait holds the rest.
+  void raise_in_turn(const std::shared_ptr<const std::vector<const ScriptedEvent*>>& chain,
+                     std::size_t next) {
+    if (next == chain->size()) return;
+    const ScriptedEvent& event = *(*chain)[next];
     ComPtr<WebView> self{this};
-    post_to_message_loop([self, events, next] { self->raise_in_turn(events, next + 1); });
+    auto rest = [self, chain, next] { self->raise_in_turn(chain, next + 1); };
+    const std::string argument = event.arguments.empty() ? "" : event.arguments.front();
+    if (event.event == "delay") {
+      log_call("delay " + argument);
+      const ULONGLONG due = GetTickCount64() + std::stoull(argument);
+      post_when_ready([due] { return GetTickCount64() >= due; }, std::move(rest));
+      return;
+    }
+    if (event.event == "wait-for") {
+      log_call("wait-for " + argument);
+      post_when_ready(
+          [file = wide(argument)] {
+            return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+          },
+          std::move(rest));
+      return;
+    }
+    raise(event);
+    if (next + 1 < chain->size()) post_to_message_loop(std::move(rest));
   }
 
   // A top-level navigation announced to the host under a new id; true unless a handler cancelled
   // it. A cancelled one completes later, from the message loop, with IsSuccess FALSE and
   // OPERATION_CANCELED, as with the runtime.
-  bool start_navigation(const std::wstring& uri, BOOL user_initiated) {
-    const UINT64 id = ++navigation_id_;
-    ComPtr<NavigationStartingArgs> args;
-    args.Attach(new Guarded<NavigationStartingArgs>(uri, user_initiated, id));
+  // A redirect keeps its navigation's id.
+  bool start_navigation(const std::wstring& uri, BOOL user_initiated,
+                        std::optional<UINT64> redirect_of = {}) {
+    const UINT64 id = redirect_of ? *redirect_of : ++navigation_id_;
+    auto args =
+        make_guarded<NavigationStartingArgs>(uri, user_initiated, id, redirect_of ? TRUE : FALSE);
     for (const auto& [token, handler] : navigation_starting_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -712,8 +762,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
   void complete_navigation(UINT64 id, BOOL success, int status) {
     log_call("NavigationCompleted id " + std::to_string(id) + " success " + flag(success) +
              " status " + std::to_string(status));
-    ComPtr<NavigationCompletedArgs> args;
-    args.Attach(new Guarded<NavigationCompletedArgs>(id, success, status));
+    auto args = make_guarded<NavigationCompletedArgs>(id, success, status);
     for (const auto& [token, handler] : navigation_completed_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -743,16 +792,14 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
         complete_navigation_later(navigation_id_, TRUE, 0);
       }
     } else if (event.event == "WebMessageReceived") {
-      ComPtr<WebMessageReceivedArgs> args;
-      args.Attach(new Guarded<WebMessageReceivedArgs>(
-          argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)}));
+      auto args = make_guarded<WebMessageReceivedArgs>(
+          argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)});
       for (const auto& [token, handler] : web_message_received_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("WebMessageReceived handled");
     } else if (event.event == "NewWindowRequested") {
-      ComPtr<NewWindowRequestedArgs> args;
-      args.Attach(new Guarded<NewWindowRequestedArgs>(argument(0), argument(1) == L"1"));
+      auto args = make_guarded<NewWindowRequestedArgs>(argument(0), argument(1) == L"1");
       for (const auto& [token, handler] : new_window_requested_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -764,31 +811,27 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
         if (top != nullptr) SendMessageW(top, WM_CLOSE, 0, 0);
       }
     } else if (event.event == "DownloadStarting") {
-      ComPtr<DownloadStartingArgs> args;
-      args.Attach(new Guarded<DownloadStartingArgs>(argument(0), argument(1)));
+      auto args = make_guarded<DownloadStartingArgs>(argument(0), argument(1));
       for (const auto& [token, handler] : download_starting_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       args->handlers_returned();
     } else if (event.event == "ServerCertificateErrorDetected") {
-      ComPtr<ServerCertificateErrorArgs> args;
-      args.Attach(new Guarded<ServerCertificateErrorArgs>(argument(0)));
+      auto args = make_guarded<ServerCertificateErrorArgs>(argument(0));
       for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("ServerCertificateErrorDetected action " +
                std::to_string(static_cast<int>(args->action())));
     } else if (event.event == "LaunchingExternalUriScheme") {
-      ComPtr<LaunchingExternalUriSchemeArgs> args;
-      args.Attach(new Guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1)));
+      auto args = make_guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1));
       for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
       log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
     } else if (event.event == "ProcessFailed") {
       // Any kind, including values newer than the program knows.
-      ComPtr<ProcessFailedArgs> args;
-      args.Attach(new Guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0))));
+      auto args = make_guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0)));
       for (const auto& [token, handler] : process_failed_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -807,9 +850,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
       if (close_controller_) close_controller_();
       const bool exited_first = argument(0) == L"exited-first";
       if (exited_first && browser_exited) browser_exited();
-      ComPtr<ProcessFailedArgs> args;
-      args.Attach(
-          new Guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED));
+      auto args =
+          make_guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
       for (const auto& [token, handler] : process_failed_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -835,9 +877,106 @@ class WebView : public DoubleObject<StubICoreWebView2_18> {
     }
   }
 
+  // -------------------------------------------------------------------------------------------
+  // Engine mode: the page of a real engine raises the events (engine_page.h).
+ public:
+  // What shows where the page is transparent, as with the runtime.
+  void engine_background(COREWEBVIEW2_COLOR color) {
+    if (engine_) engine_->set_background(color.R, color.G, color.B, color.A);
+  }
+  HRESULT start_engine(HWND view) {
+    auto page = EnginePage::open(*this, view);
+    if (!page) {
+      log_call("engine: " + page.error());
+      return E_FAIL;
+    }
+    engine_ = std::move(*page);
+    return S_OK;
+  }
+
+ private:
+  // The page goes once the current event has been handled: the engine may be raising it.
+  void drop_engine() {
+    if (!engine_) return;
+    engine_->detach();
+    post_to_message_loop([gone = std::move(engine_)] {});
+  }
+  bool engine_events_wanted() {
+    if (closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE)) {
+      drop_engine();
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<UINT64> navigation_starting(const std::wstring& uri, bool user_initiated,
+                                            std::optional<UINT64> redirect_of) override {
+    if (!engine_events_wanted()) return std::nullopt;
+    ComPtr<WebView> self{this};
+    log_call("raise NavigationStarting " + utf8(uri.c_str()) + (redirect_of ? " redirected" : ""));
+    if (!start_navigation(uri, user_initiated ? TRUE : FALSE, redirect_of)) return std::nullopt;
+    return redirect_of.value_or(navigation_id_);
+  }
+  void navigation_completed(UINT64 id, bool success, int web_error_status) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise NavigationCompleted");
+    complete_navigation(id, success ? TRUE : FALSE, web_error_status);
+  }
+  void web_message_received(const std::wstring& source, bool is_string,
+                            const std::wstring& text) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise WebMessageReceived " + utf8(source.c_str()) + " " +
+             (is_string ? "string " : "json ") + utf8(text.c_str()));
+    auto args = make_guarded<WebMessageReceivedArgs>(
+        source, PostedMessage{.is_string = is_string, .text = text});
+    for (const auto& [token, handler] : web_message_received_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("WebMessageReceived handled");
+  }
+  void new_window_requested(const std::wstring& uri, bool user_initiated,
+                            std::function<void(bool, bool)> decided) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise NewWindowRequested " + utf8(uri.c_str()));
+    auto args = make_guarded<NewWindowRequestedArgs>(uri, user_initiated ? TRUE : FALSE);
+    args->on_decided(std::move(decided));
+    for (const auto& [token, handler] : new_window_requested_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    args->handlers_returned();
+  }
+  void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
+                         std::function<void(bool, std::wstring)> decided) override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise DownloadStarting " + utf8(uri.c_str()));
+    auto args = make_guarded<DownloadStartingArgs>(uri, proposed_path);
+    args->on_decided(std::move(decided));
+    for (const auto& [token, handler] : download_starting_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    args->handlers_returned();
+  }
+  void renderer_exited() override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    raise(ScriptedEvent{
+        .event = "ProcessFailed",
+        .arguments = {std::to_string(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)}});
+  }
+  void browser_exited() override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    drop_engine();
+    raise(ScriptedEvent{.event = "BrowserCrash", .arguments = {"failed-first"}});
+  }
+
+  std::shared_ptr<EnginePage> engine_;
   ComPtr<Settings> settings_ = [] {
-    ComPtr<Settings> settings;
-    settings.Attach(new Guarded<Settings>);
+    auto settings = make_guarded<Settings>();
     return settings;
   }();
   INT64 tokens_ = 0;
@@ -1008,6 +1147,9 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
     }
     return S_OK;
   }
+  // Engine mode: the web view's page on the test's browser, painted into the view window.
+  HRESULT start_engine() { return web_view_->start_engine(view_); }
+
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override {
     log_call("ICoreWebView2Controller::get_IsVisible");
     *visible = visible_;
@@ -1089,6 +1231,7 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override {
     log_call("ICoreWebView2Controller2::put_DefaultBackgroundColor " + color_text(color));
     background_ = color;
+    if (web_view_) web_view_->engine_background(color);
     if (view_ != nullptr) {
       SetWindowLongPtrW(view_, GWLP_USERDATA, colorref(color));
       InvalidateRect(view_, nullptr, TRUE);
@@ -1126,8 +1269,7 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   BOOL allow_external_drop_ = TRUE;
   COREWEBVIEW2_COLOR background_;
   ComPtr<WebView> web_view_ = [] {
-    ComPtr<WebView> web_view;
-    web_view.Attach(new Guarded<WebView>);
+    auto web_view = make_guarded<WebView>();
     return web_view;
   }();
 };
@@ -1218,9 +1360,13 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
             completed.Invoke(failure, nullptr);
             return;
           }
-          ComPtr<Controller> controller;
-          controller.Attach(new Guarded<Controller>(
-              parent, background, [self] { self->raise_browser_process_exited(); }));
+          auto controller = make_guarded<Controller>(
+              parent, background, [self] { self->raise_browser_process_exited(); });
+          if (engine_mode() && FAILED(controller->start_engine())) {
+            log_call("controller creation completes with 0x80004005 (no engine)");
+            completed.Invoke(E_FAIL, nullptr);
+            return;
+          }
           log_call("controller creation completes");
           completed.Invoke(S_OK, controller.Get());
         });
@@ -1229,8 +1375,7 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
 
   void raise_browser_process_exited() {
     log_call("raise BrowserProcessExited");
-    ComPtr<BrowserProcessExitedArgs> args;
-    args.Attach(new Guarded<BrowserProcessExitedArgs>);
+    auto args = make_guarded<BrowserProcessExitedArgs>();
     for (const auto& [token, handler] : browser_process_exited_.snapshot()) {
       handler->Invoke(this, args.Get());
     }
@@ -1245,8 +1390,8 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
 }  // namespace
 
 ComPtr<ICoreWebView2Environment> make_environment(LPCWSTR user_data_folder) {
-  ComPtr<ICoreWebView2Environment> environment;
-  environment.Attach(new Guarded<Environment>(user_data_folder));
+  auto environment =
+      make_com_object<Guarded<Environment>, ICoreWebView2Environment>(user_data_folder);
   return environment;
 }
 

@@ -8,23 +8,10 @@
 
 #include "call_log.h"
 #include "webview2/abi/com_object.h"
+#include "webview2/abi/make_com_object.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
-
-using Microsoft::WRL::ComPtr;
-
-// Our own objects start with one reference, which the returned pointer adopts (not Attach, which
-// in mingw-w64 10 adds a second one).
-template <class Object, class Interface>
-ComPtr<Interface> adopt(Object* object) {
-  ComPtr<Interface> owner;
-  *owner.GetAddressOf() = object;
-  return owner;
-}
-
-// Where the drag in progress started.
-DragOrigin drag_origin = DragOrigin::page;
 
 class PageDropTarget final : public abi::ComObject<IDropTarget> {
  public:
@@ -100,7 +87,7 @@ class PageDragData final : public abi::ComObject<IDataObject> {
 
 void register_page_drop_target(HWND page, std::function<bool()> external_drops_allowed) {
   const auto target =
-      adopt<PageDropTarget, IDropTarget>(new PageDropTarget(std::move(external_drops_allowed)));
+      make_com_object<PageDropTarget, IDropTarget>(std::move(external_drops_allowed));
   const HRESULT result = RegisterDragDrop(page, target.Get());
   log_call("page drop target registered -> " + hresult_text(result));
 }
@@ -114,8 +101,8 @@ void drag_onto_page(HWND page, DragOrigin origin) {
   RECT area{};
   GetWindowRect(page, &area);
   SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-  const auto data = adopt<PageDragData, IDataObject>(new PageDragData);
-  const auto source = adopt<PageDropSource, IDropSource>(new PageDropSource);
+  const auto data = make_com_object<PageDragData, IDataObject>();
+  const auto source = make_com_object<PageDropSource, IDropSource>();
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT result =
       DoDragDrop(data.Get(), source.Get(), DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect);

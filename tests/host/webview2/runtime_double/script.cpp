@@ -78,10 +78,20 @@ Script read_script() {
       script.refusals.emplace_back(method, static_cast<HRESULT>(std::stoul(code, nullptr, 0)));
     } else if (instruction == "after") {
       ScriptedEvent event;
-      std::string raise;
-      words >> event.after >> raise >> event.event;
+      std::string call;
+      std::string verb;
+      words >> call >> verb;
+      if (verb == "raise") {
+        words >> event.event;
+      } else {
+        event.event = verb;  // delay, wait-for
+      }
       for (std::string argument; words >> argument;) event.arguments.push_back(argument);
-      script.events.push_back(std::move(event));
+      if (const auto at = call.find('@'); at != std::string::npos) {
+        event.occurrence = std::stoi(call.substr(at + 1));
+        call.resize(at);
+      }
+      script.events_after[call].push_back(std::move(event));
     } else {
       log_call("script: unknown instruction " + instruction);
     }

@@ -87,19 +87,27 @@
 //                                  returned, or once a deferral taken by a handler completes.
 //                                  The events after one call are raised one message each, in the
 //                                  order given: what an event posts comes before the next.
+//   after <Interface::method> delay <ms>
+//   after <Interface::method> wait-for <path>
+//                                  in that call's chain, the events after this line are raised
+//                                  only once this time has passed, or once this file (a Windows
+//                                  path without spaces) exists; the message loop keeps running
+//                                  meanwhile. Chains cost time linear in their length, and a call
+//                                  looks only at its own events.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace larkomir::webview2::runtime_double {
 
 struct ScriptedEvent {
-  std::string after;  // "ICoreWebView2::Navigate"
-  std::string event;
+  int occurrence = 0;  // after the N-th call only ("@N"); 0: after every call
+  std::string event;   // or "delay", "wait-for": the rest of the chain waits
   std::vector<std::string> arguments;
 };
 
@@ -116,7 +124,8 @@ struct Script {
   std::wstring environment_release_file;  // empty: environment creation completes at once
   std::vector<std::wstring> load_by_name;
   std::wstring controller_release_file;  // empty: controller creation completes at once
-  std::vector<ScriptedEvent> events;
+  // By the call they follow ("ICoreWebView2::Navigate"), in the script's order.
+  std::unordered_map<std::string, std::vector<ScriptedEvent>> events_after;
   std::vector<std::pair<std::string, HRESULT>> refusals;  // "Interface::method", its failure
   bool content_navigation_fires = true;
   HRESULT hidden_parent_result = S_OK;

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "webview2/abi/com_object.h"
+#include "webview2/abi/make_com_object.h"
 #include "win32_support/boundary.h"
 #include "win32_support/owners.h"
 
@@ -73,10 +74,8 @@ class EnvironmentOptions final : public abi::ComObject<ICoreWebView2EnvironmentO
 
 Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(
     std::wstring additional_browser_arguments, std::wstring language) {
-  Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> options;
-  options.Attach(
-      new EnvironmentOptions(std::move(additional_browser_arguments), std::move(language)));
-  return options;
+  return make_com_object<EnvironmentOptions, ICoreWebView2EnvironmentOptions>(
+      std::move(additional_browser_arguments), std::move(language));
 }
 
 }  // namespace larkomir::webview2::loader::win32

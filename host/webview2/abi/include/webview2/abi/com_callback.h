@@ -10,6 +10,7 @@
 
 #include "webview2/abi/com_object.h"
 #include "webview2/abi/interfaces.h"
+#include "webview2/abi/make_com_object.h"
 #include "win32_support/boundary.h"
 
 namespace larkomir::webview2::abi {
@@ -34,9 +35,7 @@ class ComCallback<Interface, HRESULT (Interface::*)(Args...)> final : public Com
 // The handler, owned by the returned pointer.
 template <class Interface, class Function>
 Microsoft::WRL::ComPtr<Interface> make_callback(Function&& function) {
-  Microsoft::WRL::ComPtr<Interface> handler;
-  handler.Attach(new ComCallback<Interface>(std::forward<Function>(function)));
-  return handler;
+  return make_com_object<ComCallback<Interface>, Interface>(std::forward<Function>(function));
 }
 
 }  // namespace larkomir::webview2::abi

@@ -1,6 +1,6 @@
 // IUnknown for an object of ours that offers one COM interface: a thread-safe reference count, and
 // QueryInterface answering IUnknown and that interface. The object ends through Release, starting
-// with one reference that the creator adopts (ComPtr::Attach).
+// with one reference that the creator adopts (make_com_object.h).
 #pragma once
 
 #include <unknwn.h>

@@ -1,0 +1,81 @@
+// The web view's page on a real engine: one page target of the browser, driven over the DevTools
+// protocol, each of its navigations, messages, pop-ups, downloads and failures reported to the
+// web view (PageEvents) as the runtime would raise them. The mapping, and where it cannot be
+// faithful, is the table in tests/host/webview2/README.md.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <expected>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "devtools_connection.h"
+#include "engine_endpoint.h"
+#include "page_events.h"
+#include "view_painter.h"
+
+namespace larkomir::webview2::runtime_double {
+
+class EnginePage {
+ public:
+  // A new page in the browser the endpoint names, painted into `view`.
+  [[nodiscard]] static std::expected<std::unique_ptr<EnginePage>, std::string> open(
+      PageEvents& events, HWND view);
+  ~EnginePage();
+  EnginePage(const EnginePage&) = delete;
+  EnginePage& operator=(const EnginePage&) = delete;
+
+  // No more events reach the web view (it is closed); the page goes with this object.
+  void detach() { events_ = nullptr; }
+
+  void navigate(const std::wstring& uri);
+  void reload();
+  void add_script(const std::wstring& javascript);
+  // Shown where the page draws nothing.
+  void set_background(int red, int green, int blue, int alpha);
+  // Delivers a message to the page's window.chrome.webview listeners: JSON, or a string.
+  void post_message(const std::wstring& json_or_text, bool is_string);
+
+ private:
+  EnginePage(PageEvents& events, std::unique_ptr<DevToolsConnection> connection,
+             EngineEndpoint endpoint);
+  [[nodiscard]] std::expected<void, std::string> start(HWND view);
+  void on_event(const std::string& session, const std::string& method, const Json& params);
+  void on_request_paused(const Json& params);
+  void on_window_open(const Json& params);
+  void on_attached(const Json& params);
+  void settle_pop_ups();
+  void on_download(const Json& params);
+  void on_download_progress(const Json& params);
+  void on_frame(const Json& params);
+
+  PageEvents* events_;
+  // Decisions may arrive after the page has gone (a deferral completed later): they hold this.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<DevToolsConnection> connection_;
+  EngineEndpoint endpoint_;
+  std::unique_ptr<ViewPainter> painter_;
+  std::string target_;
+  std::string session_;
+  std::string main_frame_;
+  bool undecodable_frame_logged_ = false;
+  std::wstring url_;                  // the document's address, as WebMessageReceived's Source
+  std::optional<UINT64> navigation_;  // allowed and not yet completed
+  bool navigation_failed_ = false;
+  std::map<std::string, UINT64> navigation_of_request_;
+  // Pop-ups: the program's decisions in request order, and the new pages, held before their first
+  // request, in the order they appeared; matched one to one.
+  std::deque<std::shared_ptr<std::optional<bool>>> pop_up_decisions_;  // refused? once decided
+  std::deque<std::pair<std::string, std::string>> pop_up_pages_;       // target id, session
+  std::set<std::string> refused_pop_ups_;  // sessions of pages being closed
+  // Downloads whose result path the program changed: moved there once complete.
+  std::map<std::string, std::pair<std::wstring, std::wstring>> moves_;
+};
+
+}  // namespace larkomir::webview2::runtime_double

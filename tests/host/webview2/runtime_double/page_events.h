@@ -1,0 +1,37 @@
+// What a real engine's page reports to the double's web view, which raises it to the program as
+// the runtime raises its events (the web view implements this).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace larkomir::webview2::runtime_double {
+
+class PageEvents {
+ public:
+  // A top-level navigation about to send its request (`redirect_of`: the navigation it continues).
+  // Its navigation id, or nothing when the program cancelled it; a cancelled one is completed
+  // with OPERATION_CANCELED as the runtime does.
+  virtual std::optional<UINT64> navigation_starting(const std::wstring& uri, bool user_initiated,
+                                                    std::optional<UINT64> redirect_of) = 0;
+  virtual void navigation_completed(UINT64 id, bool success, int web_error_status) = 0;
+  // `text`: the string the page posted, or the JSON of any other value.
+  virtual void web_message_received(const std::wstring& source, bool is_string,
+                                    const std::wstring& text) = 0;
+  // `decided(handled, new_window_set)` once the program's decision is final (deferral included).
+  virtual void new_window_requested(const std::wstring& uri, bool user_initiated,
+                                    std::function<void(bool, bool)> decided) = 0;
+  // `decided(cancel, result_file_path)` once the program's decision is final.
+  virtual void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
+                                 std::function<void(bool, std::wstring)> decided) = 0;
+  virtual void renderer_exited() = 0;
+  virtual void browser_exited() = 0;
+
+ protected:
+  ~PageEvents() = default;
+};
+
+}  // namespace larkomir::webview2::runtime_double
