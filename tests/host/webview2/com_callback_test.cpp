@@ -9,7 +9,7 @@
 namespace {
 
 using larkomir::test_report::expect;
-using larkomir::webview2::make_callback;
+using larkomir::webview2::abi::make_callback;
 using Microsoft::WRL::ComPtr;
 
 void handler_ends_with_its_last_reference() {

@@ -86,7 +86,7 @@ BOOL CALLBACK collect_child(HWND window, LPARAM data) {
 
 Microsoft::WRL::ComPtr<IDropTarget> make_drop_target(HWND client_window,
                                                      host::WebViewEventSink& events) {
-  return make_com_object<DropTarget, IDropTarget>(client_window, events);
+  return abi::make_com_object<DropTarget, IDropTarget>(client_window, events);
 }
 
 void DropTargets::register_on_children(HWND window, host::WebViewEventSink& events) {

@@ -28,7 +28,7 @@ ULONG references(Object* object) {
 
 template <class Object, class... Args>
 ComPtr<Object> make(Args&&... args) {
-  return make_com_object<Object>(std::forward<Args>(args)...);
+  return abi::make_com_object<Object>(std::forward<Args>(args)...);
 }
 
 class NavigationArgs final

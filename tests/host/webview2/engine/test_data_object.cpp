@@ -110,7 +110,7 @@ class DataObject final : public IDataObject {
 
 Microsoft::WRL::ComPtr<IDataObject> make_data_object(Offer offer,
                                                      const std::vector<std::wstring>& paths) {
-  return make_com_object<DataObject, IDataObject>(offer, paths);
+  return abi::make_com_object<DataObject, IDataObject>(offer, paths);
 }
 
 }  // namespace larkomir::webview2::engine::test

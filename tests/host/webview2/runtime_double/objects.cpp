@@ -32,7 +32,7 @@ using Microsoft::WRL::ComPtr;
 // One of the double's objects, owned by the returned pointer through its first reference.
 template <class Object, class... Args>
 ComPtr<Object> make_guarded(Args&&... args) {
-  return make_com_object<Guarded<Object>, Object>(std::forward<Args>(args)...);
+  return abi::make_com_object<Guarded<Object>, Object>(std::forward<Args>(args)...);
 }
 
 std::string flag(BOOL value) {
@@ -1391,7 +1391,7 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
 
 ComPtr<ICoreWebView2Environment> make_environment(LPCWSTR user_data_folder) {
   auto environment =
-      make_com_object<Guarded<Environment>, ICoreWebView2Environment>(user_data_folder);
+      abi::make_com_object<Guarded<Environment>, ICoreWebView2Environment>(user_data_folder);
   return environment;
 }
 

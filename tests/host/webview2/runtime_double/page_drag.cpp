@@ -13,6 +13,9 @@
 namespace larkomir::webview2::runtime_double {
 namespace {
 
+// Where the drag in progress started.
+DragOrigin drag_origin = DragOrigin::page;
+
 class PageDropTarget final : public abi::ComObject<IDropTarget> {
  public:
   explicit PageDropTarget(std::function<bool()> external_drops_allowed)
@@ -87,7 +90,7 @@ class PageDragData final : public abi::ComObject<IDataObject> {
 
 void register_page_drop_target(HWND page, std::function<bool()> external_drops_allowed) {
   const auto target =
-      make_com_object<PageDropTarget, IDropTarget>(std::move(external_drops_allowed));
+      abi::make_com_object<PageDropTarget, IDropTarget>(std::move(external_drops_allowed));
   const HRESULT result = RegisterDragDrop(page, target.Get());
   log_call("page drop target registered -> " + hresult_text(result));
 }
@@ -101,8 +104,8 @@ void drag_onto_page(HWND page, DragOrigin origin) {
   RECT area{};
   GetWindowRect(page, &area);
   SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-  const auto data = make_com_object<PageDragData, IDataObject>();
-  const auto source = make_com_object<PageDropSource, IDropSource>();
+  const auto data = abi::make_com_object<PageDragData, IDataObject>();
+  const auto source = abi::make_com_object<PageDropSource, IDropSource>();
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT result =
       DoDragDrop(data.Get(), source.Get(), DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect);

@@ -74,7 +74,7 @@ class EnvironmentOptions final : public abi::ComObject<ICoreWebView2EnvironmentO
 
 Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(
     std::wstring additional_browser_arguments, std::wstring language) {
-  return make_com_object<EnvironmentOptions, ICoreWebView2EnvironmentOptions>(
+  return abi::make_com_object<EnvironmentOptions, ICoreWebView2EnvironmentOptions>(
       std::move(additional_browser_arguments), std::move(language));
 }
 

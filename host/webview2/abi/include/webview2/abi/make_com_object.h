@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace larkomir::webview2 {
+namespace larkomir::webview2::abi {
 
 template <class Object, class Interface = Object, class... Args>
 Microsoft::WRL::ComPtr<Interface> make_com_object(Args&&... args) {
@@ -16,4 +16,4 @@ Microsoft::WRL::ComPtr<Interface> make_com_object(Args&&... args) {
   return owner;
 }
 
-}  // namespace larkomir::webview2
+}  // namespace larkomir::webview2::abi
