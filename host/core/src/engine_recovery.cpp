@@ -23,9 +23,8 @@ const std::string& EngineRecovery::recovery_page() const noexcept {
 }
 
 RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_point now) {
-  if (kind != ProcessFailure::render_unresponsive) hang_reports_ = 0;
-  // The same crash arrives on every web view of the browser process, and again while a hang
-  // lasts: one recovery at a time.
+  // The same crash arrives on every web view of the browser process: one recovery at a time. A
+  // hung page is no recovery's (host/hung_page.h): a warning here.
   if (recovering()) return RecoveryStep::nothing;
   switch (kind) {
     case ProcessFailure::browser_exited:
@@ -33,17 +32,6 @@ RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_poi
     case ProcessFailure::render_exited:
       state_ = State::reloading;
       return RecoveryStep::reload;
-    case ProcessFailure::render_unresponsive: {
-      const std::string& page = recovery_page();
-      if (hang_reports_ == 0 || hung_page_ != page) {
-        hung_page_ = page;
-        hang_reports_ = 1;
-        return RecoveryStep::warn;
-      }
-      hang_reports_ = 0;
-      state_ = State::reloading;
-      return RecoveryStep::reload;
-    }
     default:
       return RecoveryStep::warn;
   }

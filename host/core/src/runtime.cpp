@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/certificate_error.h"
 #include "host/engine_creation_retry.h"
 #include "host/logging.h"
 #include "web_view_event_decisions.h"
@@ -18,6 +19,7 @@ struct Runtime::Window {
   std::unique_ptr<WebView> webview;
   WebViewSpec spec;  // as built: a recreated web view gets the same
   std::unique_ptr<EngineRecovery> recovery;
+  HungPage hung_page;
   // The retries of the web view's creation after a browser crash.
   std::optional<CreationRetry> creation_retry;
   std::string data_folder;  // as the failure report names it
@@ -169,6 +171,12 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
     window.recovery = std::make_unique<EngineRecovery>(spec.url);
     window.events->recover_with(*window.recovery,
                                 [this, id = window.id](RecoveryStep step) { recover(id, step); });
+    window.events->watch_hangs_with(
+        window.hung_page, [this, id = window.id](HungPage::Step step) { on_hang(id, step); });
+    window.events->explain_certificate_errors_with(
+        [this, id = window.id](const std::string& uri, std::int32_t status) {
+          explain_certificate_error(id, uri, status);
+        });
   }
   return platform_.engine.create_web_view(*window.native, spec, values, *window.events);
 }
@@ -213,6 +221,8 @@ void Runtime::close_requested(WindowId id) {
   if (closed_while_creating(id, true)) return;
   auto window = take(id);
   if (!window) return;
+  // Its question goes first: the dialog's own loop then ends, and with it the task that asked.
+  if (question_window_ == id) platform_.windows.dismiss_question();
   // Nothing may veto the close: no close handler is ever registered, and pages cannot listen.
   window->webview.reset();
   window->closed_webview.reset();
@@ -225,6 +235,7 @@ void Runtime::destroyed(WindowId id) {
   if (closed_while_creating(id, false)) return;
   auto window = take(id);
   if (!window) return;
+  if (question_window_ == id) platform_.windows.dismiss_question();
   window->webview.reset();
   retire(std::move(window));
   exit_when_no_window_is_left();
@@ -292,6 +303,58 @@ void Runtime::report_and_exit(WindowId id, const Error& failure) {
     if (engine_failure_report_) engine_failure_report_(failure);
     platform_.windows.exit_process(startup_hook_failure_exit_code);
   });
+}
+
+QuestionAnswer Runtime::ask(Window& window, const Question& question) {
+  if (question_window_) return std::nullopt;
+  question_window_ = window.id;
+  // Modal: the loop's tasks and the engine's events run meanwhile, and may close the window.
+  const QuestionAnswer answer = platform_.windows.ask(window.native->native_handle(), question);
+  question_window_.reset();
+  return answer;
+}
+
+void Runtime::on_hang(WindowId id, HungPage::Step step) {
+  Window* window = find(id);
+  if (window == nullptr) return;
+  switch (step) {
+    case HungPage::Step::nothing:
+    case HungPage::Step::warn:
+      return;
+    case HungPage::Step::dismiss:
+      if (question_window_ == id) platform_.windows.dismiss_question();
+      return;
+    case HungPage::Step::reload:
+      if (window->webview) window->webview->reload();
+      return;
+    case HungPage::Step::ask: {
+      if (!window->webview || window->creating) {
+        (void)window->hung_page.answered(std::nullopt);
+        return;
+      }
+      // The page's answer to a trivial script closes the question.
+      window->webview->probe([this, id] {
+        if (Window* probed = find(id)) on_hang(id, probed->hung_page.page_answered());
+      });
+      const QuestionAnswer answer = ask(*window, hung_page_question(config_.identity.product_name));
+      if (Window* asked = find(id)) on_hang(id, asked->hung_page.answered(answer));
+      return;
+    }
+  }
+}
+
+void Runtime::explain_certificate_error(WindowId id, const std::string& uri,
+                                        std::int32_t web_error_status) {
+  Window* window = find(id);
+  if (window == nullptr || window->creating) return;
+  const auto address = url::parse(uri);
+  if (!address || !address->has_host()) return;
+  const QuestionAnswer answer =
+      ask(*window, certificate_error_question(config_.identity.product_name, address->hostname(),
+                                              certificate_problem_from(web_error_status)));
+  Window* asked = find(id);
+  if (asked == nullptr || answer != certificate_retry_button || !asked->webview) return;
+  asked->webview->navigate(uri);
 }
 
 // By the start's own path: the same folder, options, settings, events and bridge.

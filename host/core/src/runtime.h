@@ -7,6 +7,7 @@
 #include "host/app.h"
 #include "host/config.h"
 #include "host/engine_recovery.h"
+#include "host/hung_page.h"
 #include "host/platform.h"
 #include "host/start.h"
 
@@ -50,6 +51,15 @@ class Runtime final : public WindowEventSink {
   void recover(WindowId id, RecoveryStep step);
   void recreate_web_view(Window& window);
   void report_and_exit(WindowId id, const Error& failure);
+  // Carries out a step of the window's hung page, on the loop.
+  void on_hang(WindowId id, HungPage::Step step);
+  // Tells the user why the service's page did not come (a certificate error); "retry" navigates
+  // to `uri` again.
+  void explain_certificate_error(WindowId id, const std::string& uri,
+                                 std::int32_t web_error_status);
+  // Puts a question owned by the window; nullopt, not shown, while another question is open. The
+  // window may be gone when this returns.
+  [[nodiscard]] QuestionAnswer ask(Window& window, const Question& question);
   [[nodiscard]] std::expected<std::unique_ptr<WebView>, Error> create_web_view(
       Window& window, const WebViewSpec& spec);
 
@@ -63,6 +73,7 @@ class Runtime final : public WindowEventSink {
   std::vector<std::unique_ptr<Window>> retired_;
   WindowId next_id_ = 1;
   bool exit_requested_ = false;
+  std::optional<WindowId> question_window_;  // the window whose question is open
 };
 
 }  // namespace larkomir::host

@@ -78,11 +78,42 @@ void WebViewEventDecisions::post_step(RecoveryStep step) {
   loop_.post([carry_out = carry_out_, step] { carry_out(step); });
 }
 
+void WebViewEventDecisions::watch_hangs_with(HungPage& hung_page,
+                                             std::function<void(HungPage::Step)> carry_out) {
+  hung_page_ = &hung_page;
+  carry_out_hang_ = std::move(carry_out);
+}
+
+void WebViewEventDecisions::explain_certificate_errors_with(
+    std::function<void(std::string uri, std::int32_t web_error_status)> explain) {
+  explain_certificate_error_ = std::move(explain);
+}
+
+void WebViewEventDecisions::post_hang_step(HungPage::Step step) {
+  if (step == HungPage::Step::warn) {
+    log::warn("host", {"the page does not answer (reported by the web engine)"});
+    return;
+  }
+  if (step == HungPage::Step::nothing || !carry_out_hang_) return;
+  // Never inside the engine's handler: the question is a modal dialog.
+  loop_.post([carry_out = carry_out_hang_, step] { carry_out(step); });
+}
+
 void WebViewEventDecisions::process_failed(std::int32_t kind) {
   if (recovery_ == nullptr) return;
   try {
-    const auto step =
-        recovery_->process_failed(process_failure_from(kind), EngineRecovery::Clock::now());
+    const ProcessFailure failure = process_failure_from(kind);
+    if (hung_page_ != nullptr) {
+      if (failure == ProcessFailure::render_unresponsive) {
+        // A browser recovery under way makes the hang moot.
+        if (!recovery_->recovering()) {
+          post_hang_step(hung_page_->unresponsive(recovery_->recovery_page()));
+        }
+        return;
+      }
+      post_hang_step(hung_page_->other_failure());
+    }
+    const auto step = recovery_->process_failed(failure, EngineRecovery::Clock::now());
     if (step == RecoveryStep::warn) {
       log::warn("host", {"a process of the web engine failed (kind ", std::to_string(kind),
                          "); the engine recovers by itself"});
@@ -99,6 +130,26 @@ void WebViewEventDecisions::browser_process_exited() {
   try {
     post_step(recovery_->browser_process_exited());
   } catch (...) {
+  }
+}
+
+void WebViewEventDecisions::server_certificate_error(std::string_view request_uri,
+                                                     std::int32_t web_error_status) {
+  if (recovery_ == nullptr || !explain_certificate_error_) return;
+  try {
+    // Only the top-level navigation under way, and only to the service's origin (what the
+    // window's predicate allows): a frame's or a resource's error, or another origin's, stays
+    // silent. Its address is the one the navigation rule allowed last.
+    if (request_uri.empty() || request_uri != recovery_->pending_page()) return;
+    const auto address = url::parse(request_uri);
+    if (!address ||
+        (navigation_predicate_ && navigation_predicate_(*address) == NavigationAnswer::refuse)) {
+      return;
+    }
+    loop_.post([explain = explain_certificate_error_, uri = std::string{request_uri},
+                web_error_status] { explain(uri, web_error_status); });
+  } catch (...) {
+    // Out of memory: the error stays unexplained, the navigation cancelled all the same.
   }
 }
 

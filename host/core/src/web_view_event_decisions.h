@@ -6,6 +6,7 @@
 
 #include "host/drag_drop.h"
 #include "host/engine_recovery.h"
+#include "host/hung_page.h"
 #include "host/navigation.h"
 #include "host/new_window.h"
 #include "host/permissions.h"
@@ -31,12 +32,21 @@ class WebViewEventDecisions final : public WebViewEventSink {
   void process_failed(std::int32_t kind) override;
   void browser_process_exited() override;
   void navigation_completed(bool success) override;
+  void server_certificate_error(std::string_view request_uri,
+                                std::int32_t web_error_status) override;
 
   // The window's recovery, and what carries its steps out (on the loop, never inside the event).
   void recover_with(EngineRecovery& recovery, std::function<void(RecoveryStep)> carry_out);
+  // The window's hung page, and what carries its steps out (on the loop).
+  void watch_hangs_with(HungPage& hung_page, std::function<void(HungPage::Step)> carry_out);
+  // What tells the user of a certificate error on the service's own top-level navigation (the
+  // address that failed, its web error status); on the loop.
+  void explain_certificate_errors_with(
+      std::function<void(std::string uri, std::int32_t web_error_status)> explain);
 
  private:
   void post_step(RecoveryStep step);
+  void post_hang_step(HungPage::Step step);
 
   EventLoop& loop_;
   const PermissionTable& permissions_;
@@ -48,6 +58,9 @@ class WebViewEventDecisions final : public WebViewEventSink {
   DragDropListeners& drag_drop_listeners_;
   EngineRecovery* recovery_ = nullptr;
   std::function<void(RecoveryStep)> carry_out_;
+  HungPage* hung_page_ = nullptr;
+  std::function<void(HungPage::Step)> carry_out_hang_;
+  std::function<void(std::string, std::int32_t)> explain_certificate_error_;
 };
 
 }  // namespace larkomir::host

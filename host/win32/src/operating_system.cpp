@@ -113,6 +113,14 @@ std::optional<std::string> Win32OperatingSystem::locale_name(std::uint32_t lcid,
   return win32_support::to_utf8(std::wstring_view(name, static_cast<std::size_t>(length - 1)));
 }
 
+QuestionAnswer Win32OperatingSystem::ask(void* owner, const Question& question) {
+  return questions_.ask(static_cast<HWND>(owner), question);
+}
+
+void Win32OperatingSystem::dismiss_question() {
+  questions_.dismiss();
+}
+
 void Win32OperatingSystem::exit_process(int exit_code) {
   ExitProcess(static_cast<UINT>(exit_code));
 }

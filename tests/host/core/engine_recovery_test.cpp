@@ -134,14 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"renderer_exit",
              {failed(0, Kind::render_exited, Step::reload), done(0.1),
               failed(5, Kind::render_exited, Step::reload)}},
-        // A hang: Reload once it has been reported twice in a row for the same page.
-        Case{"hang_reported_twice",
+        // A hang is the user's call (hung_page_test): only a warning here, every time.
+        Case{"hang_only_warns",
              {failed(0, Kind::render_unresponsive, Step::warn),
-              failed(15, Kind::render_unresponsive, Step::reload), done(15),
-              failed(30, Kind::render_unresponsive, Step::warn),
-              failed(45, Kind::gpu_exited, Step::warn),
-              failed(60, Kind::render_unresponsive, Step::warn),
-              failed(75, Kind::render_unresponsive, Step::reload)}},
+              failed(15, Kind::render_unresponsive, Step::warn),
+              failed(30, Kind::render_unresponsive, Step::warn)}},
         // Every other kind, and kinds newer than the program: a warning, nothing else.
         Case{"other_kinds_warn",
              {failed(0, Kind::frame_render_exited, Step::warn),
@@ -175,16 +172,6 @@ TEST(Recovery, PageIsTheLastCommittedAllowedAddressElseTheStart) {
   recovery.navigation_allowed("https://app.example/broken");
   recovery.navigation_completed(false);
   EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
-}
-
-TEST(Recovery, HangCountStartsAgainOnAnotherPage) {
-  EngineRecovery recovery("https://app.example/");
-  const EngineRecovery::Clock::time_point now{};
-  EXPECT_EQ(recovery.process_failed(Kind::render_unresponsive, now), Step::warn);
-  recovery.navigation_allowed("https://app.example/other");
-  recovery.navigation_completed(true);
-  EXPECT_EQ(recovery.process_failed(Kind::render_unresponsive, now), Step::warn);
-  EXPECT_EQ(recovery.process_failed(Kind::render_unresponsive, now), Step::reload);
 }
 
 }  // namespace

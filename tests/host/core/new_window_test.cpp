@@ -30,7 +30,9 @@ class RecordingRequest final : public larkomir::host::NewWindowRequest {
 class TargetWebView final : public larkomir::host::WebView {
  public:
   void reload() override {}
+  void navigate(std::string_view) override {}
   void close() override {}
+  void probe(std::function<void()>) override {}
 };
 
 class NewWindow : public testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "host/certificate_error.h"
 #include "host/engine_creation_retry.h"
 #include "host/logging.h"
 #include "host/start.h"
@@ -438,23 +439,107 @@ TEST_F(EngineRecoveryRun, WithoutBrowserProcessExitedTheBoundedWaitRecreatesOnTh
                    "release web view main", "release window 1", "exit process -999"}));
 }
 
-TEST_F(EngineRecoveryRun, RendererExitReloadsAndAHangReloadsOnItsSecondReport) {
+TEST_F(EngineRecoveryRun, RendererExitReloadsAndASingleHangReportOnlyWarns) {
   run_with([](larkomir::host::WebViewEventSink& events) {
     events.process_failed(render_exited);
     events.process_failed(render_unresponsive);
   });
-  EXPECT_EQ(count("reload main"), 1);  // a single hang report is only a warning
+  EXPECT_EQ(count("reload main"), 1);
+  EXPECT_EQ(platform.windows.questions.size(), 0U);
 }
 
-TEST_F(EngineRecoveryRun, HangReportedTwiceReloadsOnce) {
-  run_with([](larkomir::host::WebViewEventSink& events) {
-    events.process_failed(render_unresponsive);
-    events.process_failed(render_unresponsive);
-    events.process_failed(7);   // a plug-in process: a warning
-    events.process_failed(42);  // a kind newer than the program: a warning
-  });
+// A hang reported twice is put to the user; what happens is their answer's, or the page's.
+class HungPageRun : public EngineRecoveryRun {
+ protected:
+  std::optional<int> hang_twice() {
+    config.identity.product_name = "Ларкомир";
+    return run_with([](larkomir::host::WebViewEventSink& events) {
+      events.process_failed(render_unresponsive);
+      events.process_failed(render_unresponsive);
+      events.process_failed(render_unresponsive);  // while the question is open
+    });
+  }
+};
+
+TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadReloads) {
+  platform.windows.answer = 1;
+  hang_twice();
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].caption, "Ларкомир");
+  EXPECT_EQ(platform.windows.questions[0].instruction, "Страница не отвечает");
+  ASSERT_EQ(platform.windows.question_owners.size(), 1U);
+  EXPECT_NE(platform.windows.question_owners[0], nullptr);
+  const auto from_probe = calls_from("probe main");
+  ASSERT_GE(from_probe.size(), 2U);
+  EXPECT_EQ(from_probe[1], "ask Страница не отвечает");
   EXPECT_EQ(count("reload main"), 1);
-  EXPECT_EQ(platform.engine.web_views.size(), 1U);
+}
+
+TEST_F(HungPageRun, WaitingReloadsNothing) {
+  platform.windows.answer = 0;
+  hang_twice();
+  EXPECT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(count("reload main"), 0);
+}
+
+TEST_F(HungPageRun, ClosingTheQuestionWithoutAChoiceReloadsNothing) {
+  platform.windows.answer = std::nullopt;
+  hang_twice();
+  EXPECT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(count("reload main"), 0);
+}
+
+TEST_F(HungPageRun, APageThatAnswersAgainClosesTheQuestionWithoutAReload) {
+  platform.windows.answer = 1;  // what the user would have chosen, had the page not answered
+  platform.windows.while_asked = [this] {
+    ASSERT_EQ(platform.engine.probes.size(), 1U);
+    platform.engine.probes[0]();
+  };
+  hang_twice();
+  EXPECT_EQ(count("dismiss question"), 1);
+  EXPECT_EQ(count("reload main"), 0);
+}
+
+TEST_F(HungPageRun, ClosingTheWindowWhileAskedEndsWithZero) {
+  platform.windows.while_asked = [this] {
+    auto& window = platform.windows.windows[0];
+    window.events->close_requested(window.id);
+  };
+  EXPECT_EQ(hang_twice(), 0);
+  EXPECT_EQ(count("dismiss question"), 1);
+  EXPECT_EQ(count("reload main"), 0);
+}
+
+// A certificate error of the service's own top-level navigation is explained; "retry" navigates
+// to the address again. Frames, resources and other origins stay silent.
+TEST_F(EngineRecoveryRun, CertificateErrorOfTheServicePageIsExplainedAndRetried) {
+  config.identity.product_name = "Ларкомир";
+  platform.windows.answer = larkomir::host::certificate_retry_button;
+  run_with([](larkomir::host::WebViewEventSink& events) {
+    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
+    events.server_certificate_error("https://example.com/orders", 2);  // expired
+    events.navigation_completed(false);
+  });
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].instruction,
+            "Не удалось установить защищённое соединение");
+  EXPECT_NE(platform.windows.questions[0].content.find("сервера example.com: срок действия"),
+            std::string::npos);
+  EXPECT_EQ(count("navigate main https://example.com/orders"), 1);
+}
+
+TEST_F(EngineRecoveryRun, CertificateErrorsElsewhereStaySilentAndCloseRetriesNothing) {
+  platform.windows.answer = 1;  // "close"
+  run_with([](larkomir::host::WebViewEventSink& events) {
+    events.server_certificate_error("https://example.com/frame", 5);  // no navigation under way
+    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
+    events.server_certificate_error("https://cdn.example.net/app.js", 5);  // a resource
+    events.server_certificate_error("https://example.com/orders", 5);
+    events.navigation_completed(false);
+    events.server_certificate_error("https://example.com/orders", 5);  // completed: a resource
+  });
+  EXPECT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(count("navigate main https://example.com/orders"), 0);
 }
 
 // A failed re-creation is no browser failure: tried once more, then reported as it is.

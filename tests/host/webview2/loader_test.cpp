@@ -321,7 +321,7 @@ void whole_start() {
       "ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
       "ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled 0",
       "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions parent client " +
-          client_size + " private 0 profile \"\"",
+          client_size + " private 0 profile \"\" background A 255 R 255 G 255 B 255",
       "controller creation completes",
       "ICoreWebView2Controller::get_CoreWebView2",
       "ICoreWebView2::get_Settings",
@@ -392,12 +392,12 @@ void unimplemented_calls() {
   if (!started) return;
   const auto& [window, controller, web_view] = *started;
   expect(controller->SetBoundsAndZoomFactor(RECT{1, 2, 3, 4}, 1.5) == E_NOTIMPL, "refused");
-  expect(web_view->ExecuteScript(L"document.title", nullptr) == E_NOTIMPL, "refused");
+  expect(web_view->NavigateToString(L"<p>hi</p>") == E_NOTIMPL, "refused");
   const auto lines = session.lines();
   expect(lines.size() >= 2 &&
              lines[lines.size() - 2] ==
                  "ICoreWebView2Controller::SetBoundsAndZoomFactor 1,2,3,4 1.500000 E_NOTIMPL" &&
-             lines.back() == "ICoreWebView2::ExecuteScript \"document.title\" null E_NOTIMPL",
+             lines.back() == "ICoreWebView2::NavigateToString \"<p>hi</p>\" E_NOTIMPL",
          "recorded with their arguments");
   DestroyWindow(window);
 }

@@ -36,6 +36,7 @@ constexpr Entry commands[] = {
     {L"end-session", larkomir::test_helper::end_session},
     {L"message-box", larkomir::test_helper::read_and_confirm_message_box},
     {L"task-dialog", larkomir::test_helper::read_and_confirm_task_dialog},
+    {L"task-dialog-gone", larkomir::test_helper::wait_task_dialog_gone},
     {L"hold", larkomir::test_helper::hold},
 };
 

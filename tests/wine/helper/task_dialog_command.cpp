@@ -60,8 +60,11 @@ struct Dialog {
   std::wstring labels;  // the visible text labels' texts, in the dialog's order
   std::wstring label_classes;
   std::wstring buttons;
+  std::wstring default_button;
   int button_count = 0;
   bool icon = false;
+  std::wstring press;  // the text of the button to press
+  HWND pressed = nullptr;
 };
 
 BOOL CALLBACK collect_child(HWND child, LPARAM context) {
@@ -70,8 +73,11 @@ BOOL CALLBACK collect_child(HWND child, LPARAM context) {
   const std::wstring kind = class_name(child);
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
   if (is_class(kind, L"Button")) {
+    const std::wstring text = text_of(child);
     if (dialog.button_count++ > 0) dialog.buttons += L'|';
-    dialog.buttons += text_of(child);
+    dialog.buttons += text;
+    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) dialog.default_button = text;
+    if (text == dialog.press) dialog.pressed = child;
   } else if (is_class(kind, L"Static") && (style & SS_TYPEMASK) == SS_ICON) {
     if (SendMessageW(child, STM_GETICON, 0, 0) != 0) dialog.icon = true;
   } else if (is_class(kind, L"Static") || is_class(kind, WC_LINK)) {
@@ -84,8 +90,9 @@ BOOL CALLBACK collect_child(HWND child, LPARAM context) {
 }  // namespace
 
 int read_and_confirm_task_dialog(std::span<const std::wstring_view> args) {
-  if (args.size() != 2) return 2;
+  if (args.size() != 2 && args.size() != 3) return 2;
   const std::wstring title(args[0]);
+  const std::wstring press = args.size() == 3 ? std::wstring(args[2]) : L"";
   HWND window = nullptr;
   const bool appeared = wait_until(static_cast<DWORD>(std::stoul(std::wstring(args[1]))), [&] {
     window = FindWindowW(L"#32770", title.c_str());
@@ -97,6 +104,7 @@ int read_and_confirm_task_dialog(std::span<const std::wstring_view> args) {
   }
 
   Dialog dialog;
+  dialog.press = press;
   EnumChildWindows(window, collect_child, reinterpret_cast<LPARAM>(&dialog));
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
@@ -107,14 +115,33 @@ int read_and_confirm_task_dialog(std::span<const std::wstring_view> args) {
       .flag("owned", GetWindow(window, GW_OWNER) != nullptr)
       .flag("icon", dialog.icon)
       .text("buttons", dialog.buttons)
+      .text("default_button", dialog.default_button)
       .text("label_classes", dialog.label_classes)
       .text("labels", dialog.labels)
       .print();
 
-  // The user presses OK.
-  PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+  if (press == L"none") return 0;
+  if (press.empty()) {
+    // The user presses OK.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+    return 0;
+  }
+  if (dialog.pressed == nullptr) return 1;
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(dialog.pressed), BN_CLICKED),
+               reinterpret_cast<LPARAM>(dialog.pressed));
   return 0;
+}
+
+int wait_task_dialog_gone(std::span<const std::wstring_view> args) {
+  if (args.size() != 2) return 2;
+  const std::wstring title(args[0]);
+  const bool gone = wait_until(static_cast<DWORD>(std::stoul(std::wstring(args[1]))), [&] {
+    const HWND window = FindWindowW(L"#32770", title.c_str());
+    return window == nullptr || !IsWindowVisible(window);
+  });
+  JsonWriter{}.flag("gone", gone).print();
+  return gone ? 0 : 1;
 }
 
 }  // namespace larkomir::test_helper

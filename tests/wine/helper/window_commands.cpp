@@ -16,9 +16,24 @@ DWORD parse_number(std::wstring_view text) {
   return static_cast<DWORD>(std::stoul(std::wstring(text)));
 }
 
+bool is_dialog(HWND window) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  return CompareStringOrdinal(name, -1, L"#32770", -1, TRUE) == CSTR_EQUAL;
+}
+
+// A program's own window before a dialog of the same title that it owns (a task dialog or a
+// message box titled with the product name, which lies above its owner); a dialog only when no
+// other window has the title (a setup's window is one).
 HWND find_window(std::wstring_view title) {
   const std::wstring name(title);
-  return FindWindowW(nullptr, name.c_str());
+  HWND dialog = nullptr;
+  for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, name.c_str()); window != nullptr;
+       window = FindWindowExW(nullptr, window, nullptr, name.c_str())) {
+    if (!is_dialog(window)) return window;
+    if (dialog == nullptr) dialog = window;
+  }
+  return dialog;
 }
 
 std::wstring window_title(HWND window) {
@@ -74,7 +89,9 @@ struct TitleCount {
 
 BOOL CALLBACK count_titled(HWND window, LPARAM context) {
   auto& counted = *reinterpret_cast<TitleCount*>(context);
-  if (IsWindowVisible(window) && window_title(window) == counted.title) ++counted.count;
+  if (IsWindowVisible(window) && !is_dialog(window) && window_title(window) == counted.title) {
+    ++counted.count;
+  }
   return TRUE;
 }
 

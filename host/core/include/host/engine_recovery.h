@@ -71,6 +71,8 @@ class EngineRecovery {
   [[nodiscard]] std::uint64_t current_wait() const noexcept { return waits_; }
   // Where the recreated web view goes: the last committed page, else the start address.
   [[nodiscard]] const std::string& recovery_page() const noexcept;
+  // The top-level navigation allowed last and not yet completed; empty when none is.
+  [[nodiscard]] const std::string& pending_page() const noexcept { return pending_page_; }
 
  private:
   enum class State : std::uint8_t { idle, reloading, waiting_for_exit, recreating };
@@ -85,8 +87,6 @@ class EngineRecovery {
   std::uint64_t waits_ = 0;
   Clock::time_point failures_[failures_to_give_up]{};
   int failure_count_ = 0;
-  std::string hung_page_;
-  int hang_reports_ = 0;
 };
 
 }  // namespace larkomir::host

@@ -24,6 +24,7 @@
 #include "host/error.h"
 #include "host/new_window.h"
 #include "host/path.h"
+#include "host/question.h"
 #include "host/web_data_folder.h"
 #include "host/window_spec.h"
 
@@ -109,6 +110,14 @@ class OperatingSystem {
   [[nodiscard]] virtual std::optional<std::string> locale_name(std::uint32_t lcid,
                                                                std::uint32_t flags) = 0;
 
+  // Puts `question` to the user in a task dialog owned by `owner` (a window's native_handle) and
+  // returns once it is closed. The loop's messages are dispatched meanwhile (posted tasks, the
+  // engine's events), so the owner may be closed before this returns. One question at a time: a
+  // second one, asked meanwhile, is not shown.
+  [[nodiscard]] virtual QuestionAnswer ask(void* owner, const Question& question) = 0;
+  // Closes the open question without an answer, also one not yet shown; nothing when none is open.
+  virtual void dismiss_question() = 0;
+
   // ExitProcess(exit_code). Must not return.
   virtual void exit_process(int exit_code) = 0;
 };
@@ -142,6 +151,10 @@ class WebViewEventSink {
   virtual void browser_process_exited() = 0;
   // NavigationCompleted of a top-level navigation; false when it was cancelled or failed.
   virtual void navigation_completed(bool success) = 0;
+  // ServerCertificateErrorDetected, already answered with the cancel action: the address whose
+  // certificate failed and the error's COREWEBVIEW2_WEB_ERROR_STATUS. Returns at once.
+  virtual void server_certificate_error(std::string_view request_uri,
+                                        std::int32_t web_error_status) = 0;
 
  protected:
   ~WebViewEventSink() = default;
@@ -152,9 +165,14 @@ class WebView {
   virtual ~WebView() = default;
   // ICoreWebView2::Reload.
   virtual void reload() = 0;
+  // ICoreWebView2::Navigate.
+  virtual void navigate(std::string_view uri) = 0;
   // Closes the controller (the engine's windows go) and removes every event but
   // BrowserProcessExited, which stays until the object is released.
   virtual void close() = 0;
+  // ExecuteScript of a script that does nothing: `answered` runs once the page has run it (a hung
+  // page only when it answers again); never when the call or the script fails.
+  virtual void probe(std::function<void()> answered) = 0;
 };
 
 class WebEngine {

@@ -1,7 +1,10 @@
 #include "refused_events.h"
 
+#include <cstdint>
+
 #include "failure.h"
 #include "webview2/abi/com_callback.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::webview2::engine {
 namespace {
@@ -29,16 +32,26 @@ std::expected<win32_support::Subscription, HRESULT> subscribe_refusal(
 }  // namespace
 
 std::expected<win32_support::Subscription, HRESULT> refuse_server_certificate_errors(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view) {
+    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view, host::WebViewEventSink& events) {
+  host::WebViewEventSink* sink = &events;
   return subscribe_refusal<ICoreWebView2_14,
                            ICoreWebView2ServerCertificateErrorDetectedEventHandler,
                            ICoreWebView2ServerCertificateErrorDetectedEventArgs>(
       web_view, &ICoreWebView2_14::add_ServerCertificateErrorDetected,
       &ICoreWebView2_14::remove_ServerCertificateErrorDetected,
       "ICoreWebView2ServerCertificateErrorDetectedEventArgs::put_Action",
-      [](ICoreWebView2ServerCertificateErrorDetectedEventArgs& args) {
+      [sink](ICoreWebView2ServerCertificateErrorDetectedEventArgs& args) {
         // Named, never zero-initialised: action 0 would accept the certificate.
-        return args.put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL);
+        const HRESULT put = args.put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL);
+        win32_support::CoTaskString uri;
+        // UNKNOWN (0) when the status cannot be read: the user is told "other".
+        constexpr auto unknown = static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(0);
+        COREWEBVIEW2_WEB_ERROR_STATUS status = unknown;
+        if (SUCCEEDED(args.get_RequestUri(uri.put()))) {
+          if (FAILED(args.get_ErrorStatus(&status))) status = unknown;
+          sink->server_certificate_error(uri.utf8(), static_cast<std::int32_t>(status));
+        }
+        return put;
       });
 }
 

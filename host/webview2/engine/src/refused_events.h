@@ -3,7 +3,8 @@
 // ServerCertificateErrorDetected (ICoreWebView2_14): a TLS certificate that fails verification is
 // never accepted. Every error is answered with the cancel action, so the request fails and the
 // engine's own error page stays, with no way on to the site: an origin whose certificate fails is
-// not the service's, and must not get the session or write into the web data.
+// not the service's, and must not get the session or write into the web data. Once cancelled, the
+// error (its address and status) goes to the host core, which may tell the user why.
 //
 // LaunchingExternalUriScheme (ICoreWebView2_18): a page, or any frame in it, asks to hand an
 // address of another scheme (mailto:, a registered application's scheme) to the system. Every such
@@ -15,6 +16,7 @@
 
 #include <expected>
 
+#include "host/platform.h"
 #include "webview2/abi/interfaces.h"
 #include "win32_support/subscription.h"
 
@@ -23,7 +25,7 @@ namespace larkomir::webview2::engine {
 // Each: the handler subscribed; an inactive subscription when the runtime lacks the interface
 // that carries the event. The failure is the add_ method's.
 [[nodiscard]] std::expected<win32_support::Subscription, HRESULT> refuse_server_certificate_errors(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view);
+    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view, host::WebViewEventSink& events);
 [[nodiscard]] std::expected<win32_support::Subscription, HRESULT> cancel_external_uri_schemes(
     const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view);
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <functional>
 #include <memory>
 
 #include "drop_target.h"
@@ -29,7 +30,9 @@ class WebView2WebView final : public host::WebView {
   [[nodiscard]] ICoreWebView2* core() const noexcept { return web_view_.Get(); }
 
   void reload() override;
+  void navigate(std::string_view uri) override;
   void close() override;
+  void probe(std::function<void()> answered) override;
 
  private:
   friend class WebViewCreation;

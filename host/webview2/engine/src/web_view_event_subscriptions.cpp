@@ -277,7 +277,7 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
   }
 
   // Both arrived later still (ICoreWebView2_14, ICoreWebView2_18); an older runtime goes without.
-  if (auto taken = take(refuse_server_certificate_errors(web_view),
+  if (auto taken = take(refuse_server_certificate_errors(web_view, events),
                         "ICoreWebView2_14::add_ServerCertificateErrorDetected",
                         host::EngineCall::server_certificate_error_detected);
       !taken) {

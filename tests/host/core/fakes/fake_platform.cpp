@@ -29,15 +29,24 @@ class FakeNativeWindow final : public host::NativeWindow {
 
 class FakeWebView final : public host::WebView {
  public:
-  FakeWebView(std::vector<std::string>& calls, std::string label)
-      : calls_(calls), label_(std::move(label)) {}
+  FakeWebView(std::vector<std::string>& calls, std::string label,
+              std::vector<std::function<void()>>& probes)
+      : calls_(calls), label_(std::move(label)), probes_(probes) {}
   ~FakeWebView() override { calls_.push_back("release web view " + label_); }
   void reload() override { calls_.push_back("reload " + label_); }
+  void navigate(std::string_view uri) override {
+    calls_.push_back("navigate " + label_ + " " + std::string{uri});
+  }
   void close() override { calls_.push_back("close web view " + label_); }
+  void probe(std::function<void()> answered) override {
+    calls_.push_back("probe " + label_);
+    probes_.push_back(std::move(answered));
+  }
 
  private:
   std::vector<std::string>& calls_;
   std::string label_;
+  std::vector<std::function<void()>>& probes_;
 };
 
 }  // namespace
@@ -125,6 +134,24 @@ std::optional<std::string> FakeOperatingSystem::locale_name(std::uint32_t lcid,
   return found->second;
 }
 
+host::QuestionAnswer FakeOperatingSystem::ask(void* owner, const host::Question& question) {
+  calls_.push_back("ask " + question.instruction);
+  questions.push_back(question);
+  question_owners.push_back(owner);
+  question_open = true;
+  question_dismissed = false;
+  if (while_asked) while_asked();
+  question_open = false;
+  calls_.push_back("question closed");
+  return question_dismissed ? std::nullopt : answer;
+}
+
+void FakeOperatingSystem::dismiss_question() {
+  if (!question_open) return;
+  calls_.push_back("dismiss question");
+  question_dismissed = true;
+}
+
 void FakeOperatingSystem::exit_process(int exit_code) {
   calls_.push_back("exit process " + std::to_string(exit_code));
   exit_codes.push_back(exit_code);
@@ -161,7 +188,7 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create
   if (web_view_failure) return std::unexpected(*web_view_failure);
   web_views.push_back({spec, values, &events});
   if (after_create) after_create();
-  return std::make_unique<FakeWebView>(calls_, spec.label);
+  return std::make_unique<FakeWebView>(calls_, spec.label, probes);
 }
 
 }  // namespace larkomir::fakes

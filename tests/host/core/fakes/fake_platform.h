@@ -85,9 +85,15 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   host::FileSystem& file_system() override { return files; }
   std::uint16_t user_default_ui_language() override { return ui_language; }
   std::optional<std::string> locale_name(std::uint32_t lcid, std::uint32_t flags) override;
+  // Records "ask <instruction>", runs while_asked (the user's and the engine's events while the
+  // question is open), then gives `answer`, or nullopt when the question was dismissed meanwhile.
+  host::QuestionAnswer ask(void* owner, const host::Question& question) override;
+  void dismiss_question() override;
   void exit_process(int exit_code) override;
 
   // Settings.
+  std::function<void()> while_asked;
+  host::QuestionAnswer answer;
   std::optional<host::Error> event_loop_failure;
   std::optional<host::Error> window_failure;
   host::MonitorInfo monitor{1.0, {0, 0, 1920, 1040}};
@@ -100,6 +106,10 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   std::map<std::uint32_t, std::string> locale_names{{0x0419, "ru-RU"}};
 
   // Records.
+  std::vector<host::Question> questions;
+  std::vector<void*> question_owners;
+  bool question_open = false;
+  bool question_dismissed = false;
   FakeLoop* loop = nullptr;
   std::vector<CreatedWindow> windows;
   std::map<std::string, host::Path> environment;
@@ -137,6 +147,9 @@ class FakeWebEngine final : public host::WebEngine {
   std::deque<host::Error> later_failures;
   int creations = 0;
   int notices = 0;
+  // The probes the web views were asked to run, not yet answered: calling one is the page
+  // answering.
+  std::vector<std::function<void()>> probes;
   std::vector<CreatedWebView> web_views;
 
  private:

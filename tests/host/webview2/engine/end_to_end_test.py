@@ -289,6 +289,80 @@ def folder_held_after_crash(held_ms):
         check=retried, alive=RECOVERED)
 
 
+HANG_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
+                "Несохранённые данные на странице при перезагрузке могут потеряться.")
+PROBE = r"^ICoreWebView2::ExecuteScript 0$"  # the question is up: the page is asked to answer
+
+
+def hang_dialog(session, press):
+    """The question about the hung page, as Wine shows it: owned by the main window, its texts,
+    "wait" first and the default; then the user's action (a button's text, or "none")."""
+    dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), press)
+    expected = {"owned": True, "buttons": "Подождать|Перезагрузить",
+                "default_button": "Подождать"}
+    for key, value in expected.items():
+        if dialog[key] != value:
+            raise AssertionError(f"hang dialog {key}: {dialog[key]!r}, expected {value!r}")
+    if "Страница не отвечает" not in dialog["labels"] or HANG_CONTENT not in dialog["labels"]:
+        raise AssertionError(f"hang dialog texts: {dialog['labels']!r}")
+    return dialog
+
+
+def hang(act, more_script=(), **checks):
+    """The page's main frame reported hung twice in a row, then again while the question is open."""
+    return Case(script=[first_navigate("ProcessFailed", "2")] * 3 + list(more_script),
+                done=PROBE, act=act, **checks)
+
+
+def reload_chosen(session, log):
+    hang_dialog(session, "Перезагрузить")
+    wait_for_line(log, r"^ICoreWebView2::Reload$")
+    return [PROBE, r"^ICoreWebView2::Reload$"], []
+
+
+def wait_chosen(session, log):
+    hang_dialog(session, "Подождать")
+    session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
+    time.sleep(0.5)
+    return [], [r"ICoreWebView2::Reload"]
+
+
+def page_answers(session, log):
+    """The page runs the trivial script again: the question closes by itself."""
+    hang_dialog(session, "none")
+    session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
+    return [PROBE, r"^raise PageResponds$", r"^ICoreWebView2::ExecuteScript completes$"], \
+        [r"ICoreWebView2::Reload"]
+
+
+def window_closed_while_asked(session, log):
+    hang_dialog(session, "none")
+    session.helper("close", TITLE)
+    return [], [r"ICoreWebView2::Reload"]
+
+
+CERTIFICATE_EXPIRED = "2"  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED
+
+
+def retry_after_certificate_error(session, log):
+    """The dialog names the host and the reason; "retry" navigates to the address again, and this
+    time the page comes."""
+    dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Повторить")
+    expected = {"owned": True, "buttons": "Повторить|Закрыть", "default_button": "Повторить"}
+    for key, value in expected.items():
+        if dialog[key] != value:
+            raise AssertionError(f"certificate dialog {key}: {dialog[key]!r}, expected {value!r}")
+    for text in ["Не удалось установить защищённое соединение",
+                 f"сервера {SERVICE_HOST}: срок действия его сертификата истёк",
+                 "Проверьте дату и время на компьютере или настройки безопасности сети"]:
+        if text not in dialog["labels"]:
+            raise AssertionError(f"certificate dialog without {text!r}: {dialog['labels']!r}")
+    wait_for_line(log, r"^NavigationCompleted id 2 success 1 ")
+    return [r"^ServerCertificateErrorDetected action 1$",
+            r"^NavigationCompleted id 1 success 0 ", call("ICoreWebView2::Navigate", START_URL),
+            r"^NavigationCompleted id 2 success 1 "], []
+
+
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
 OTHER_PAGE = "https://evil.example/"
 SET_TITLE = '{"id":%d,"module":"window","operation":"set_title","args":{"title":"x"}}'
@@ -601,14 +675,35 @@ CASES = {
     # the folder is free the page comes back. 9 s is the held time the issue reproduced.
     "browser_crash_folder_held": folder_held_after_crash(3000),
     "browser_crash_folder_held_long": folder_held_after_crash(9000),
-    # The main frame's renderer ended: Reload. A hang: Reload once reported twice in a row.
+    # The main frame's renderer ended: Reload. A hang reported twice in a row (other kinds between
+    # break the run) is put to the user, never reloaded by itself; closed with the question open.
     # Other kinds, known or not: nothing but a warning.
     "renderer_exit": Case(script=[first_navigate("ProcessFailed", "1")],
                           done=r"^ICoreWebView2::Reload$", counts={r"^ICoreWebView2::Reload$": 1}),
     "hang": Case(
         script=[first_navigate("ProcessFailed", kind) for kind in ["2", "6", "42", "2", "2"]],
-        done=r"^ProcessFailed handled$", done_count=5,
-        counts={r"^ICoreWebView2::Reload$": 1, r"^CreateWebViewEnvironmentWithOptionsInternal ": 1}),
+        done=PROBE,
+        counts={r"^ICoreWebView2::Reload$": 0, PROBE: 1,
+                r"^CreateWebViewEnvironmentWithOptionsInternal ": 1}),
+    # A hang is the user's call: the second report in a row asks, in one dialog owned by the
+    # window; only "reload" reloads; the page answering again closes the dialog by itself; and the
+    # window closed meanwhile still ends the program with 0.
+    "hang_reload_chosen": hang(reload_chosen, counts={r"^ICoreWebView2::Reload$": 1}),
+    "hang_wait_chosen": hang(wait_chosen),
+    "hang_page_answers": hang(page_answers,
+                              more_script=["after ICoreWebView2::ExecuteScript delay 1500",
+                                           "after ICoreWebView2::ExecuteScript raise PageResponds"]),
+    "hang_window_closed": hang(window_closed_while_asked, closed_by_act=True),
+    # A certificate error on the service's own page: still cancelled, then explained; "retry"
+    # loads the page once the certificate is right again.
+    "certificate_error_retry": Case(
+        script=[first_navigate("NavigationStarting", START_URL, "1"),
+                first_navigate("ServerCertificateErrorDetected", START_URL, CERTIFICATE_EXPIRED),
+                first_navigate("NavigationCompleted", "0", "2"),
+                "after ICoreWebView2::Navigate@2 raise NavigationStarting " + START_URL + " 1",
+                "after ICoreWebView2::Navigate@2 raise NavigationCompleted 1"],
+        done=r"^ServerCertificateErrorDetected action 1$", act=retry_after_certificate_error,
+        counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"]),
     # Three browser failures within a minute: the start-up failure report, then the failed
     # start's exit code.
     "three_browser_failures": Case(

@@ -1,7 +1,9 @@
 // A WebViewEventSink that records what the web view layer reports and answers as told.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/platform.h"
@@ -28,9 +30,13 @@ class RecordingSink final : public host::WebViewEventSink {
   void process_failed(std::int32_t) override {}
   void browser_process_exited() override {}
   void navigation_completed(bool) override {}
+  void server_certificate_error(std::string_view uri, std::int32_t status) override {
+    certificate_errors.emplace_back(std::string{uri}, status);
+  }
 
   std::vector<host::DragDropEvent> drags;
   std::vector<std::string> web_messages;
+  std::vector<std::pair<std::string, std::int32_t>> certificate_errors;
   std::vector<std::optional<std::string>> proposed_paths;
   host::DownloadDecision download_decision;
 };

@@ -677,6 +677,18 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     if (engine_ && text != nullptr) engine_->post_message(text, true);
     return S_OK;
   }
+  // The script runs, and its completion comes from the message loop, unless the page hangs (a
+  // report of RENDER_PROCESS_UNRESPONSIVE): then only once it answers again (PageResponds).
+  HRESULT STDMETHODCALLTYPE
+  ExecuteScript(LPCWSTR javascript, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
+    log_call("ICoreWebView2::ExecuteScript " + utf8(javascript));
+    if (handler != nullptr) {
+      scripts_waiting_.emplace_back(handler);
+      if (!hung_) complete_scripts_later();
+    }
+    after("ICoreWebView2::ExecuteScript");
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR javascript,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
@@ -703,6 +715,18 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     if (chain->empty()) return;
     ComPtr<WebView> self{this};
     post_to_message_loop([self, chain] { self->raise_in_turn(chain, 0); });
+  }
+
+  void complete_scripts_later() {
+    ComPtr<WebView> self{this};
+    post_to_message_loop([self] {
+      auto waiting = std::move(self->scripts_waiting_);
+      self->scripts_waiting_.clear();
+      for (const auto& handler : waiting) {
+        log_call("ICoreWebView2::ExecuteScript completes");
+        handler->Invoke(S_OK, L"null");
+      }
+    });
   }
 
   // One event per message: what an event's handlers or the double post meanwhile (a cancelled
@@ -817,7 +841,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
       }
       args->handlers_returned();
     } else if (event.event == "ServerCertificateErrorDetected") {
-      auto args = make_guarded<ServerCertificateErrorArgs>(argument(0));
+      // With the scripted web error status (default UNKNOWN, 0).
+      auto args = make_guarded<ServerCertificateErrorArgs>(
+          argument(0), event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
       for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
         handler->Invoke(this, args.Get());
       }
@@ -830,6 +856,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
       }
       log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
     } else if (event.event == "ProcessFailed") {
+      // A hung main frame runs no script until it answers again.
+      if (!event.arguments.empty() && event.arguments[0] == "2") hung_ = true;
       // Any kind, including values newer than the program knows.
       auto args = make_guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0)));
       for (const auto& [token, handler] : process_failed_.snapshot()) {
@@ -868,6 +896,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
       if (page != nullptr) {
         drag_onto_page(page, event.event == "DragInside" ? DragOrigin::page : DragOrigin::outside);
       }
+    } else if (event.event == "PageResponds") {
+      hung_ = false;
+      if (!scripts_waiting_.empty()) complete_scripts_later();
     } else if (event.event == "WindowCloseRequested") {
       for (const auto& [token, handler] : window_close_requested_.snapshot()) {
         handler->Invoke(this, nullptr);
@@ -994,6 +1025,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   bool closed_ = false;
   HWND parent_ = nullptr;
   UINT64 navigation_id_ = 0;
+  bool hung_ = false;
+  std::vector<ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>> scripts_waiting_;
   std::function<void()> close_controller_;
   std::function<void()> browser_exited_;
 };

@@ -71,9 +71,13 @@
 //                                      drag onto whatever target is registered on the page's
 //                                      window; the engine's takes drags from outside only while
 //                                      AllowExternalDrop is TRUE; see page_drag.h)
-//                                    ServerCertificateErrorDetected <request uri>
+//                                    ServerCertificateErrorDetected <request uri> [status]
+//                                      (COREWEBVIEW2_WEB_ERROR_STATUS, by default 0)
 //                                    LaunchingExternalUriScheme <uri> <initiating origin>
 //                                    ProcessFailed <kind, any number, newer kinds included>
+//                                      (kind 2, the main frame unresponsive: the page runs no
+//                                      script, ExecuteScript completing, until PageResponds)
+//                                    PageResponds
 //                                    NavigationCompleted <success 0|1> [web error status [id]]
 //                                      (for that navigation id, by default the latest)
 //                                    BrowserCrash failed-first|exited-first|failed-only

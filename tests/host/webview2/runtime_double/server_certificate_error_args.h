@@ -1,5 +1,6 @@
-// ServerCertificateErrorDetected's arguments: the address whose certificate failed, and the action
-// the handlers chose, starting at DEFAULT (the engine's error page) as the runtime's does.
+// ServerCertificateErrorDetected's arguments: the address whose certificate failed, its web error
+// status, and the action the handlers chose, starting at DEFAULT (the engine's error page) as the
+// runtime's does.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace larkomir::webview2::runtime_double {
 class ServerCertificateErrorArgs
     : public DoubleObject<StubICoreWebView2ServerCertificateErrorDetectedEventArgs> {
  public:
-  explicit ServerCertificateErrorArgs(std::wstring uri) : uri_(std::move(uri)) {}
+  ServerCertificateErrorArgs(std::wstring uri, int status)
+      : uri_(std::move(uri)), status_(static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(status)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2ServerCertificateErrorDetectedEventArgs)});
@@ -23,6 +25,11 @@ class ServerCertificateErrorArgs
     log_call("ICoreWebView2ServerCertificateErrorDetectedEventArgs::get_RequestUri");
     *uri = co_task_copy(uri_);
     return *uri ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_ErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override {
+    log_call("ICoreWebView2ServerCertificateErrorDetectedEventArgs::get_ErrorStatus");
+    *status = status_;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE
   get_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION* value) override {
@@ -46,6 +53,7 @@ class ServerCertificateErrorArgs
 
  private:
   std::wstring uri_;
+  COREWEBVIEW2_WEB_ERROR_STATUS status_;
   COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION action_ =
       COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_DEFAULT;
 };

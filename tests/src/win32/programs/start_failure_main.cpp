@@ -53,6 +53,11 @@ class RefusingEventLoop final : public larkomir::host::OperatingSystem {
                                                        std::uint32_t flags) override {
     return real_.locale_name(lcid, flags);
   }
+  [[nodiscard]] larkomir::host::QuestionAnswer ask(
+      void* owner, const larkomir::host::Question& question) override {
+    return real_.ask(owner, question);
+  }
+  void dismiss_question() override { real_.dismiss_question(); }
   void exit_process(int exit_code) override { real_.exit_process(exit_code); }
 
  private:

@@ -5,6 +5,7 @@
 #include "host/platform.h"
 #include "host/web_data_folder.h"
 #include "host/win32/file_system.h"
+#include "host/win32/question_dialog.h"
 
 namespace larkomir::host::win32 {
 
@@ -24,10 +25,13 @@ class Win32OperatingSystem final : public OperatingSystem {
   [[nodiscard]] std::uint16_t user_default_ui_language() override;
   [[nodiscard]] std::optional<std::string> locale_name(std::uint32_t lcid,
                                                        std::uint32_t flags) override;
+  [[nodiscard]] QuestionAnswer ask(void* owner, const Question& question) override;
+  void dismiss_question() override;
   [[noreturn]] void exit_process(int exit_code) override;
 
  private:
   Win32FileSystem file_system_;
+  QuestionDialog questions_;
 };
 
 }  // namespace larkomir::host::win32

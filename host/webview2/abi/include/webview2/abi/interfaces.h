@@ -35,7 +35,6 @@ struct ICoreWebView2DOMContentLoadedEventHandler;
 struct ICoreWebView2DevToolsProtocolEventReceiver;
 struct ICoreWebView2DocumentTitleChangedEventHandler;
 struct ICoreWebView2EstimatedEndTimeChangedEventHandler;
-struct ICoreWebView2ExecuteScriptCompletedHandler;
 struct ICoreWebView2FocusChangedEventHandler;
 struct ICoreWebView2FrameCreatedEventHandler;
 struct ICoreWebView2HistoryChangedEventHandler;
@@ -210,6 +209,8 @@ LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2WebMessageReceivedEventHandler, 0x57213
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
                             0xb99369f3, 0x9b11, 0x47b5, 0xbc, 0x6f, 0x8e, 0x78, 0x95, 0xfc, 0xea,
                             0x17)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ExecuteScriptCompletedHandler, 0x49511172, 0xcc67, 0x4bca,
+                            0x99, 0x23, 0x13, 0x71, 0x12, 0xf4, 0xc4, 0xcc)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ProcessFailedEventHandler, 0x79e0aea4, 0x990b, 0x42d9,
                             0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2ProcessFailedEventArgs, 0x8155a9a4, 0x1474, 0x4a86, 0x8c,
@@ -846,6 +847,13 @@ struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : public
 
  protected:
   ~ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler() = default;
+};
+
+struct ICoreWebView2ExecuteScriptCompletedHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR result) = 0;
+
+ protected:
+  ~ICoreWebView2ExecuteScriptCompletedHandler() = default;
 };
 
 // ProcessFailed, BrowserProcessExited and NavigationCompleted: what the host's recovery hears.
