@@ -1,6 +1,7 @@
 # Link settings shared by Larkomir.exe and its test-only variants, so that every variant the
 # Wine tests run has the shipped program's header.
 function(larkomir_windows_executable target)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/terminate_handler.cpp)
   set_target_properties(${target} PROPERTIES
     WIN32_EXECUTABLE ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -322,6 +322,7 @@ void whole_start() {
       "ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled 0",
       "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions parent client " +
           client_size + " private 0 profile \"\" background A 255 R 255 G 255 B 255",
+      "page drop target registered -> 0x00000000",
       "controller creation completes",
       "ICoreWebView2Controller::get_CoreWebView2",
       "ICoreWebView2::get_Settings",
