@@ -2,7 +2,9 @@
 // NSIS settings the script is built with.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "config/builtin_config.h"
 #include "installer/engine_step.h"
@@ -66,21 +68,26 @@ TEST(SignatureVerdict, RecordedResults) {
 TEST(SetupOutcome, CodesMessagesAndWhetherTheProgramIsInPlace) {
   EXPECT_EQ(exit_code(SetupOutcome::installed), 0);
   EXPECT_TRUE(outcome_message(SetupOutcome::installed).empty());
-  for (const auto outcome :
-       {SetupOutcome::runtime_download_failed, SetupOutcome::runtime_signature_refused,
-        SetupOutcome::runtime_bootstrapper_failed, SetupOutcome::runtime_still_missing}) {
-    EXPECT_TRUE(program_installed(outcome));
+  std::set<int> codes;
+  std::set<std::string_view> names;
+  for (const auto outcome : all_outcomes) {
+    EXPECT_TRUE(codes.insert(exit_code(outcome)).second) << exit_code(outcome);
+    EXPECT_TRUE(names.insert(outcome_name(outcome)).second) << outcome_name(outcome);
+    // 1 and 2 are NSIS's own (cancelled, stopped by an error).
+    EXPECT_NE(exit_code(outcome), 1);
+    EXPECT_NE(exit_code(outcome), 2);
+    if (outcome == SetupOutcome::installed) continue;
     const auto message = outcome_message(outcome);
-    EXPECT_TRUE(message.starts_with("Ларкомир установлен, но среда выполнения")) << message;
-    EXPECT_NE(message.find(runtime_download_page), std::string::npos);
+    EXPECT_FALSE(message.empty()) << outcome_name(outcome);
+    const bool runtime_missing = exit_code(outcome) >= 10 && exit_code(outcome) < 20;
+    EXPECT_EQ(program_installed(outcome), runtime_missing) << outcome_name(outcome);
+    if (runtime_missing) {
+      EXPECT_TRUE(message.starts_with("Ларкомир установлен, но среда выполнения")) << message;
+      EXPECT_NE(message.find(runtime_download_page), std::string::npos);
+    }
   }
   EXPECT_NE(outcome_message(SetupOutcome::runtime_signature_refused).find("подписи"),
             std::string::npos);
-  for (const auto outcome :
-       {SetupOutcome::program_still_running, SetupOutcome::newer_version_installed}) {
-    EXPECT_FALSE(program_installed(outcome));
-    EXPECT_FALSE(outcome_message(outcome).empty());
-  }
 }
 
 TEST(NsisSettings, QuotingKeepsTextLiteral) {
@@ -94,6 +101,9 @@ TEST(NsisSettings, DefinesEveryCodeAndMessage) {
   EXPECT_NE(text.find("!define EXIT_INSTALLED 0\n"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_RUNTIME_SIGNATURE_REFUSED 11\n"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_NEWER_VERSION_INSTALLED 21\n"), std::string::npos);
+  EXPECT_NE(text.find("!define EXIT_FILES_NOT_PLACED 23\n"), std::string::npos);
+  EXPECT_NE(text.find("!define EXE_NAME \"Larkomir.exe\"\n"), std::string::npos);
+  EXPECT_NE(text.find("!define INSTALL_RECORD \"larkomir-install.txt\"\n"), std::string::npos);
   EXPECT_NE(text.find("!define OUTCOME_MESSAGE_PROGRAM_STILL_RUNNING \"Ларкомир запущен"),
             std::string::npos);
   EXPECT_EQ(text.find("OUTCOME_MESSAGE_INSTALLED"), std::string::npos);
