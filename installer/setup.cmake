@@ -22,8 +22,6 @@ set(SETUP_PRODUCT_NAME "${product_PRODUCT_NAME}")
 set(SETUP_MAKER_NAME "${product_MAKER_NAME}")
 set(SETUP_APP_IDENTIFIER "${product_APP_IDENTIFIER}")
 set(SETUP_VERSION "${product_VERSION_TEXT}")
-set(SETUP_EXE_NAME "Larkomir.exe")
-set(SETUP_INSTALL_FOLDER "Larkomir")
 set(LARKOMIR_SETUP_VERSION "${SETUP_VERSION}" PARENT_SCOPE)
 
 # The helper the setup and its uninstaller run; a variant for tests takes its bootstrapper from
@@ -34,12 +32,15 @@ function(add_larkomir_setup_helper target)
     ${PROJECT_SOURCE_DIR}/installer/helper/bootstrapper_run.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/close_program.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/download.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/installed_version.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/last_error_text.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/main.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/runtime_registration.cpp
-    ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp)
+    ${PROJECT_SOURCE_DIR}/installer/helper/setup_log.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_system.cpp)
   target_link_libraries(${target} PRIVATE
-    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32)
+    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version)
   target_link_options(${target} PRIVATE -municode)
   if(helper_TEST_SIGNER)
     target_compile_definitions(${target} PRIVATE

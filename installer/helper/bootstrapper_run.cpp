@@ -1,8 +1,8 @@
 // Starting the checked bootstrapper and waiting for it; removing files; the setup's log.
-#include <cstdio>
 #include <string>
 
 #include "last_error_text.h"
+#include "setup_log.h"
 #include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
@@ -41,9 +41,7 @@ void WindowsRuntimePlatform::remove(const std::filesystem::path& file) {
 }
 
 void WindowsRuntimePlatform::report(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  append_to_log(line);
 }
 
 }  // namespace larkomir::installer::win32

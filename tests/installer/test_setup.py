@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 from pathlib import Path
 
@@ -118,6 +119,15 @@ def web_data_folder():
     return local_app_data() / "ru.larkomir.desktop"
 
 
+def setup_log():
+    """The setup's log in the user's temporary folder, for failure messages and checks."""
+    for temp in (local_app_data() / "Temp", user_folder() / "Temp"):
+        log = temp / "Larkomir-Setup.log"
+        if log.exists():
+            return log.read_text(encoding="utf-8", errors="replace")
+    return ""
+
+
 def windows_path_in_prefix(path):
     return "C:\\" + str(path.relative_to(harness.PREFIX / "drive_c")).replace("/", "\\")
 
@@ -176,6 +186,18 @@ def install(test, wine, setup=SETUP, *args, expected=EXIT_INSTALLED):
     test.assertEqual(run(wine, setup, "/S", *args, deadline_s=harness.DEADLINE_S * 2), expected)
 
 
+def quiet_uninstall(wine, *args):
+    """Runs the entry's QuietUninstallString, with `args` before NSIS's `_?=` (which must come
+    last), and returns its exit code: the caller of the uninstaller waits for its outcome."""
+    command = registry_values(wine, UNINSTALL_KEY)["QuietUninstallString"]
+    assert command.startswith('"'), command
+    exe, _, rest = command[1:].partition('" ')
+    words = rest.split(" ", 1)
+    in_place = [word for word in words if word.startswith("_?=")]
+    options = [word for word in words if not word.startswith("_?=")]
+    return run(wine, harness.unix_path(exe), *options, *args, *in_place)
+
+
 def start_installed_program(test, wine, folder=None):
     """Starts the installed program, with no variable of the runtime double in its environment,
     and waits for its window."""
@@ -193,7 +215,7 @@ class SilentInstall(unittest.TestCase):
             install(self, wine)
             folder = default_install_folder()
             self.assertEqual(sorted(p.name for p in folder.iterdir()),
-                             ["Larkomir.exe", "uninstall.exe"])
+                             ["Larkomir.exe", "larkomir-install.txt", "uninstall.exe"])
             self.assertEqual((folder / "Larkomir.exe").read_bytes(), PROGRAM.read_bytes())
             exe = folder / "Larkomir.exe"
             assert_shortcut_to(self, start_menu_shortcut(), exe)
@@ -203,7 +225,8 @@ class SilentInstall(unittest.TestCase):
             location = windows_path_in_prefix(folder)
             uninstaller = f"{location}\\uninstall.exe"
             size_kib = sum(p.stat().st_size for p in folder.iterdir()) // 1024
-            self.assertLessEqual(abs(values.pop("EstimatedSize") - size_kib), 4)
+            self.assertLessEqual(abs(values.pop("EstimatedSize") - size_kib), 1)
+            self.assertEqual(values.pop("InstallDate"), time.strftime("%Y%m%d"))
             self.assertEqual(values, {
                 "DisplayName": "Ларкомир",
                 "DisplayVersion": "1.0.0",
@@ -211,7 +234,7 @@ class SilentInstall(unittest.TestCase):
                 "DisplayIcon": f"{location}\\Larkomir.exe,0",
                 "InstallLocation": location,
                 "UninstallString": f'"{uninstaller}"',
-                "QuietUninstallString": f'"{uninstaller}" /S',
+                "QuietUninstallString": f'"{uninstaller}" /S _?={location}',
                 "NoModify": 1,
                 "NoRepair": 1,
             })
@@ -277,15 +300,13 @@ class Downgrade(unittest.TestCase):
 
 class Uninstall(unittest.TestCase):
     def uninstall(self, wine, folder, *args):
-        """The uninstaller copies itself to the temporary folder and ends at once; its copy does
-        the work, so the test waits for the entry and the folder to go."""
-        values = registry_values(wine, UNINSTALL_KEY)
-        self.assertEqual(values["QuietUninstallString"],
-                         f'"{windows_path_in_prefix(folder)}\\uninstall.exe" /S')
-        self.assertEqual(run(wine, folder / "uninstall.exe", "/S", *args), 0)
+        """Runs the entry's QuietUninstallString as winget does and waits for it: when it returns,
+        the program, the shortcuts and the entry are gone; the uninstaller's own file, held open
+        while it runs, and the folder go a moment later."""
+        self.assertEqual(quiet_uninstall(wine, *args), 0, setup_log())
+        self.assertFalse((folder / "Larkomir.exe").exists(), setup_log())
+        self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
         harness.wait_until(lambda: not folder.exists(), "the program folder to go")
-        harness.wait_until(lambda: registry_values(wine, UNINSTALL_KEY) is None,
-                           "the uninstall entry to go")
 
     def test_silent_uninstall_closes_the_program_and_keeps_the_web_data(self):
         fresh_prefix()
