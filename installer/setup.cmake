@@ -41,10 +41,18 @@ function(add_larkomir_setup_helper target)
     ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_system.cpp)
   target_link_libraries(${target} PRIVATE
     larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version)
-  target_link_options(${target} PRIVATE -municode)
+  # Small, as it is packed into the setup: no symbols, unused sections dropped; and the hardening
+  # flags of the program.
+  target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_link_options(${target} PRIVATE -municode -s LINKER:--gc-sections
+    LINKER:--high-entropy-va LINKER:--dynamicbase LINKER:--nxcompat
+    "LINKER:-Map=${CMAKE_BINARY_DIR}/bin/${target}.map")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/sign.sh $<TARGET_FILE:${target}> VERBATIM)
   if(helper_TEST_SIGNER)
     target_compile_definitions(${target} PRIVATE
-      LARKOMIR_SETUP_FOR_LOOPBACK_TESTS "LARKOMIR_SETUP_TEST_SIGNER=\"${helper_TEST_SIGNER}\"")
+      LARKOMIR_SETUP_FOR_LOOPBACK_TESTS "LARKOMIR_SETUP_TEST_SIGNER=\"${helper_TEST_SIGNER}\""
+      LARKOMIR_SETUP_TEST_DOWNLOAD_LIMIT_S=10 LARKOMIR_SETUP_TEST_RUN_LIMIT_S=60)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   larkomir_warnings(${target})
@@ -98,12 +106,20 @@ function(add_larkomir_setup target)
   list(GET LARKOMIR_SETUP_INPUTS 0 setup_script)
   list(GET LARKOMIR_SETUP_INPUTS 1 setup_settings)
   list(GET LARKOMIR_SETUP_INPUTS 2 setup_icon)
+  # The program is packed as a signed copy (when signing is configured), so the build's own
+  # Larkomir.exe stays as its tests know it.
+  set(program_copy ${CMAKE_CURRENT_BINARY_DIR}/${target}-payload/Larkomir.exe)
   add_custom_command(
     OUTPUT ${setup_OUTPUT}
-    COMMAND ${LARKOMIR_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DOUT_FILE=${setup_OUTPUT}
-            -DPROGRAM_FILE=$<TARGET_FILE:Larkomir> -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}>
-            -DICON_FILE=${setup_icon} ${version_define} ${setup_script}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Larkomir> ${program_copy}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/sign.sh ${program_copy}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh ${LARKOMIR_MAKENSIS}
+            ${PROJECT_SOURCE_DIR}/installer/sign.sh -V2 -INPUTCHARSET UTF8
+            -DOUT_FILE=${setup_OUTPUT} -DPROGRAM_FILE=${program_copy}
+            -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}> -DICON_FILE=${setup_icon}
+            ${version_define} ${setup_script}
     DEPENDS ${setup_script} ${setup_settings} ${setup_icon} Larkomir ${setup_HELPER}
+            ${PROJECT_SOURCE_DIR}/installer/sign.sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh
     COMMENT "NSIS: ${setup_OUTPUT}")
   add_custom_target(${target} ALL DEPENDS ${setup_OUTPUT})
 endfunction()

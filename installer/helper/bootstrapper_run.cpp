@@ -1,4 +1,5 @@
-// Starting the checked bootstrapper and waiting for it; removing files; the setup's log.
+// Starting the checked bootstrapper while its file is still held, and waiting for it; removing it
+// and its folder; the setup's log.
 #include <string>
 
 #include "last_error_text.h"
@@ -9,9 +10,9 @@
 namespace larkomir::installer::win32 {
 
 std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
-    const std::filesystem::path& file, std::wstring_view arguments,
-    std::chrono::milliseconds limit) {
-  std::wstring command_line = L"\"" + file.wstring() + L"\" ";
+    const std::wstring& file, std::wstring_view arguments, std::chrono::milliseconds limit) {
+  if (!held_) return std::unexpected("the downloaded file is not held");
+  std::wstring command_line = L"\"" + file + L"\" ";
   command_line += arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -22,6 +23,8 @@ std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
   }
   const larkomir::win32::UniqueHandle process(started.hProcess);
   const larkomir::win32::UniqueHandle thread(started.hThread);
+  // Started: its image is mapped, and the file can go with the folder afterwards.
+  held_.close();
   if (WaitForSingleObject(process.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
     return std::unexpected(
         "still running after " +
@@ -34,10 +37,15 @@ std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
   return exit_code;
 }
 
-void WindowsRuntimePlatform::remove(const std::filesystem::path& file) {
+void WindowsRuntimePlatform::remove(const std::wstring& file) {
+  held_.close();
   if (!DeleteFileW(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
     report(last_error_text("DeleteFileW on the downloaded bootstrapper"));
   }
+  if (!folder_.empty() && !RemoveDirectoryW(folder_.c_str())) {
+    report(last_error_text("RemoveDirectoryW on the download folder"));
+  }
+  folder_.clear();
 }
 
 void WindowsRuntimePlatform::report(std::string_view line) {

@@ -67,9 +67,13 @@ bool write_result(std::wstring_view file, std::wstring_view value) {
 installer::BootstrapperSource bootstrapper_source() {
 #ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
   // The setup built for tests only: its local server's address, given by the test.
+  // It trusts the test's signer under the test's root, and waits less.
   const char* address = std::getenv("LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS");
   return {.address = address != nullptr ? address : "",
-          .signer = std::string(LARKOMIR_SETUP_TEST_SIGNER)};
+          .signer = std::string(LARKOMIR_SETUP_TEST_SIGNER),
+          .microsoft_root_required = false,
+          .download_limit = std::chrono::seconds(LARKOMIR_SETUP_TEST_DOWNLOAD_LIMIT_S),
+          .run_limit = std::chrono::seconds(LARKOMIR_SETUP_TEST_RUN_LIMIT_S)};
 #else
   return {.address = std::string(installer::microsoft_bootstrapper_address),
           .signer = std::string(installer::microsoft_signer)};

@@ -39,30 +39,41 @@ TEST(EngineStep, TheBuiltInConfigurationDownloadsTheBootstrapperSilently) {
 // Results recorded from WinVerifyTrust: only a trusted chain with Microsoft's exact signer name
 // runs.
 TEST(SignatureVerdict, RecordedResults) {
+  constexpr std::uint32_t microsoft_root = 0;
+  constexpr std::uint32_t other_root = 0x800B0109;  // the Microsoft root policy's refusal
   struct Case {
     std::uint32_t status;
     std::optional<std::string> signer;
+    std::uint32_t root_policy;
     bool accepted;
   };
   const Case cases[] = {
-      {0, "Microsoft Corporation", true},
-      {0x800B0100, std::nullopt, false},             // TRUST_E_NOSIGNATURE: unsigned
-      {0x80096010, "Microsoft Corporation", false},  // TRUST_E_BAD_DIGEST: altered after signing
-      {0x800B0109, "Microsoft Corporation", false},  // CERT_E_UNTRUSTEDROOT
-      {0x800B010A, "Microsoft Corporation", false},  // CERT_E_CHAINING
-      {0x800B0101, "Microsoft Corporation", false},  // CERT_E_EXPIRED
-      {0, "Larkomir Test Bootstrapper Signer", false},
-      {0, "Microsoft Corporation Ltd", false},
-      {0, "microsoft corporation", false},
-      {0, std::nullopt, false},
+      {0, "Microsoft Corporation", microsoft_root, true},
+      {0x800B0100, std::nullopt, microsoft_root, false},  // TRUST_E_NOSIGNATURE: unsigned
+      {0x80096010, "Microsoft Corporation", microsoft_root, false},  // TRUST_E_BAD_DIGEST: altered
+      {0x800B0109, "Microsoft Corporation", microsoft_root, false},  // CERT_E_UNTRUSTEDROOT
+      {0x800B010A, "Microsoft Corporation", microsoft_root, false},  // CERT_E_CHAINING
+      {0x800B0101, "Microsoft Corporation", microsoft_root, false},  // CERT_E_EXPIRED
+      // The name under a root the machine trusts but Microsoft does not own (a proxy's).
+      {0, "Microsoft Corporation", other_root, false},
+      {0, "Larkomir Test Bootstrapper Signer", microsoft_root, false},
+      {0, "Microsoft Corporation Ltd", microsoft_root, false},
+      {0, "microsoft corporation", microsoft_root, false},
+      {0, std::nullopt, microsoft_root, false},
   };
   for (const auto& c : cases) {
     const SignatureCheck check{.trust_status = static_cast<std::int32_t>(c.status),
-                               .signer = c.signer};
-    EXPECT_EQ(signature_accepted(check, microsoft_signer), c.accepted)
-        << std::hex << c.status << " " << c.signer.value_or("(none)");
+                               .signer = c.signer,
+                               .root_policy_status = c.root_policy};
+    EXPECT_EQ(signature_accepted(check, microsoft_signer, true), c.accepted)
+        << std::hex << c.status << " " << c.signer.value_or("(none)") << " " << c.root_policy;
   }
-  EXPECT_FALSE(signature_accepted({.trust_status = 0, .signer = ""}, ""));
+  // The test setups' signer chains to their own test root, so the root policy is not asked.
+  EXPECT_TRUE(signature_accepted(
+      {.trust_status = 0, .signer = "Test Signer", .root_policy_status = other_root}, "Test Signer",
+      false));
+  EXPECT_FALSE(
+      signature_accepted({.trust_status = 0, .signer = "", .root_policy_status = 0}, "", false));
 }
 
 TEST(SetupOutcome, CodesMessagesAndWhetherTheProgramIsInPlace) {
