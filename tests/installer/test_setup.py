@@ -437,8 +437,8 @@ class OnlyOurs(unittest.TestCase):
                     self.assertTrue((folder / "Larkomir.exe").exists())
                     values = registry_values(wine, UNINSTALL_KEY)
                     self.assertEqual(values["InstallLocation"], windows_path_in_prefix(folder))
-                    ours = sum(p.stat().st_size for p in folder.iterdir()
-                               if p.name not in contents) // 1024
+                    ours = sum((folder / name).stat().st_size for name in (
+                        "Larkomir.exe", "uninstall.exe", "larkomir-install.txt")) // 1024
                     self.assertLessEqual(abs(values["EstimatedSize"] - ours), 1)
                     for file, data in contents.items():
                         self.assertEqual((chosen / file).read_bytes(), data)
