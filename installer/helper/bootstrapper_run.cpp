@@ -1,5 +1,5 @@
-// Starting the checked bootstrapper while its file is still held, and waiting for it; removing it
-// and its folder; the setup's log.
+// Starting the checked bootstrapper while its file is still held (and held until it has ended),
+// and waiting for it; removing it and its folder; the setup's log.
 #include <string>
 
 #include "last_error_text.h"
@@ -23,8 +23,6 @@ std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
   }
   const larkomir::win32::UniqueHandle process(started.hProcess);
   const larkomir::win32::UniqueHandle thread(started.hThread);
-  // Started: its image is mapped, and the file can go with the folder afterwards.
-  held_.close();
   if (WaitForSingleObject(process.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
     return std::unexpected(
         "still running after " +
@@ -42,9 +40,26 @@ void WindowsRuntimePlatform::remove(const std::wstring& file) {
   if (!DeleteFileW(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
     report(last_error_text("DeleteFileW on the downloaded bootstrapper"));
   }
-  if (!folder_.empty() && !RemoveDirectoryW(folder_.c_str())) {
-    report(last_error_text("RemoveDirectoryW on the download folder"));
+  if (folder_.empty()) return;
+  // The folder is ours: whatever else appeared in it (another process's doing) goes too.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+          DeleteFileW((folder_ + L"\\" + entry.cFileName).c_str());
+        }
+      } while (FindNextFileW(search, &entry));
+      FindClose(search);
+    }
+    if (RemoveDirectoryW(folder_.c_str())) {
+      folder_.clear();
+      return;
+    }
+    Sleep(100);
   }
+  report(last_error_text("RemoveDirectoryW on the download folder"));
   folder_.clear();
 }
 

@@ -138,52 +138,56 @@ std::expected<std::wstring, DownloadError> WindowsRuntimePlatform::download(
   // only file can be replaced at most by one that must pass the same check on the handle that
   // then runs it.
   {
-    const UniqueFile output(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!output) {
-      const auto error = last_error_text("CreateFileW");
+    UniqueFile output(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    const auto fail_writing = [&](std::string reason) {
+      output.close();
       remove(file);
-      return failure(error);
-    }
+      return failure(std::move(reason));
+    };
+    if (!output) return fail_writing(last_error_text("CreateFileW"));
     std::uint64_t received = 0;
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
       if (deadline.passed()) {
-        remove(file);
-        return failure(
+        return fail_writing(
             "the download did not finish within " +
             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s");
       }
       const DWORD step = static_cast<DWORD>(deadline.step_ms());
       WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&step),
                        sizeof step);
+      // Only what has arrived, so that a server sending a byte at a time cannot hold a read (and
+      // with it the deadline) until a whole buffer is full.
+      DWORD available = 0;
+      if (!WinHttpQueryDataAvailable(request.get(), &available)) {
+        return fail_writing(last_error_text("WinHttpQueryDataAvailable"));
+      }
       DWORD read = 0;
-      if (!WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                           &read)) {
-        const auto error = last_error_text("WinHttpReadData");
-        remove(file);
-        return failure(error);
+      if (available > 0 &&
+          !WinHttpReadData(request.get(), buffer.data(),
+                           std::min(available, static_cast<DWORD>(buffer.size())), &read)) {
+        return fail_writing(last_error_text("WinHttpReadData"));
       }
       if (read == 0) break;
       received += read;
       if (received > largest_download) {
-        remove(file);
-        return failure("the download is larger than any bootstrapper");
+        return fail_writing("the download is larger than any bootstrapper");
       }
       DWORD written = 0;
       if (!WriteFile(output.get(), buffer.data(), read, &written, nullptr) || written != read) {
-        const auto error = last_error_text("WriteFile");
-        remove(file);
-        return failure(error);
+        return fail_writing(last_error_text("WriteFile"));
       }
     }
-    if (received == 0) {
-      remove(file);
-      return failure("nothing was received");
-    }
+    if (received == 0) return fail_writing("nothing was received");
   }
-  held_ = UniqueFile(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Another process that opened the file in the moment between makes this open fail: tried
+  // again for a while, and whatever it wrote is then checked like the rest.
+  for (int attempt = 0; attempt < 50 && !held_; ++attempt) {
+    if (attempt > 0) Sleep(100);
+    held_ = UniqueFile(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
   if (!held_) {
     const auto error = last_error_text("CreateFileW (reading)");
     remove(file);
