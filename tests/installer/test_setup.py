@@ -313,6 +313,18 @@ class Downgrade(unittest.TestCase):
             self.assertEqual(setup.wait(), EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual(exe.read_bytes(), b"the newer install")
 
+    def test_the_installed_programs_own_version_guards_without_an_entry(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
+                             PROGRAM.read_bytes())
+            self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+            self.assertIn("a newer version is installed: 1.0.0.0", setup_log())
+
 
 class Uninstall(unittest.TestCase):
     def uninstall(self, wine, folder, *args):
