@@ -2,6 +2,8 @@
 // NSIS settings the script is built with.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -99,6 +101,28 @@ TEST(SetupOutcome, CodesMessagesAndWhetherTheProgramIsInPlace) {
   }
   EXPECT_NE(outcome_message(SetupOutcome::runtime_signature_refused).find("подписи"),
             std::string::npos);
+}
+
+// The README's table of exit codes is what callers (winget, scripts) go by: it lists every
+// outcome's code, and no other.
+TEST(SetupOutcome, TheReadmeListsEveryExitCode) {
+  std::ifstream readme(LARKOMIR_README);
+  ASSERT_TRUE(readme.is_open()) << LARKOMIR_README;
+  std::set<int> listed;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("| Exit code |")) in_table = true;
+    if (!in_table) continue;
+    if (!line.starts_with("| ")) break;
+    // "| 23 | …": one code in the first cell ("| 1, 2 |" are NSIS's own, not ours).
+    int code = 0;
+    const char* first = line.data() + 2;
+    const auto [end, error] = std::from_chars(first, line.data() + line.size(), code);
+    if (error == std::errc{} && std::string_view(end).starts_with(" |")) listed.insert(code);
+  }
+  std::set<int> codes;
+  for (const auto outcome : all_outcomes) codes.insert(exit_code(outcome));
+  EXPECT_EQ(listed, codes);
 }
 
 TEST(NsisSettings, QuotingKeepsTextLiteral) {
