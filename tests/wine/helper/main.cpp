@@ -10,6 +10,7 @@
 
 #include "hold_command.h"
 #include "message_box_command.h"
+#include "swap_command.h"
 #include "task_dialog_command.h"
 #include "window_commands.h"
 
@@ -37,6 +38,7 @@ constexpr Entry commands[] = {
     {L"message-box", larkomir::test_helper::read_and_confirm_message_box},
     {L"task-dialog", larkomir::test_helper::read_and_confirm_task_dialog},
     {L"hold", larkomir::test_helper::hold},
+    {L"swap", larkomir::test_helper::swap},
 };
 
 }  // namespace
