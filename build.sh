@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program into out/windows/Larkomir.exe and its per-user setup into
-# out/windows/Larkomir-Setup-<version>.exe.
+# Cross-builds the Windows program into out/windows/Larkomir.exe, its per-user setup into
+# out/windows/Larkomir-Setup-<version>.exe and the setup's winget manifests into
+# out/windows/winget/<version>/, all signed when a signing certificate is configured (README.md,
+# "Signing").
 # ./build.sh --run also starts it under Wine afterwards.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build
+if ! sh installer/sign.sh --configured; then
+  echo "No signing certificate configured (LARKOMIR_SIGN_PKCS12 or LARKOMIR_SIGN_PKCS11_MODULE): building unsigned"
+fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 mkdir -p out/windows
@@ -18,6 +23,12 @@ setup="Larkomir-Setup-${version}.exe"
 if [ -f "build/windows/bin/$setup" ]; then
   cp "build/windows/bin/$setup" "out/windows/$setup"
   echo "Built out/windows/$setup"
+fi
+if [ -d "build/windows/bin/winget/$version" ]; then
+  mkdir -p out/windows/winget
+  rm -rf "out/windows/winget/$version"
+  cp -r "build/windows/bin/winget/$version" "out/windows/winget/$version"
+  echo "Wrote out/windows/winget/$version/ (the winget manifests of $setup)"
 fi
 if [ "${1:-}" = "--run" ]; then
   exec wine out/windows/Larkomir.exe

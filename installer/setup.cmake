@@ -22,8 +22,6 @@ set(SETUP_PRODUCT_NAME "${product_PRODUCT_NAME}")
 set(SETUP_MAKER_NAME "${product_MAKER_NAME}")
 set(SETUP_APP_IDENTIFIER "${product_APP_IDENTIFIER}")
 set(SETUP_VERSION "${product_VERSION_TEXT}")
-set(SETUP_EXE_NAME "Larkomir.exe")
-set(SETUP_INSTALL_FOLDER "Larkomir")
 set(LARKOMIR_SETUP_VERSION "${SETUP_VERSION}" PARENT_SCOPE)
 
 # The helper the setup and its uninstaller run; a variant for tests takes its bootstrapper from
@@ -34,16 +32,27 @@ function(add_larkomir_setup_helper target)
     ${PROJECT_SOURCE_DIR}/installer/helper/bootstrapper_run.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/close_program.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/download.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/installed_version.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/last_error_text.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/main.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/runtime_registration.cpp
-    ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp)
+    ${PROJECT_SOURCE_DIR}/installer/helper/setup_log.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_system.cpp)
   target_link_libraries(${target} PRIVATE
-    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32)
-  target_link_options(${target} PRIVATE -municode)
+    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version)
+  # Small, as it is packed into the setup: no symbols, unused sections dropped; and the hardening
+  # flags of the program.
+  target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_link_options(${target} PRIVATE -municode -s LINKER:--gc-sections
+    LINKER:--high-entropy-va LINKER:--dynamicbase LINKER:--nxcompat
+    "LINKER:-Map=${CMAKE_BINARY_DIR}/bin/${target}.map")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/sign.sh $<TARGET_FILE:${target}> VERBATIM)
   if(helper_TEST_SIGNER)
     target_compile_definitions(${target} PRIVATE
-      LARKOMIR_SETUP_FOR_LOOPBACK_TESTS "LARKOMIR_SETUP_TEST_SIGNER=\"${helper_TEST_SIGNER}\"")
+      LARKOMIR_SETUP_FOR_LOOPBACK_TESTS "LARKOMIR_SETUP_TEST_SIGNER=\"${helper_TEST_SIGNER}\""
+      LARKOMIR_SETUP_TEST_DOWNLOAD_LIMIT_S=10 LARKOMIR_SETUP_TEST_RUN_LIMIT_S=60)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   larkomir_warnings(${target})
@@ -97,12 +106,20 @@ function(add_larkomir_setup target)
   list(GET LARKOMIR_SETUP_INPUTS 0 setup_script)
   list(GET LARKOMIR_SETUP_INPUTS 1 setup_settings)
   list(GET LARKOMIR_SETUP_INPUTS 2 setup_icon)
+  # The program is packed as a signed copy (when signing is configured), so the build's own
+  # Larkomir.exe stays as its tests know it.
+  set(program_copy ${CMAKE_CURRENT_BINARY_DIR}/${target}-payload/Larkomir.exe)
   add_custom_command(
     OUTPUT ${setup_OUTPUT}
-    COMMAND ${LARKOMIR_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DOUT_FILE=${setup_OUTPUT}
-            -DPROGRAM_FILE=$<TARGET_FILE:Larkomir> -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}>
-            -DICON_FILE=${setup_icon} ${version_define} ${setup_script}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Larkomir> ${program_copy}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/sign.sh ${program_copy}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh ${LARKOMIR_MAKENSIS}
+            ${PROJECT_SOURCE_DIR}/installer/sign.sh -V2 -INPUTCHARSET UTF8
+            -DOUT_FILE=${setup_OUTPUT} -DPROGRAM_FILE=${program_copy}
+            -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}> -DICON_FILE=${setup_icon}
+            ${version_define} ${setup_script}
     DEPENDS ${setup_script} ${setup_settings} ${setup_icon} Larkomir ${setup_HELPER}
+            ${PROJECT_SOURCE_DIR}/installer/sign.sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh
     COMMENT "NSIS: ${setup_OUTPUT}")
   add_custom_target(${target} ALL DEPENDS ${setup_OUTPUT})
 endfunction()
@@ -110,3 +127,23 @@ endfunction()
 set(LARKOMIR_SETUP_FILE ${CMAKE_BINARY_DIR}/bin/Larkomir-Setup-${SETUP_VERSION}.exe)
 set(LARKOMIR_SETUP_FILE ${LARKOMIR_SETUP_FILE} PARENT_SCOPE)
 add_larkomir_setup(larkomir_setup OUTPUT ${LARKOMIR_SETUP_FILE} HELPER larkomir_setup_helper)
+
+# The winget manifests of the shipped setup, beside it in bin/winget/<version>/.
+set(LARKOMIR_WINGET_PACKAGE_IDENTIFIER "Larkomir.Larkomir" CACHE STRING
+    "The package identifier in the winget manifests")
+set(LARKOMIR_SETUP_DOWNLOAD_ADDRESS
+    "https://app.larkomir.ru/download/Larkomir-Setup-${SETUP_VERSION}.exe" CACHE STRING
+    "Where the winget manifests say the setup can be downloaded")
+set(LARKOMIR_WINGET_FOLDER ${CMAKE_BINARY_DIR}/bin/winget/${SETUP_VERSION})
+set(LARKOMIR_WINGET_FOLDER ${LARKOMIR_WINGET_FOLDER} PARENT_SCOPE)
+add_custom_command(
+  OUTPUT ${LARKOMIR_WINGET_FOLDER}/${LARKOMIR_WINGET_PACKAGE_IDENTIFIER}.installer.yaml
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/installer/winget_manifests.py
+          ${LARKOMIR_SETUP_FILE} ${setup_settings} ${LARKOMIR_WINGET_FOLDER}
+          ${LARKOMIR_WINGET_PACKAGE_IDENTIFIER} ${SETUP_VERSION} "${SETUP_MAKER_NAME}"
+          "${SETUP_PRODUCT_NAME}" ${SETUP_APP_IDENTIFIER} ${LARKOMIR_SETUP_DOWNLOAD_ADDRESS}
+  DEPENDS ${LARKOMIR_SETUP_FILE} ${setup_settings} ${PROJECT_SOURCE_DIR}/installer/winget_manifests.py
+  COMMENT "winget manifests of ${LARKOMIR_SETUP_FILE}"
+  VERBATIM)
+add_custom_target(larkomir_winget_manifests ALL
+  DEPENDS ${LARKOMIR_WINGET_FOLDER}/${LARKOMIR_WINGET_PACKAGE_IDENTIFIER}.installer.yaml)

@@ -8,7 +8,7 @@ build_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   nlohmann-json3-dev zlib1g-dev
   wine wine64 python3
-  nsis
+  nsis osslsigncode
 )
 # libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
 # fuzzing build uses LLVM's own libc++ 16, which has std::expected (preset linux-fuzz).
@@ -50,10 +50,12 @@ if [ "$1" = test ]; then
   # exact versions of tools/url-diff/package-lock.json. Some Node.js packages bring npm, Debian's
   # does not.
   command -v npm >/dev/null || install_packages npm
-  url_diff="$(dirname "$0")/url-diff"
-  installed_lock="$url_diff/node_modules/.installed-package-lock.json"
-  if ! cmp -s "$url_diff/package-lock.json" "$installed_lock"; then
-    npm ci --prefix "$url_diff" --no-audit --no-fund --silent
-    cp "$url_diff/package-lock.json" "$installed_lock"
-  fi
+  # The setup's winget manifests are validated with ajv and yaml, likewise locked.
+  for node_project in "$(dirname "$0")/url-diff" "$(dirname "$0")/../tests/installer/winget"; do
+    installed_lock="$node_project/node_modules/.installed-package-lock.json"
+    if ! cmp -s "$node_project/package-lock.json" "$installed_lock"; then
+      npm ci --prefix "$node_project" --no-audit --no-fund --silent
+      cp "$node_project/package-lock.json" "$installed_lock"
+    fi
+  done
 fi

@@ -1,17 +1,18 @@
-// Starting the checked bootstrapper and waiting for it; removing files; the setup's log.
-#include <cstdio>
+// Starting the checked bootstrapper while its file is still held (and held until it has ended),
+// and waiting for it; removing it and its folder; the setup's log.
 #include <string>
 
 #include "last_error_text.h"
+#include "setup_log.h"
 #include "win32_support/owners.h"
 #include "windows_runtime_platform.h"
 
 namespace larkomir::installer::helper {
 
 std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
-    const std::filesystem::path& file, std::wstring_view arguments,
-    std::chrono::milliseconds limit) {
-  std::wstring command_line = L"\"" + file.wstring() + L"\" ";
+    const std::wstring& file, std::wstring_view arguments, std::chrono::milliseconds limit) {
+  if (!held_) return std::unexpected("the downloaded file is not held");
+  std::wstring command_line = L"\"" + file + L"\" ";
   command_line += arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -34,16 +35,36 @@ std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
   return exit_code;
 }
 
-void WindowsRuntimePlatform::remove(const std::filesystem::path& file) {
+void WindowsRuntimePlatform::remove(const std::wstring& file) {
+  held_.close();
   if (!DeleteFileW(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
     report(last_error_text("DeleteFileW on the downloaded bootstrapper"));
   }
+  if (folder_.empty()) return;
+  // The folder is ours: whatever else appeared in it (another process's doing) goes too.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+          DeleteFileW((folder_ + L"\\" + entry.cFileName).c_str());
+        }
+      } while (FindNextFileW(search, &entry));
+      FindClose(search);
+    }
+    if (RemoveDirectoryW(folder_.c_str())) {
+      folder_.clear();
+      return;
+    }
+    Sleep(100);
+  }
+  report(last_error_text("RemoveDirectoryW on the download folder"));
+  folder_.clear();
 }
 
 void WindowsRuntimePlatform::report(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  append_to_log(line);
 }
 
 }  // namespace larkomir::installer::helper

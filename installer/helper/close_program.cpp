@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <thread>
 
 #include "config/identity.h"
 #include "win32_support/owners.h"
@@ -42,7 +41,7 @@ bool close_program(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (program_running()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Sleep(100);
   }
   return true;
 }

@@ -1,11 +1,13 @@
-// The bootstrapper's download: WinHTTP with the system's proxy settings and bounded time-outs,
-// into a new file in the user's temporary folder.
+// The bootstrapper's download: WinHTTP with the system's proxy settings, each step's time-out cut
+// to what is left of the overall deadline, into a new file in a new folder of the user's temporary
+// folder.
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <array>
-#include <fstream>
 
+#include "installer/text.h"
 #include "last_error_text.h"
 #include "win32_support/owners.h"
 #include "win32_support/wide_text.h"
@@ -14,15 +16,14 @@
 namespace larkomir::installer::helper {
 namespace {
 
-// Time-outs of each step, in milliseconds: resolving, connecting, sending, receiving.
-constexpr int resolve_time_out_ms = 30'000;
-constexpr int connect_time_out_ms = 30'000;
-constexpr int send_time_out_ms = 30'000;
-constexpr int receive_time_out_ms = 60'000;
+// Longest wait for one step, in milliseconds, before the overall deadline cuts it shorter.
+constexpr DWORD longest_step_ms = 60'000;
 // Microsoft's bootstrapper is about 2 MB; anything far larger is not it.
 constexpr std::uint64_t largest_download = 64ull * 1024 * 1024;
+constexpr wchar_t bootstrapper_file_name[] = L"MicrosoftEdgeWebview2Setup.exe";
 
 using InternetHandle = larkomir::win32_support::UniqueHandleOf<HINTERNET, &WinHttpCloseHandle>;
+using Clock = std::chrono::steady_clock;
 
 // The session with the system's proxy settings: automatic proxy where Windows offers it (8.1 and
 // later), else the WinHTTP default configuration.
@@ -37,26 +38,57 @@ HINTERNET open_session() {
   return session;
 }
 
-std::expected<std::filesystem::path, std::string> new_download_file() {
-  std::array<wchar_t, MAX_PATH + 1> folder{};
-  if (GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()) == 0) {
-    return std::unexpected(last_error_text("GetTempPathW"));
+// A folder no one else has: CreateDirectoryW fails on one that exists, so a folder prepared in
+// advance by someone else is never used.
+std::expected<std::wstring, std::string> new_folder() {
+  std::array<wchar_t, MAX_PATH + 1> temp{};
+  const DWORD length = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+  if (length == 0 || length > MAX_PATH) return std::unexpected(last_error_text("GetTempPathW"));
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const auto folder =
+        std::wstring(temp.data(), length) + L"Larkomir-bootstrapper-" +
+        std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(static_cast<unsigned long long>(counter.QuadPart) + attempt);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      return std::unexpected(last_error_text("CreateDirectoryW"));
+    }
   }
-  std::array<wchar_t, MAX_PATH + 1> file{};
-  if (GetTempFileNameW(folder.data(), L"wv2", 0, file.data()) == 0) {
-    return std::unexpected(last_error_text("GetTempFileNameW"));
-  }
-  // The bootstrapper must keep the .exe suffix to be started.
-  std::filesystem::path path(file.data());
-  DeleteFileW(path.c_str());
-  path.replace_extension(L".exe");
-  return path;
+  return std::unexpected("no new folder for the download");
 }
+
+class Deadline {
+ public:
+  explicit Deadline(std::chrono::milliseconds limit) : end_(Clock::now() + limit) {}
+  [[nodiscard]] bool passed() const { return Clock::now() >= end_; }
+  // What is left, at most one step's time-out, at least 1 ms.
+  [[nodiscard]] int step_ms() const {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end_ - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 1, longest_step_ms));
+  }
+
+ private:
+  Clock::time_point end_;
+};
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::download(
-    std::string_view address) {
+std::expected<std::wstring, DownloadError> WindowsRuntimePlatform::download(
+    std::string_view address, std::chrono::milliseconds limit) {
+  const Deadline deadline(limit);
+  // A failed call after the deadline passed failed because of it (its time-out was cut short).
+  const auto failure = [&deadline](std::string reason) {
+    return std::unexpected(
+        DownloadError{.reason = std::move(reason), .deadline_passed = deadline.passed()});
+  };
+  const auto cut_time_outs = [&deadline](HINTERNET handle) {
+    const int step = deadline.step_ms();
+    WinHttpSetTimeouts(handle, step, step, step, step);
+  };
+
   const std::wstring url = larkomir::win32_support::to_wide(address);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
@@ -64,7 +96,7 @@ std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::downlo
   parts.dwUrlPathLength = static_cast<DWORD>(-1);
   parts.dwExtraInfoLength = static_cast<DWORD>(-1);
   if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) {
-    return std::unexpected(last_error_text("WinHttpCrackUrl"));
+    return failure(last_error_text("WinHttpCrackUrl"));
   }
   const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
   std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
@@ -72,59 +104,94 @@ std::expected<std::filesystem::path, std::string> WindowsRuntimePlatform::downlo
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
   const InternetHandle session(open_session());
-  if (!session) return std::unexpected(last_error_text("WinHttpOpen"));
-  WinHttpSetTimeouts(session.get(), resolve_time_out_ms, connect_time_out_ms, send_time_out_ms,
-                     receive_time_out_ms);
+  if (!session) return failure(last_error_text("WinHttpOpen"));
+  cut_time_outs(session.get());
   const InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
-  if (!connection) return std::unexpected(last_error_text("WinHttpConnect"));
+  if (!connection) return failure(last_error_text("WinHttpConnect"));
   const InternetHandle request(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr,
                                                   WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                   secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!request) return std::unexpected(last_error_text("WinHttpOpenRequest"));
+  if (!request) return failure(last_error_text("WinHttpOpenRequest"));
+  cut_time_outs(request.get());
   if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
                           0, 0, 0)) {
-    return std::unexpected(last_error_text("WinHttpSendRequest"));
+    return failure(last_error_text("WinHttpSendRequest"));
   }
   if (!WinHttpReceiveResponse(request.get(), nullptr)) {
-    return std::unexpected(last_error_text("WinHttpReceiveResponse"));
+    return failure(last_error_text("WinHttpReceiveResponse"));
   }
   DWORD status = 0;
   DWORD status_size = sizeof status;
   if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size,
                            WINHTTP_NO_HEADER_INDEX)) {
-    return std::unexpected(last_error_text("WinHttpQueryHeaders"));
+    return failure(last_error_text("WinHttpQueryHeaders"));
   }
-  if (status != 200) return std::unexpected("HTTP status " + std::to_string(status));
+  if (status != 200) return failure("HTTP status " + std::to_string(status));
 
-  auto file = new_download_file();
-  if (!file) return file;
-  std::ofstream output(*file, std::ios::binary | std::ios::trunc);
-  if (!output)
-    return std::unexpected("cannot create " + larkomir::win32_support::to_utf8(file->wstring()));
-  std::uint64_t received = 0;
-  std::array<char, 64 * 1024> buffer{};
-  for (;;) {
-    DWORD read = 0;
-    if (!WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
-      const auto error = last_error_text("WinHttpReadData");
+  auto folder = new_folder();
+  if (!folder) return failure(folder.error());
+  folder_ = *folder;
+  const std::wstring file = folder_ + L"\\" + bootstrapper_file_name;
+  // Written through a handle that no one may share, then reopened for reading only: Windows starts
+  // no program from a file that a handle holds open for writing. Between the two, the folder's
+  // only file can be replaced at most by one that must pass the same check on the handle that
+  // then runs it.
+  {
+    UniqueFile output(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    const auto fail_writing = [&](std::string reason) {
       output.close();
-      remove(*file);
-      return std::unexpected(error);
+      remove(file);
+      return failure(std::move(reason));
+    };
+    if (!output) return fail_writing(last_error_text("CreateFileW"));
+    std::uint64_t received = 0;
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+      if (deadline.passed()) {
+        return fail_writing(
+            "the download did not finish within " +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s");
+      }
+      const DWORD step = static_cast<DWORD>(deadline.step_ms());
+      WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&step),
+                       sizeof step);
+      // Only what has arrived, so that a server sending a byte at a time cannot hold a read (and
+      // with it the deadline) until a whole buffer is full.
+      DWORD available = 0;
+      if (!WinHttpQueryDataAvailable(request.get(), &available)) {
+        return fail_writing(last_error_text("WinHttpQueryDataAvailable"));
+      }
+      DWORD read = 0;
+      if (available > 0 &&
+          !WinHttpReadData(request.get(), buffer.data(),
+                           std::min(available, static_cast<DWORD>(buffer.size())), &read)) {
+        return fail_writing(last_error_text("WinHttpReadData"));
+      }
+      if (read == 0) break;
+      received += read;
+      if (received > largest_download) {
+        return fail_writing("the download is larger than any bootstrapper");
+      }
+      DWORD written = 0;
+      if (!WriteFile(output.get(), buffer.data(), read, &written, nullptr) || written != read) {
+        return fail_writing(last_error_text("WriteFile"));
+      }
     }
-    if (read == 0) break;
-    received += read;
-    if (received > largest_download) {
-      output.close();
-      remove(*file);
-      return std::unexpected("the download is larger than any bootstrapper");
-    }
-    output.write(buffer.data(), static_cast<std::streamsize>(read));
+    if (received == 0) return fail_writing("nothing was received");
   }
-  output.close();
-  if (!output || received == 0) {
-    remove(*file);
-    return std::unexpected("nothing was written");
+  // Another process that opened the file in the moment between makes this open fail: tried
+  // again for a while, and whatever it wrote is then checked like the rest.
+  for (int attempt = 0; attempt < 50 && !held_; ++attempt) {
+    if (attempt > 0) Sleep(100);
+    held_ = UniqueFile(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+  if (!held_) {
+    const auto error = last_error_text("CreateFileW (reading)");
+    remove(file);
+    return failure(error);
   }
   return file;
 }

@@ -1,5 +1,6 @@
-// Authenticode: WinVerifyTrust (signature, digest, chain to a trusted root), then the signing
-// certificate's simple display name.
+// Authenticode on the held file handle: WinVerifyTrust (signature, digest, chain to a trusted
+// root), the signing certificate's simple display name, and the Microsoft root policy on the
+// signer's chain.
 // windows.h must come first.
 // clang-format off
 #include <windows.h>
@@ -16,10 +17,27 @@
 namespace larkomir::installer::helper {
 namespace {
 
-std::optional<std::string> signer_name(HANDLE state) {
+CRYPT_PROVIDER_SGNR* first_signer(HANDLE state) {
   CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state);
-  if (provider == nullptr) return std::nullopt;
-  CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
+  if (provider == nullptr) return nullptr;
+  return WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
+}
+
+// CERT_CHAIN_POLICY_MICROSOFT_ROOT: 0 only for a chain that ends in one of Microsoft's roots.
+std::uint32_t microsoft_root_policy(const CRYPT_PROVIDER_SGNR* signer) {
+  if (signer == nullptr || signer->pChainContext == nullptr) return 0x800B010A;  // CERT_E_CHAINING
+  CERT_CHAIN_POLICY_PARA parameters{};
+  parameters.cbSize = sizeof parameters;
+  CERT_CHAIN_POLICY_STATUS status{};
+  status.cbSize = sizeof status;
+  if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_MICROSOFT_ROOT, signer->pChainContext,
+                                        &parameters, &status)) {
+    return static_cast<std::uint32_t>(HRESULT_FROM_WIN32(GetLastError()));
+  }
+  return status.dwError;
+}
+
+std::optional<std::string> signer_name(const CRYPT_PROVIDER_SGNR* signer) {
   if (signer == nullptr || signer->csCertChain == 0 || signer->pasCertChain == nullptr) {
     return std::nullopt;
   }
@@ -36,10 +54,14 @@ std::optional<std::string> signer_name(HANDLE state) {
 
 }  // namespace
 
-SignatureCheck WindowsRuntimePlatform::check_signature(const std::filesystem::path& file) {
+SignatureCheck WindowsRuntimePlatform::check_signature(const std::wstring& file) {
+  SignatureCheck check;
+  if (!held_) return check;  // trust_status 0 with no signer: refused
   WINTRUST_FILE_INFO file_info{};
   file_info.cbStruct = sizeof file_info;
   file_info.pcwszFilePath = file.c_str();
+  // The bytes read are those of the held handle, whatever the path names by now.
+  file_info.hFile = held_.get();
 
   WINTRUST_DATA data{};
   data.cbStruct = sizeof data;
@@ -52,9 +74,12 @@ SignatureCheck WindowsRuntimePlatform::check_signature(const std::filesystem::pa
   data.dwStateAction = WTD_STATEACTION_VERIFY;
 
   GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-  SignatureCheck check;
   check.trust_status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-  if (check.trust_status == 0) check.signer = signer_name(data.hWVTStateData);
+  if (check.trust_status == 0) {
+    const auto* signer = first_signer(data.hWVTStateData);
+    check.signer = signer_name(signer);
+    check.root_policy_status = microsoft_root_policy(signer);
+  }
 
   data.dwStateAction = WTD_STATEACTION_CLOSE;
   WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);

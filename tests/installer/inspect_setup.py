@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Inspects the built setup: a 64-bit GUI executable asking for no elevation, with the program's
-icon images and a version record of its own. Runs with Debian's python3-pefile.
+"""Inspects the built setup: a 64-bit GUI executable of at most 600 KB asking for no elevation,
+with the program's icon images and a version record of its own. Runs with Debian's python3-pefile.
 
 Usage: inspect_setup.py <Larkomir-Setup-<version>.exe> <version> <resources folder>
 """
@@ -29,6 +29,10 @@ class Setup(unittest.TestCase):
                     for language in name.directory.entries:
                         data = language.data.struct
                         yield self.pe.get_data(data.OffsetToData, data.Size)
+
+    def test_small(self):
+        # The whole setup, program and helper included, stays a quick download.
+        self.assertLessEqual(SETUP.stat().st_size, 600 * 1024)
 
     def test_pe32_plus_gui(self):
         self.assertEqual(self.pe.FILE_HEADER.Machine, 0x8664)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "installer/text.h"
+
 namespace larkomir::installer {
 namespace {
 
@@ -17,9 +19,9 @@ class FakeRuntimePlatform final : public RuntimePlatform {
  public:
   bool registered_before = false;
   bool registered_after = false;
-  std::expected<std::filesystem::path, std::string> download_result =
-      std::filesystem::path("C:/Temp/wv2A.exe");
-  SignatureCheck signature{.trust_status = 0, .signer = "Microsoft Corporation"};
+  std::expected<std::wstring, DownloadError> download_result = L"C:/Temp/wv2A.exe";
+  SignatureCheck signature{
+      .trust_status = 0, .signer = "Microsoft Corporation", .root_policy_status = 0};
   std::expected<std::uint32_t, std::string> run_result = 0u;
 
   std::vector<std::string> steps;
@@ -29,24 +31,26 @@ class FakeRuntimePlatform final : public RuntimePlatform {
     steps.push_back("registry");
     return registry_reads++ == 0 ? registered_before : registered_after;
   }
-  std::expected<std::filesystem::path, std::string> download(std::string_view address) override {
+  std::expected<std::wstring, DownloadError> download(std::string_view address,
+                                                      std::chrono::milliseconds limit) override {
     steps.push_back("download " + std::string(address));
+    EXPECT_EQ(limit, std::chrono::minutes(5));
     return download_result;
   }
-  SignatureCheck check_signature(const std::filesystem::path& file) override {
-    steps.push_back("check " + file.generic_string());
+  SignatureCheck check_signature(const std::wstring& file) override {
+    steps.push_back("check " + utf8_from_wide(file));
     return signature;
   }
-  std::expected<std::uint32_t, std::string> run(const std::filesystem::path& file,
+  std::expected<std::uint32_t, std::string> run(const std::wstring& file,
                                                 std::wstring_view arguments,
                                                 std::chrono::milliseconds limit) override {
-    steps.push_back("run " + file.generic_string() +
+    steps.push_back("run " + utf8_from_wide(file) +
                     (arguments == L"/silent /install" ? " /silent /install" : " ?"));
     EXPECT_EQ(limit, std::chrono::minutes(10));
     return run_result;
   }
-  void remove(const std::filesystem::path& file) override {
-    steps.push_back("remove " + file.generic_string());
+  void remove(const std::wstring& file) override {
+    steps.push_back("remove " + utf8_from_wide(file));
   }
   void report(std::string_view) override {}
 };
@@ -69,11 +73,21 @@ TEST(EnsureRuntime, SignedBootstrapperRunsSilentlyAndIsRemoved) {
                 "remove C:/Temp/wv2A.exe", "registry"}));
 }
 
-TEST(EnsureRuntime, FailedDownloadRunsNothing) {
-  FakeRuntimePlatform platform;
-  platform.download_result = std::unexpected("WinHttpSendRequest failed: error 12007");
-  EXPECT_EQ(ensure_runtime(platform, source), SetupOutcome::runtime_download_failed);
-  EXPECT_EQ(platform.steps.size(), 2u);
+TEST(EnsureRuntime, FailedOrTooSlowDownloadRunsNothing) {
+  struct Case {
+    DownloadError error;
+    SetupOutcome expected;
+  };
+  const Case cases[] = {
+      {{"WinHttpSendRequest failed: error 12007", false}, SetupOutcome::runtime_download_failed},
+      {{"WinHttpReadData failed: error 12002", true}, SetupOutcome::runtime_download_too_slow},
+  };
+  for (const auto& c : cases) {
+    FakeRuntimePlatform platform;
+    platform.download_result = std::unexpected(c.error);
+    EXPECT_EQ(ensure_runtime(platform, source), c.expected);
+    EXPECT_EQ(platform.steps.size(), 2u);
+  }
 }
 
 // Whatever WinVerifyTrust says short of a trusted Microsoft signature, the file is removed and
@@ -83,7 +97,10 @@ TEST(EnsureRuntime, RefusedSignatureRemovesTheFileUnrun) {
       {.trust_status = static_cast<std::int32_t>(0x800B0100), .signer = std::nullopt},
       {.trust_status = static_cast<std::int32_t>(0x80096010), .signer = "Microsoft Corporation"},
       {.trust_status = static_cast<std::int32_t>(0x800B0109), .signer = "Microsoft Corporation"},
-      {.trust_status = 0, .signer = "Larkomir Test Bootstrapper Signer"},
+      {.trust_status = 0, .signer = "Larkomir Test Bootstrapper Signer", .root_policy_status = 0},
+      // Named "Microsoft Corporation" under a root that is trusted but not Microsoft's (a
+      // TLS-inspecting proxy's): CERT_E_UNTRUSTEDROOT from the Microsoft root policy.
+      {.trust_status = 0, .signer = "Microsoft Corporation", .root_policy_status = 0x800B0109},
   };
   for (const auto& signature : refused) {
     FakeRuntimePlatform platform;

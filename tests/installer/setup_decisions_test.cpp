@@ -2,7 +2,11 @@
 // NSIS settings the script is built with.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <fstream>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "config/builtin_config.h"
 #include "installer/engine_step.h"
@@ -37,50 +41,88 @@ TEST(EngineStep, TheBuiltInConfigurationDownloadsTheBootstrapperSilently) {
 // Results recorded from WinVerifyTrust: only a trusted chain with Microsoft's exact signer name
 // runs.
 TEST(SignatureVerdict, RecordedResults) {
+  constexpr std::uint32_t microsoft_root = 0;
+  constexpr std::uint32_t other_root = 0x800B0109;  // the Microsoft root policy's refusal
   struct Case {
     std::uint32_t status;
     std::optional<std::string> signer;
+    std::uint32_t root_policy;
     bool accepted;
   };
   const Case cases[] = {
-      {0, "Microsoft Corporation", true},
-      {0x800B0100, std::nullopt, false},             // TRUST_E_NOSIGNATURE: unsigned
-      {0x80096010, "Microsoft Corporation", false},  // TRUST_E_BAD_DIGEST: altered after signing
-      {0x800B0109, "Microsoft Corporation", false},  // CERT_E_UNTRUSTEDROOT
-      {0x800B010A, "Microsoft Corporation", false},  // CERT_E_CHAINING
-      {0x800B0101, "Microsoft Corporation", false},  // CERT_E_EXPIRED
-      {0, "Larkomir Test Bootstrapper Signer", false},
-      {0, "Microsoft Corporation Ltd", false},
-      {0, "microsoft corporation", false},
-      {0, std::nullopt, false},
+      {0, "Microsoft Corporation", microsoft_root, true},
+      {0x800B0100, std::nullopt, microsoft_root, false},  // TRUST_E_NOSIGNATURE: unsigned
+      {0x80096010, "Microsoft Corporation", microsoft_root, false},  // TRUST_E_BAD_DIGEST: altered
+      {0x800B0109, "Microsoft Corporation", microsoft_root, false},  // CERT_E_UNTRUSTEDROOT
+      {0x800B010A, "Microsoft Corporation", microsoft_root, false},  // CERT_E_CHAINING
+      {0x800B0101, "Microsoft Corporation", microsoft_root, false},  // CERT_E_EXPIRED
+      // The name under a root the machine trusts but Microsoft does not own (a proxy's).
+      {0, "Microsoft Corporation", other_root, false},
+      {0, "Larkomir Test Bootstrapper Signer", microsoft_root, false},
+      {0, "Microsoft Corporation Ltd", microsoft_root, false},
+      {0, "microsoft corporation", microsoft_root, false},
+      {0, std::nullopt, microsoft_root, false},
   };
   for (const auto& c : cases) {
     const SignatureCheck check{.trust_status = static_cast<std::int32_t>(c.status),
-                               .signer = c.signer};
-    EXPECT_EQ(signature_accepted(check, microsoft_signer), c.accepted)
-        << std::hex << c.status << " " << c.signer.value_or("(none)");
+                               .signer = c.signer,
+                               .root_policy_status = c.root_policy};
+    EXPECT_EQ(signature_accepted(check, microsoft_signer, true), c.accepted)
+        << std::hex << c.status << " " << c.signer.value_or("(none)") << " " << c.root_policy;
   }
-  EXPECT_FALSE(signature_accepted({.trust_status = 0, .signer = ""}, ""));
+  // The test setups' signer chains to their own test root, so the root policy is not asked.
+  EXPECT_TRUE(signature_accepted(
+      {.trust_status = 0, .signer = "Test Signer", .root_policy_status = other_root}, "Test Signer",
+      false));
+  EXPECT_FALSE(
+      signature_accepted({.trust_status = 0, .signer = "", .root_policy_status = 0}, "", false));
 }
 
 TEST(SetupOutcome, CodesMessagesAndWhetherTheProgramIsInPlace) {
   EXPECT_EQ(exit_code(SetupOutcome::installed), 0);
   EXPECT_TRUE(outcome_message(SetupOutcome::installed).empty());
-  for (const auto outcome :
-       {SetupOutcome::runtime_download_failed, SetupOutcome::runtime_signature_refused,
-        SetupOutcome::runtime_bootstrapper_failed, SetupOutcome::runtime_still_missing}) {
-    EXPECT_TRUE(program_installed(outcome));
+  std::set<int> codes;
+  std::set<std::string_view> names;
+  for (const auto outcome : all_outcomes) {
+    EXPECT_TRUE(codes.insert(exit_code(outcome)).second) << exit_code(outcome);
+    EXPECT_TRUE(names.insert(outcome_name(outcome)).second) << outcome_name(outcome);
+    // 1 and 2 are NSIS's own (cancelled, stopped by an error).
+    EXPECT_NE(exit_code(outcome), 1);
+    EXPECT_NE(exit_code(outcome), 2);
+    if (outcome == SetupOutcome::installed) continue;
     const auto message = outcome_message(outcome);
-    EXPECT_TRUE(message.starts_with("Ларкомир установлен, но среда выполнения")) << message;
-    EXPECT_NE(message.find(runtime_download_page), std::string::npos);
+    EXPECT_FALSE(message.empty()) << outcome_name(outcome);
+    const bool runtime_missing = exit_code(outcome) >= 10 && exit_code(outcome) < 20;
+    EXPECT_EQ(program_installed(outcome), runtime_missing) << outcome_name(outcome);
+    if (runtime_missing) {
+      EXPECT_TRUE(message.starts_with("Ларкомир установлен, но среда выполнения")) << message;
+      EXPECT_NE(message.find(runtime_download_page), std::string::npos);
+    }
   }
   EXPECT_NE(outcome_message(SetupOutcome::runtime_signature_refused).find("подписи"),
             std::string::npos);
-  for (const auto outcome :
-       {SetupOutcome::program_still_running, SetupOutcome::newer_version_installed}) {
-    EXPECT_FALSE(program_installed(outcome));
-    EXPECT_FALSE(outcome_message(outcome).empty());
+}
+
+// The README's table of exit codes is what callers (winget, scripts) go by: it lists every
+// outcome's code, and no other.
+TEST(SetupOutcome, TheReadmeListsEveryExitCode) {
+  std::ifstream readme(LARKOMIR_README);
+  ASSERT_TRUE(readme.is_open()) << LARKOMIR_README;
+  std::set<int> listed;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("| Exit code |")) in_table = true;
+    if (!in_table) continue;
+    if (!line.starts_with("| ")) break;
+    // "| 23 | …": one code in the first cell ("| 1, 2 |" are NSIS's own, not ours).
+    int code = 0;
+    const char* first = line.data() + 2;
+    const auto [end, error] = std::from_chars(first, line.data() + line.size(), code);
+    if (error == std::errc{} && std::string_view(end).starts_with(" |")) listed.insert(code);
   }
+  std::set<int> codes;
+  for (const auto outcome : all_outcomes) codes.insert(exit_code(outcome));
+  EXPECT_EQ(listed, codes);
 }
 
 TEST(NsisSettings, QuotingKeepsTextLiteral) {
@@ -94,6 +136,9 @@ TEST(NsisSettings, DefinesEveryCodeAndMessage) {
   EXPECT_NE(text.find("!define EXIT_INSTALLED 0\n"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_RUNTIME_SIGNATURE_REFUSED 11\n"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_NEWER_VERSION_INSTALLED 21\n"), std::string::npos);
+  EXPECT_NE(text.find("!define EXIT_FILES_NOT_PLACED 23\n"), std::string::npos);
+  EXPECT_NE(text.find("!define EXE_NAME \"Larkomir.exe\"\n"), std::string::npos);
+  EXPECT_NE(text.find("!define INSTALL_RECORD \"larkomir-install.txt\"\n"), std::string::npos);
   EXPECT_NE(text.find("!define OUTCOME_MESSAGE_PROGRAM_STILL_RUNNING \"Ларкомир запущен"),
             std::string::npos);
   EXPECT_EQ(text.find("OUTCOME_MESSAGE_INSTALLED"), std::string::npos);

@@ -1,21 +1,26 @@
 """The built setups under Wine, each test in a fresh prefix. See tests/installer/README.md.
 
-Run through ctest: test_setup.py <TestClass> <shipped setup> <folder of test setups> <test signer>.
+Run through ctest: test_setup.py <TestClass> <shipped setup> <folder of test setups> <test signer>
+<makensis> <setup script> <setup icon> <sign.sh>.
 """
 
 import http.server
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 from pathlib import Path
 
 import harness
+import pefile
 
 GROUP, SETUP, TEST_SETUPS, TEST_SIGNER = sys.argv[1:5]
+MAKENSIS, SETUP_SCRIPT, SETUP_ICON, SIGN_SCRIPT = sys.argv[5:9]
 SETUP = Path(SETUP)
 OLDER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-0.9.0.exe"
 NEWER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-99.0.0.exe"
@@ -24,6 +29,7 @@ SHIPPED_HELPER = harness.BIN_DIR / "larkomir-setup-helper.exe"
 LOOPBACK_HELPER = harness.BIN_DIR / "larkomir-setup-helper-loopback-test.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
 TRUST_ROOT = harness.BIN_DIR / "larkomir-trust-root.exe"
+VERIFY_SIGNATURE = harness.BIN_DIR / "larkomir-verify-signature.exe"
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
 
 TITLE = "Ларкомир"
@@ -33,8 +39,12 @@ RUNTIME_PV_KEY = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-429
 EXIT_INSTALLED = 0
 EXIT_RUNTIME_DOWNLOAD_FAILED = 10
 EXIT_RUNTIME_SIGNATURE_REFUSED = 11
+EXIT_RUNTIME_DOWNLOAD_TOO_SLOW = 14
 EXIT_PROGRAM_STILL_RUNNING = 20
 EXIT_NEWER_VERSION_INSTALLED = 21
+EXIT_ANOTHER_SETUP_RUNNING = 22
+EXIT_FILES_NOT_PLACED = 23
+EXIT_FILES_NOT_REMOVED = 24
 
 # Every test gets a copy of a template prefix that no test has used; the template is made once.
 SHARED_PREFIX = harness.PREFIX
@@ -118,6 +128,15 @@ def web_data_folder():
     return local_app_data() / "ru.larkomir.desktop"
 
 
+def setup_log():
+    """The setup's log in the user's temporary folder, for failure messages and checks."""
+    for temp in (local_app_data() / "Temp", user_folder() / "Temp"):
+        log = temp / "Larkomir-Setup.log"
+        if log.exists():
+            return log.read_text(encoding="utf-8", errors="replace")
+    return ""
+
+
 def windows_path_in_prefix(path):
     return "C:\\" + str(path.relative_to(harness.PREFIX / "drive_c")).replace("/", "\\")
 
@@ -173,7 +192,20 @@ def register_runtime(test, wine):
 
 
 def install(test, wine, setup=SETUP, *args, expected=EXIT_INSTALLED):
-    test.assertEqual(run(wine, setup, "/S", *args, deadline_s=harness.DEADLINE_S * 2), expected)
+    test.assertEqual(run(wine, setup, "/S", *args, deadline_s=harness.DEADLINE_S * 2), expected,
+                     setup_log())
+
+
+def quiet_uninstall(wine, *args):
+    """Runs the entry's QuietUninstallString, with `args` before NSIS's `_?=` (which must come
+    last), and returns its exit code: the caller of the uninstaller waits for its outcome."""
+    command = registry_values(wine, UNINSTALL_KEY)["QuietUninstallString"]
+    assert command.startswith('"'), command
+    exe, _, rest = command[1:].partition('" ')
+    words = rest.split(" ", 1)
+    in_place = [word for word in words if word.startswith("_?=")]
+    options = [word for word in words if not word.startswith("_?=")]
+    return run(wine, harness.unix_path(exe), *options, *args, *in_place)
 
 
 def start_installed_program(test, wine, folder=None):
@@ -193,7 +225,7 @@ class SilentInstall(unittest.TestCase):
             install(self, wine)
             folder = default_install_folder()
             self.assertEqual(sorted(p.name for p in folder.iterdir()),
-                             ["Larkomir.exe", "uninstall.exe"])
+                             ["Larkomir.exe", "larkomir-install.txt", "uninstall.exe"])
             self.assertEqual((folder / "Larkomir.exe").read_bytes(), PROGRAM.read_bytes())
             exe = folder / "Larkomir.exe"
             assert_shortcut_to(self, start_menu_shortcut(), exe)
@@ -203,7 +235,8 @@ class SilentInstall(unittest.TestCase):
             location = windows_path_in_prefix(folder)
             uninstaller = f"{location}\\uninstall.exe"
             size_kib = sum(p.stat().st_size for p in folder.iterdir()) // 1024
-            self.assertLessEqual(abs(values.pop("EstimatedSize") - size_kib), 4)
+            self.assertLessEqual(abs(values.pop("EstimatedSize") - size_kib), 1)
+            self.assertEqual(values.pop("InstallDate"), time.strftime("%Y%m%d"))
             self.assertEqual(values, {
                 "DisplayName": "Ларкомир",
                 "DisplayVersion": "1.0.0",
@@ -211,7 +244,7 @@ class SilentInstall(unittest.TestCase):
                 "DisplayIcon": f"{location}\\Larkomir.exe,0",
                 "InstallLocation": location,
                 "UninstallString": f'"{uninstaller}"',
-                "QuietUninstallString": f'"{uninstaller}" /S',
+                "QuietUninstallString": f'"{uninstaller}" /S _?={location}',
                 "NoModify": 1,
                 "NoRepair": 1,
             })
@@ -236,6 +269,12 @@ class Upgrade(unittest.TestCase):
             self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
                              PROGRAM.read_bytes())
             self.assertEqual((web_data_folder() / "kept").read_text(), "sign-in")
+
+            # A desktop shortcut the user deleted stays deleted after a silent upgrade.
+            desktop_shortcut().unlink()
+            install(self, wine, NEWER_SETUP)
+            self.assertFalse(desktop_shortcut().exists())
+            self.assertTrue(start_menu_shortcut().exists())
 
     def test_an_instance_that_does_not_close_leaves_the_old_install_untouched(self):
         fresh_prefix()
@@ -274,18 +313,28 @@ class Downgrade(unittest.TestCase):
             self.assertEqual(setup.wait(), EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual(exe.read_bytes(), b"the newer install")
 
+    def test_the_installed_programs_own_version_guards_without_an_entry(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
+                             PROGRAM.read_bytes())
+            self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+            self.assertIn("a newer version is installed: 1.0.0.0", setup_log())
+
 
 class Uninstall(unittest.TestCase):
     def uninstall(self, wine, folder, *args):
-        """The uninstaller copies itself to the temporary folder and ends at once; its copy does
-        the work, so the test waits for the entry and the folder to go."""
-        values = registry_values(wine, UNINSTALL_KEY)
-        self.assertEqual(values["QuietUninstallString"],
-                         f'"{windows_path_in_prefix(folder)}\\uninstall.exe" /S')
-        self.assertEqual(run(wine, folder / "uninstall.exe", "/S", *args), 0)
+        """Runs the entry's QuietUninstallString as winget does and waits for it: when it returns,
+        the program, the shortcuts and the entry are gone; the uninstaller's own file, held open
+        while it runs, and the folder go a moment later."""
+        self.assertEqual(quiet_uninstall(wine, *args), 0, setup_log())
+        self.assertFalse((folder / "Larkomir.exe").exists(), setup_log())
+        self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
         harness.wait_until(lambda: not folder.exists(), "the program folder to go")
-        harness.wait_until(lambda: registry_values(wine, UNINSTALL_KEY) is None,
-                           "the uninstall entry to go")
 
     def test_silent_uninstall_closes_the_program_and_keeps_the_web_data(self):
         fresh_prefix()
@@ -316,12 +365,198 @@ class Uninstall(unittest.TestCase):
             self.assertFalse(desktop_shortcut().exists())
 
 
-class LocalServer:
-    """Serves one folder over plain HTTP on 127.0.0.1, on a port the system picks."""
+def installed_state(wine, folder):
+    """What a user sees of an installation: the files in its folder, the entry, the shortcuts."""
+    files = {p.name: p.read_bytes() if p.is_file() else "folder" for p in folder.iterdir()} \
+        if folder.is_dir() else None
+    return files, registry_values(wine, UNINSTALL_KEY), start_menu_shortcut().exists(), \
+        desktop_shortcut().exists()
 
-    def __init__(self, folder):
-        handler = lambda *a: http.server.SimpleHTTPRequestHandler(*a, directory=str(folder))
+
+class HonestInstall(unittest.TestCase):
+    """The setup never registers what it did not install: a setup that cannot put every file in
+    place ends with its own code and leaves the previous installation, entry and version as they
+    were (or, on a first install, no entry and no shortcut)."""
+
+    def test_files_that_cannot_be_placed(self):
+        def folder_in_the_way(wine):
+            exe = default_install_folder() / "Larkomir.exe"
+            exe.unlink()
+            exe.mkdir()
+            return lambda: None
+
+        def program_held_open(wine):
+            _, release = wine.hold(
+                "file", windows_path_in_prefix(default_install_folder() / "Larkomir.exe"))
+            return release
+
+        def no_folder_of_our_own(wine):
+            # Others' files in the chosen folder and in the Larkomir subfolder it would use.
+            for folder in (local_app_data() / "Taken", local_app_data() / "Taken" / "Larkomir"):
+                folder.mkdir()
+                (folder / "notes.txt").write_text("not ours")
+            return lambda: None
+
+        cases = [
+            # name, installed first, the adversity, setup arguments, what the log says
+            ("a folder named like the program", True, folder_in_the_way, (), "in the way"),
+            ("the program's file held open during an upgrade", True, program_held_open, (),
+             "error 32"),
+            ("no folder of our own to install into", False, no_folder_of_our_own,
+             ("/D=TAKEN",), "not an installation of ours"),
+        ]
+        for name, installed_first, adversity, args, reason in cases:
+            with self.subTest(name):
+                fresh_prefix()
+                with harness.Session() as wine:
+                    register_runtime(self, wine)
+                    if installed_first:
+                        install(self, wine)
+                    release = adversity(wine)
+                    args = tuple(a.replace("TAKEN", windows_path_in_prefix(
+                        local_app_data() / "Taken")) for a in args)
+                    before = installed_state(wine, default_install_folder())
+                    install(self, wine, NEWER_SETUP, *args, expected=EXIT_FILES_NOT_PLACED)
+                    release()
+                    self.assertEqual(installed_state(wine, default_install_folder()), before)
+                    if not installed_first:
+                        self.assertEqual(before, (None, None, False, False))
+                    self.assertIn(reason, setup_log())
+                    self.assertIn(f"exit {EXIT_FILES_NOT_PLACED}", setup_log())
+
+
+class OnlyOurs(unittest.TestCase):
+    """/D= into a folder that is not ours: what was there survives install and uninstall."""
+
+    def test_foreign_files_and_an_empty_existing_folder_survive(self):
+        cases = [
+            # name, what the folder held, where the program goes
+            ("another program's uninstall.exe", {"uninstall.exe": b"another program's",
+                                                 "data.bin": b"x" * 50000}, "Larkomir"),
+            ("an empty folder of the user's", {}, ""),
+        ]
+        for name, contents, subfolder in cases:
+            with self.subTest(name):
+                fresh_prefix()
+                with harness.Session() as wine:
+                    register_runtime(self, wine)
+                    chosen = user_folder() / "Documents" / "Chosen"
+                    chosen.mkdir(parents=True)
+                    for file, data in contents.items():
+                        (chosen / file).write_bytes(data)
+                    install(self, wine, SETUP, f"/D={windows_path_in_prefix(chosen)}")
+                    folder = chosen / subfolder if subfolder else chosen
+                    self.assertTrue((folder / "Larkomir.exe").exists())
+                    values = registry_values(wine, UNINSTALL_KEY)
+                    self.assertEqual(values["InstallLocation"], windows_path_in_prefix(folder))
+                    ours = sum((folder / name).stat().st_size for name in (
+                        "Larkomir.exe", "uninstall.exe", "larkomir-install.txt")) // 1024
+                    self.assertLessEqual(abs(values["EstimatedSize"] - ours), 1)
+                    for file, data in contents.items():
+                        self.assertEqual((chosen / file).read_bytes(), data)
+
+                    self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+                    harness.wait_until(lambda: not (folder / "uninstall.exe").exists() or
+                                       contents, "the uninstaller to go")
+                    self.assertTrue(chosen.is_dir())
+                    self.assertFalse((folder / "Larkomir.exe").exists())
+                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()
+                                      if p.is_file()}, contents)
+                    if subfolder:
+                        harness.wait_until(lambda: not folder.exists(), "our subfolder to go")
+
+    def test_an_upgrade_into_another_folder_removes_the_old_copy(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            moved = local_app_data() / "Moved"
+            install(self, wine, NEWER_SETUP, f"/D={windows_path_in_prefix(moved)}")
+            self.assertFalse(default_install_folder().exists(), setup_log())
+            values = registry_values(wine, UNINSTALL_KEY)
+            self.assertEqual(values["InstallLocation"], windows_path_in_prefix(moved))
+            assert_shortcut_to(self, start_menu_shortcut(), moved / "Larkomir.exe")
+
+
+class HeldUninstall(unittest.TestCase):
+    def test_a_held_program_keeps_entry_uninstaller_and_shortcuts_for_another_try(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            folder = default_install_folder()
+            _, release = wine.hold("file", windows_path_in_prefix(folder / "Larkomir.exe"))
+            self.assertEqual(quiet_uninstall(wine), EXIT_FILES_NOT_REMOVED, setup_log())
+            release()
+            self.assertTrue((folder / "Larkomir.exe").exists())
+            self.assertTrue((folder / "uninstall.exe").exists())
+            self.assertIsNotNone(registry_values(wine, UNINSTALL_KEY))
+            self.assertTrue(start_menu_shortcut().exists())
+            self.assertTrue(desktop_shortcut().exists())
+            self.assertIn("files not removed", setup_log())
+
+            self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+            self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+            harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+
+
+class TwoSetups(unittest.TestCase):
+    def test_one_is_refused_and_the_older_never_ends_up_installed_after_the_newer(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            overlapped = False
+            for _ in range(3):
+                older = harness.Program(wine, SETUP, ("/S",))
+                newer = harness.Program(wine, NEWER_SETUP, ("/S",))
+                wine.programs += [older, newer]
+                codes = older.wait(harness.DEADLINE_S * 2), newer.wait(harness.DEADLINE_S * 2)
+                self.assertTrue(set(codes) <= {EXIT_INSTALLED, EXIT_ANOTHER_SETUP_RUNNING,
+                                               EXIT_NEWER_VERSION_INSTALLED}, codes)
+                overlapped |= EXIT_ANOTHER_SETUP_RUNNING in codes
+                version = registry_values(wine, UNINSTALL_KEY)["DisplayVersion"]
+                newer_installed = codes[1] == EXIT_INSTALLED or version == "99.0.0"
+                self.assertEqual(version, "99.0.0" if newer_installed else "1.0.0", codes)
+                self.assertTrue((default_install_folder() / "Larkomir.exe").exists())
+            self.assertTrue(overlapped, "the two setups never ran at the same time")
+            self.assertIn("another setup is running", setup_log())
+
+
+class PacedHandler(http.server.BaseHTTPRequestHandler):
+    """Sends `body` in `chunk`-byte pieces, `pause_s` apart: slowly (the swap test) or a byte at a
+    time for ever (a trickling server)."""
+    body, chunk, pause_s = b"", 1, 1.0
+
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(self.body)))
+        self.end_headers()
+        try:
+            for start in range(0, len(self.body), self.chunk):
+                self.wfile.write(self.body[start:start + self.chunk])
+                self.wfile.flush()
+                time.sleep(self.pause_s)
+        except OSError:
+            pass  # the client gave up
+
+    def log_message(self, *args):
+        pass
+
+
+class LocalServer:
+    """Serves one folder (or one paced body) over plain HTTP on 127.0.0.1, on a port the system
+    picks."""
+
+    def __init__(self, folder, paced=None):
+        if paced is None:
+            handler = lambda *a: http.server.SimpleHTTPRequestHandler(*a, directory=str(folder))
+        else:
+            body, chunk, pause_s = paced
+            handler = type("Paced", (PacedHandler,), {"body": body, "chunk": chunk,
+                                                      "pause_s": pause_s})
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.daemon_threads = True
         self.requests = []
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -369,24 +604,38 @@ class Bootstrapper(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.files, ignore_errors=True)
 
+    def temp_folders(self):
+        return [user_folder() / "AppData" / "Local" / "Temp", user_folder() / "Temp"]
+
+    def bootstrapper_runs(self):
+        """The sizes of the bootstrapper files that ran, from the test bootstrapper's log."""
+        runs = []
+        for temp in self.temp_folders():
+            log = temp / "larkomir-test-bootstrapper.log"
+            if log.exists():
+                runs += [int(line.split()[1]) for line in log.read_text().splitlines()]
+        return runs
+
     def bootstrapper_ran(self):
-        return (user_folder() / "AppData" / "Local" / "Temp" /
-                "larkomir-test-bootstrapper.log").exists() or \
-            (user_folder() / "Temp" / "larkomir-test-bootstrapper.log").exists()
+        return bool(self.bootstrapper_runs())
 
     def downloads_left(self):
-        return [p.name for p in (user_folder() / "AppData" / "Local" / "Temp").glob("wv2*")] + \
-            [p.name for p in (user_folder() / "Temp").glob("wv2*")]
+        return [p.name for temp in self.temp_folders()
+                for p in temp.glob("Larkomir-bootstrapper-*")]
 
-    def install_from(self, served_file, expected, trusted_root=None):
+    def install_from(self, served_file, expected, trusted_root=None, paced=None, during=None):
         """The loopback test setup in a fresh prefix, fetching `served_file` (or nothing, when
-        no server runs); the install folder afterwards."""
+        no server runs; or a paced body); `during(wine)` is started before the setup and its
+        returned function called after it."""
         fresh_prefix()
         server = None
         with harness.Session() as wine:
             if trusted_root is not None:
                 self.assertEqual(run(wine, TRUST_ROOT, harness.windows_path(trusted_root)), 0)
-            if served_file is not None:
+            if paced is not None:
+                server = LocalServer(None, paced)
+                address = server.address("MicrosoftEdgeWebview2Setup.exe")
+            elif served_file is not None:
                 server = LocalServer(served_file.parent)
                 address = server.address(served_file.name)
             else:
@@ -395,14 +644,19 @@ class Bootstrapper(unittest.TestCase):
                 address = probe.address("MicrosoftEdgeWebview2Setup.exe")
                 probe.stop()
             wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = address
+            after = during(wine) if during is not None else None
+            allowed = expected if isinstance(expected, set) else {expected}
             try:
-                install(self, wine, LOOPBACK_SETUP, expected=expected)
+                code = run(wine, LOOPBACK_SETUP, "/S", deadline_s=harness.DEADLINE_S * 2)
+                self.assertIn(code, allowed, setup_log())
             finally:
+                if after is not None:
+                    after()
                 if server is not None:
                     server.stop()
             self.assertTrue((default_install_folder() / "Larkomir.exe").exists())
             self.assertEqual(self.downloads_left(), [])
-            if expected == EXIT_INSTALLED:
+            if code == EXIT_INSTALLED:
                 self.assertEqual(registry_values(wine, RUNTIME_PV_KEY), {"pv": "120.0.2210.91"})
                 program = start_installed_program(self, wine)
                 wine.helper("close", TITLE)
@@ -425,6 +679,49 @@ class Bootstrapper(unittest.TestCase):
     def test_no_server_installs_the_program_and_reports_the_missing_runtime(self):
         self.install_from(None, EXIT_RUNTIME_DOWNLOAD_FAILED)
         self.assertFalse(self.bootstrapper_ran())
+
+    def test_a_bootstrapper_swapped_by_another_process_never_runs(self):
+        signed, root = make_signed_bootstrapper(self.files)
+        payload = self.files / "payload.exe"
+        payload.write_bytes(TEST_BOOTSTRAPPER.read_bytes() + b"\0" * 4096)  # unsigned, its own size
+        swapper = {}
+
+        def swap_while_installing(wine):
+            temp = next(t for t in self.temp_folders() if t.is_dir())
+            stop = wine.scratch / "stop-swap"
+            output = wine.scratch / "swap.txt"
+            with open(output, "wb") as stdout:
+                program = harness.Program(wine, harness.HELPER, (
+                    "swap", windows_path_in_prefix(temp), "Larkomir-bootstrapper-",
+                    "MicrosoftEdgeWebview2Setup.exe", harness.windows_path(payload),
+                    harness.windows_path(stop)), stdout=stdout)
+            wine.programs.append(program)
+            harness.wait_until(lambda: output.read_bytes().strip(), "the swapper to start")
+
+            def stop_swapping():
+                stop.touch()
+                program.wait()
+                swapper.update(json.loads(output.read_text().splitlines()[-1]))
+            return stop_swapping
+
+        # Served over about 3 s, so that the swapper finds the file while it is written.
+        data = signed.read_bytes()
+        paced = (data, max(1, len(data) // 30), 0.1)
+        # Held from the first byte, the file cannot be replaced; one replaced in the moment between
+        # writing and reading it back is refused by the check on the handle that would run it.
+        self.install_from(None, {EXIT_INSTALLED, EXIT_RUNTIME_SIGNATURE_REFUSED},
+                          trusted_root=root, paced=paced, during=swap_while_installing)
+        self.assertGreater(swapper["found"], 0, swapper)
+        self.assertNotIn(payload.stat().st_size, self.bootstrapper_runs(), swapper)
+        self.assertIn(self.bootstrapper_runs(), ([], [signed.stat().st_size]), swapper)
+
+    def test_a_trickling_server_ends_the_download_at_its_deadline(self):
+        # A byte a second of a 2 MB file; the test setup's download deadline is 10 s.
+        started = time.monotonic()
+        self.install_from(None, EXIT_RUNTIME_DOWNLOAD_TOO_SLOW, paced=(b"x" * 2_000_000, 1, 1.0))
+        self.assertLess(time.monotonic() - started, 80)
+        self.assertFalse(self.bootstrapper_ran())
+        self.assertIn("did not finish within 10 s", setup_log())
 
     def test_signed_file_altered_after_signing_is_refused_and_never_run(self):
         # Wine's WinVerifyTrust checks the digest, but accepts a chain whose root is not trusted
@@ -454,6 +751,101 @@ class Bootstrapper(unittest.TestCase):
             self.assertEqual(source(SHIPPED_HELPER), [
                 "https://go.microsoft.com/fwlink/p/?LinkId=2124703", "Microsoft Corporation"])
             self.assertEqual(source(LOOPBACK_HELPER), ["http://127.0.0.1:9/x.exe", TEST_SIGNER])
+
+
+def make_signing_certificates(folder):
+    """A throw-away root, a code-signing certificate under it in a PKCS#12 file with a password
+    file, and a timestamp authority's certificate for osslsigncode's built-in TSA."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True)
+
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "root.key", "-out",
+            "root.pem", "-days", "2", "-subj", "/CN=Larkomir Signing Test Root", "-addext",
+            "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    for name, usage in (("signer", "codeSigning"), ("tsa", "critical,timeStamping")):
+        openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", f"{name}.key", "-out",
+                f"{name}.csr", "-subj", f"/CN=Larkomir Test {name}")
+        (folder / f"{name}.ext").write_text(
+            "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+            f"extendedKeyUsage={usage}\n")
+        openssl("x509", "-req", "-in", f"{name}.csr", "-CA", "root.pem", "-CAkey", "root.key",
+                "-CAcreateserial", "-out", f"{name}.pem", "-days", "2", "-extfile", f"{name}.ext")
+    (folder / "password").write_text("throw-away")
+    openssl("pkcs12", "-export", "-in", "signer.pem", "-inkey", "signer.key", "-certfile",
+            "root.pem", "-out", "signer.p12", "-passout", "file:password")
+    (folder / "tsa-chain.pem").write_text((folder / "tsa.pem").read_text() +
+                                          (folder / "root.pem").read_text())
+    openssl("x509", "-in", "root.pem", "-outform", "DER", "-out", "root.der")
+    return {
+        "LARKOMIR_SIGN_PKCS12": str(folder / "signer.p12"),
+        "LARKOMIR_SIGN_PASSWORD_FILE": str(folder / "password"),
+        "LARKOMIR_SIGN_TEST_TSA_CERT": str(folder / "tsa-chain.pem"),
+        "LARKOMIR_SIGN_TEST_TSA_KEY": str(folder / "tsa.key"),
+    }
+
+
+def pe_checksum_valid(path):
+    pe = pefile.PE(str(path), fast_load=True)
+    valid = pe.OPTIONAL_HEADER.CheckSum == pe.generate_checksum()
+    pe.close()
+    return valid
+
+
+class Signing(unittest.TestCase):
+    """The build's signing steps, given a throw-away certificate: the program and the helper
+    signed by sign.sh, the uninstaller and the setup by makensis's !uninstfinalize and !finalize
+    with the same script."""
+
+    def setUp(self):
+        self.files = Path(tempfile.mkdtemp(prefix="larkomir-signing-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.files, ignore_errors=True)
+
+    def verify(self, path):
+        result = subprocess.run(["osslsigncode", "verify", "-CAfile", str(self.files / "root.pem"),
+                                 "-TSA-CAfile", str(self.files / "root.pem"), "-in", str(path)],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, f"{path.name}: {result.stdout}{result.stderr}")
+        self.assertIn("Signature verification: ok", result.stdout, path.name)
+        self.assertIn("Timestamp Server Signature verification: ok", result.stdout, path.name)
+        self.assertTrue(pe_checksum_valid(path), f"{path.name}: PE checksum")
+
+    def test_everything_shipped_is_signed_and_the_installed_program_verifies(self):
+        env = dict(os.environ, **make_signing_certificates(self.files))
+        for name in ("LARKOMIR_SIGN_TIMESTAMP_URL", "LARKOMIR_SIGN_PKCS11_MODULE"):
+            env.pop(name, None)
+        program = self.files / "Larkomir.exe"
+        helper = self.files / "larkomir-setup-helper.exe"
+        shutil.copyfile(PROGRAM, program)
+        shutil.copyfile(SHIPPED_HELPER, helper)
+        for path in (program, helper):
+            subprocess.run(["sh", SIGN_SCRIPT, str(path)], env=env, check=True)
+        setup = self.files / "Larkomir-Setup-signed.exe"
+        settings = Path(SETUP_SCRIPT).parent
+        subprocess.run([MAKENSIS, "-V2", "-INPUTCHARSET", "UTF8", f"-DOUT_FILE={setup}",
+                        f"-DPROGRAM_FILE={program}", f"-DHELPER_FILE={helper}",
+                        f"-DICON_FILE={SETUP_ICON}", f"-DSIGN_SCRIPT={SIGN_SCRIPT}",
+                        SETUP_SCRIPT], env=env, check=True, cwd=settings, capture_output=True)
+        for path in (program, helper, setup):
+            self.verify(path)
+
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            self.assertEqual(run(wine, TRUST_ROOT, harness.windows_path(self.files / "root.der")),
+                             0)
+            install(self, wine, setup)
+            folder = default_install_folder()
+            for name in ("Larkomir.exe", "uninstall.exe"):
+                self.verify(folder / name)
+                code, report = wine.run_console(VERIFY_SIGNATURE,
+                                                windows_path_in_prefix(folder / name))
+                self.assertEqual((code, report), (0, {"status": 0,
+                                                      "signer": "Larkomir Test signer"}), name)
+            # The build's unsigned program is refused by the same check.
+            _, unsigned = wine.run_console(VERIFY_SIGNATURE, harness.windows_path(PROGRAM))
+            self.assertNotEqual(unsigned["status"], 0)
 
 
 if __name__ == "__main__":

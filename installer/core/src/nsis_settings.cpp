@@ -1,9 +1,10 @@
 #include "installer/nsis_settings.h"
 
-#include <array>
 #include <utility>
 
+#include "installer/installed_files.h"
 #include "installer/setup_outcome.h"
+#include "installer/text.h"
 
 namespace larkomir::installer {
 
@@ -35,26 +36,27 @@ std::string nsis_quoted(std::string_view text) {
 }
 
 std::string nsis_settings(EngineStep step) {
-  static constexpr std::array outcomes{
-      std::pair{SetupOutcome::installed, "INSTALLED"},
-      std::pair{SetupOutcome::runtime_download_failed, "RUNTIME_DOWNLOAD_FAILED"},
-      std::pair{SetupOutcome::runtime_signature_refused, "RUNTIME_SIGNATURE_REFUSED"},
-      std::pair{SetupOutcome::runtime_bootstrapper_failed, "RUNTIME_BOOTSTRAPPER_FAILED"},
-      std::pair{SetupOutcome::runtime_still_missing, "RUNTIME_STILL_MISSING"},
-      std::pair{SetupOutcome::program_still_running, "PROGRAM_STILL_RUNNING"},
-      std::pair{SetupOutcome::newer_version_installed, "NEWER_VERSION_INSTALLED"},
-  };
   std::string text = "; Generated from the built-in configuration and the setup's outcomes.\n";
   text += "!define ENGINE_STEP \"";
   text += step == EngineStep::skip ? "skip" : "download_bootstrapper_silently";
   text += "\"\n";
-  for (const auto& [outcome, name] : outcomes) {
-    text += "!define EXIT_" + std::string(name) + " " + std::to_string(exit_code(outcome)) + "\n";
+  const std::pair<std::string_view, std::wstring_view> file_names[] = {
+      {"EXE_NAME", program_file_name},
+      {"UNINSTALLER", uninstaller_file_name},
+      {"INSTALL_RECORD", install_record_file_name},
+  };
+  for (const auto& [name, file] : file_names) {
+    text += "!define " + std::string(name) + " \"" + nsis_quoted(utf8_from_wide(file)) + "\"\n";
   }
-  for (const auto& [outcome, name] : outcomes) {
+  for (const auto outcome : all_outcomes) {
+    text += "!define EXIT_" + std::string(outcome_name(outcome)) + " " +
+            std::to_string(exit_code(outcome)) + "\n";
+  }
+  for (const auto outcome : all_outcomes) {
     const auto message = outcome_message(outcome);
     if (message.empty()) continue;
-    text += "!define OUTCOME_MESSAGE_" + std::string(name) + " \"" + nsis_quoted(message) + "\"\n";
+    text += "!define OUTCOME_MESSAGE_" + std::string(outcome_name(outcome)) + " \"" +
+            nsis_quoted(message) + "\"\n";
   }
   return text;
 }

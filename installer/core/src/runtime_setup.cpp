@@ -34,20 +34,23 @@ SetupOutcome ensure_runtime(RuntimePlatform& platform, const BootstrapperSource&
     return SetupOutcome::installed;
   }
   platform.report("WebView2 Runtime missing, downloading " + source.address);
-  auto file = platform.download(source.address);
+  auto file = platform.download(source.address, source.download_limit);
   if (!file) {
-    platform.report("download failed: " + file.error());
-    return SetupOutcome::runtime_download_failed;
+    platform.report("download failed: " + file.error().reason);
+    return file.error().deadline_passed ? SetupOutcome::runtime_download_too_slow
+                                        : SetupOutcome::runtime_download_failed;
   }
   const auto signature = platform.check_signature(*file);
-  if (!signature_accepted(signature, source.signer)) {
-    platform.report("signature refused: status " +
+  if (!signature_accepted(signature, source.signer, source.microsoft_root_required)) {
+    platform.report("signature refused: WinVerifyTrust " +
                     hex(static_cast<std::uint32_t>(signature.trust_status)) + ", signer '" +
-                    signature.signer.value_or("") + "'");
+                    signature.signer.value_or("") + "', Microsoft root policy " +
+                    hex(signature.root_policy_status));
     platform.remove(*file);
     return SetupOutcome::runtime_signature_refused;
   }
-  const auto ran = platform.run(*file, bootstrapper_arguments, bootstrapper_time_limit);
+  platform.report("signature accepted: " + signature.signer.value_or(""));
+  const auto ran = platform.run(*file, bootstrapper_arguments, source.run_limit);
   platform.remove(*file);
   // The registration decides: a bootstrapper may report a failure after a runtime has landed.
   if (platform.runtime_registered()) {

@@ -2,7 +2,8 @@
 // /install it does what a per-user runtime install leaves behind: the runtime (here our double)
 // in %LOCALAPPDATA%\Microsoft\EdgeWebView\Application\<version>, and the EdgeUpdate values `pv`
 // (Clients) and `EBWebView` (ClientState) under HKCU in the 32-bit view. It appends a line to
-// %TEMP%\larkomir-test-bootstrapper.log, so a test can tell whether it ran.
+// %TEMP%\larkomir-test-bootstrapper.log with the size of its own file, so a test can tell whether
+// it ran, and which copy did.
 #include <windows.h>
 
 #include <array>
@@ -45,7 +46,11 @@ int wmain(int argc, wchar_t** argv) {
   {
     std::FILE* log = _wfopen((known_temp() / L"larkomir-test-bootstrapper.log").c_str(), L"a");
     if (log != nullptr) {
-      std::fputs("ran\n", log);
+      std::array<wchar_t, MAX_PATH + 1> self{};
+      GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      GetFileAttributesExW(self.data(), GetFileExInfoStandard, &data);
+      std::fprintf(log, "ran %lu\n", data.nFileSizeLow);
       std::fclose(log);
     }
   }

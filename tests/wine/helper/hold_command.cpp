@@ -46,6 +46,11 @@ int hold(std::span<const std::wstring_view> args) {
     object = CreateMutexW(nullptr, FALSE, name.c_str());
   } else if (kind == L"event") {
     object = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  } else if (kind == L"file") {
+    // As a scanner or an indexer holds a file: readable by others, not writable, not deletable.
+    object = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (object == INVALID_HANDLE_VALUE) object = nullptr;
   } else if (kind == L"window") {
     window = create_window(name);
   } else {

@@ -10,6 +10,7 @@
 
 #include "hold_command.h"
 #include "message_box_command.h"
+#include "swap_command.h"
 #include "task_dialog_command.h"
 #include "window_commands.h"
 
@@ -38,6 +39,7 @@ constexpr Entry commands[] = {
     {L"task-dialog", larkomir::test_helper::read_and_confirm_task_dialog},
     {L"task-dialog-gone", larkomir::test_helper::wait_task_dialog_gone},
     {L"hold", larkomir::test_helper::hold},
+    {L"swap", larkomir::test_helper::swap},
 };
 
 }  // namespace

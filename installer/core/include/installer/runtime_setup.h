@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +21,24 @@ inline constexpr std::string_view microsoft_bootstrapper_address =
 // The arguments for a silent per-user or per-machine install, as Microsoft documents them.
 inline constexpr std::wstring_view bootstrapper_arguments = L"/silent /install";
 
-// How long the bootstrapper may run before the setup stops waiting.
-inline constexpr std::chrono::minutes bootstrapper_time_limit{10};
+// How long the whole download may take (a server that trickles a byte at a time must not keep
+// the setup for ever), and how long the bootstrapper may run before the setup stops waiting.
+inline constexpr std::chrono::milliseconds download_time_limit = std::chrono::minutes(5);
+inline constexpr std::chrono::milliseconds bootstrapper_time_limit = std::chrono::minutes(10);
 
-// Where the bootstrapper comes from and who must have signed it.
+// Where the bootstrapper comes from, who must have signed it under which root, and the deadlines
+// (a setup built for tests shortens them and trusts its test root).
 struct BootstrapperSource {
   std::string address;
   std::string signer;
+  bool microsoft_root_required = true;
+  std::chrono::milliseconds download_limit = download_time_limit;
+  std::chrono::milliseconds run_limit = bootstrapper_time_limit;
+};
+
+struct DownloadError {
+  std::string reason;
+  bool deadline_passed = false;
 };
 
 // Whether an address may be used: https only, except that a setup built for tests allows plain
@@ -40,16 +50,18 @@ class RuntimePlatform {
   virtual ~RuntimePlatform() = default;
   // A `pv` above 0.0.0.0 under the per-machine or the per-user EdgeUpdate client key.
   [[nodiscard]] virtual bool runtime_registered() = 0;
-  // Fetches `address` into a new file; the error says why not.
-  [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> download(
-      std::string_view address) = 0;
-  [[nodiscard]] virtual SignatureCheck check_signature(const std::filesystem::path& file) = 0;
+  // Fetches `address` into a new file within `limit`; the error says why not. From its first
+  // byte until remove(), the file cannot be changed, replaced or deleted by anyone else, so that
+  // what is checked is what runs.
+  [[nodiscard]] virtual std::expected<std::wstring, DownloadError> download(
+      std::string_view address, std::chrono::milliseconds limit) = 0;
+  [[nodiscard]] virtual SignatureCheck check_signature(const std::wstring& file) = 0;
   // Starts the file with `arguments` and waits at most `limit`: its exit code, or why it did not
   // start or end in time.
   [[nodiscard]] virtual std::expected<std::uint32_t, std::string> run(
-      const std::filesystem::path& file, std::wstring_view arguments,
-      std::chrono::milliseconds limit) = 0;
-  virtual void remove(const std::filesystem::path& file) = 0;
+      const std::wstring& file, std::wstring_view arguments, std::chrono::milliseconds limit) = 0;
+  // Removes the file and the folder it was downloaded into.
+  virtual void remove(const std::wstring& file) = 0;
   // One line for the setup's log.
   virtual void report(std::string_view line) = 0;
 };

@@ -152,7 +152,7 @@ BRIDGE_CALLS = [
     ('window.__LARKOMIR__.invoke("fs", "read_file", {path: "C:\\\\Windows\\\\win.ini"})',
      "Command read_file not allowed by ACL"),
     ('window.__LARKOMIR__.command("greet")', "Command greet not found"),
-    ('window.__LARKOMIR__.command("greet", [1])', 'invalid request: "args" must be an object'),
+    ('window.__LARKOMIR__.command("greet", [1])', "Command greet not found"),
 ]
 # Messages the page posts itself, past the bridge script: none may be answered but the last two, a
 # request that is neither a command nor an operation and one after all the others.

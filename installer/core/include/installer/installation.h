@@ -1,0 +1,87 @@
+// Putting the program's files in place and taking them away again, so that a failure at any step
+// leaves what was there before: the setup's files are staged first and then moved in one by one,
+// each file they replace kept aside until all are in, and put back when one fails. The folder is
+// one the setup owns: a chosen folder holding files of others gets a subfolder of ours.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "installer/installed_files.h"
+
+namespace larkomir::installer {
+
+enum class PathKind { missing, file, folder };
+
+// The file calls the steps need; the Windows layer answers them with Win32 file functions, the
+// tests with a folder tree in memory that can fail any call.
+class InstallFileSystem {
+ public:
+  virtual ~InstallFileSystem() = default;
+  [[nodiscard]] virtual PathKind kind(const std::wstring& path) = 0;
+  // Whether a folder has no entries at all.
+  [[nodiscard]] virtual bool folder_empty(const std::wstring& folder) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> create_folder(
+      const std::wstring& folder) = 0;
+  // Fails when `to` exists.
+  [[nodiscard]] virtual std::expected<void, std::string> move(const std::wstring& from,
+                                                              const std::wstring& to) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> remove_file(const std::wstring& file) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> remove_empty_folder(
+      const std::wstring& folder) = 0;
+  [[nodiscard]] virtual std::expected<std::string, std::string> read_file(
+      const std::wstring& file) = 0;
+  // Creates a new file (fails when one exists) holding `contents`.
+  [[nodiscard]] virtual std::expected<void, std::string> write_new_file(
+      const std::wstring& file, std::string_view contents) = 0;
+  [[nodiscard]] virtual std::uint64_t file_size(const std::wstring& file) = 0;
+  // One line for the setup's log.
+  virtual void report(std::string_view line) = 0;
+};
+
+[[nodiscard]] std::wstring path_in(std::wstring_view folder, std::wstring_view name);
+
+// The record in `folder`, if an installation of ours is there.
+[[nodiscard]] std::expected<InstallRecord, std::string> read_record(InstallFileSystem& files,
+                                                                    const std::wstring& folder);
+
+struct InstallFolder {
+  std::wstring path;
+  bool created_by_setup = false;
+};
+
+// Where to install for the chosen folder: the folder itself when it is missing, empty or holds an
+// installation of ours; else its subfolder "Larkomir" under the same rule; a subfolder that holds
+// others' files as well is refused. Nothing is created here.
+[[nodiscard]] std::expected<InstallFolder, std::string> choose_install_folder(
+    InstallFileSystem& files, const std::wstring& chosen);
+
+// Moves the staged files `names` from `staging` into the folder chosen for `chosen`, with the
+// record of them, replacing an installation of ours. On failure everything is as before (the
+// folder removed again if it was created here). The folder installed to, and the size of our files
+// in it.
+struct PlacedFiles {
+  std::wstring folder;
+  std::uint64_t bytes = 0;
+};
+[[nodiscard]] std::expected<PlacedFiles, std::string> place_files(
+    InstallFileSystem& files, const std::wstring& staging, const std::wstring& chosen,
+    std::span<const std::wstring> names);
+
+enum class RemovalPart {
+  program,  // every recorded file but the uninstaller: what must go for the program to be gone
+  rest,     // the uninstaller, the record, and the folder if the setup created it and it is empty
+  all,      // both, for an installation replaced by one in another folder
+};
+
+// Removes one part of the installation in `folder`, only the files its record lists. A running
+// uninstaller cannot be deleted: it is moved into `parking_folder` instead, from where the
+// system's clean-up of temporary files takes it. An error names what stays.
+[[nodiscard]] std::expected<void, std::string> remove_installation(
+    InstallFileSystem& files, const std::wstring& folder, RemovalPart part,
+    const std::wstring& parking_folder);
+
+}  // namespace larkomir::installer

@@ -1,0 +1,38 @@
+// What an installation of ours consists of: the fixed names of its files and the record, written
+// at install time into the installation's folder, of the files the setup put there and whether it
+// created the folder. The uninstaller removes only what the record lists, and the folder only
+// when the setup created it and it is empty then.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace larkomir::installer {
+
+inline constexpr std::wstring_view program_file_name = L"Larkomir.exe";
+inline constexpr std::wstring_view uninstaller_file_name = L"uninstall.exe";
+inline constexpr std::wstring_view install_record_file_name = L"larkomir-install.txt";
+// Where the setup installs when the chosen folder holds files of others.
+inline constexpr std::wstring_view own_subfolder_name = L"Larkomir";
+
+struct InstallRecord {
+  bool folder_created = false;
+  // Plain file names inside the installation's folder, the record's own name not among them.
+  std::vector<std::wstring> files;
+
+  bool operator==(const InstallRecord&) const = default;
+};
+
+// A plain name inside one folder: no separators, no drive or stream colon, not "." or "..".
+[[nodiscard]] bool plain_file_name(std::wstring_view name) noexcept;
+
+// The record as UTF-8 text, one fact a line.
+[[nodiscard]] std::string record_text(const InstallRecord& record);
+
+// The record read back; any line it does not know, or a name that is not plain (a record edited to
+// reach outside its folder), refuses the whole record.
+[[nodiscard]] std::expected<InstallRecord, std::string> parse_record(std::string_view text);
+
+}  // namespace larkomir::installer

@@ -1,0 +1,122 @@
+#include "windows_file_system.h"
+
+#include <windows.h>
+
+#include "installer/text.h"
+#include "last_error_text.h"
+#include "setup_log.h"
+#include "unique_file.h"
+
+namespace larkomir::installer::helper {
+namespace {
+
+std::string failed(std::string_view call, const std::wstring& path) {
+  return last_error_text(std::string(call) + " on " + utf8_from_wide(path));
+}
+
+}  // namespace
+
+PathKind WindowsFileSystem::kind(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::file;
+}
+
+bool WindowsFileSystem::folder_empty(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(path_in(folder, L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool empty = true;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") empty = false;
+  } while (empty && FindNextFileW(search, &found));
+  FindClose(search);
+  return empty;
+}
+
+std::expected<void, std::string> WindowsFileSystem::create_folder(const std::wstring& folder) {
+  // The parents too, as /D= may name a folder several levels deep.
+  for (std::size_t separator = folder.find(L'\\', 3); separator != std::wstring::npos;
+       separator = folder.find(L'\\', separator + 1)) {
+    const auto parent = folder.substr(0, separator);
+    if (kind(parent) == PathKind::missing && !CreateDirectoryW(parent.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return std::unexpected(failed("CreateDirectoryW", parent));
+    }
+  }
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+    return std::unexpected(failed("CreateDirectoryW", folder));
+  }
+  return {};
+}
+
+std::expected<void, std::string> WindowsFileSystem::move(const std::wstring& from,
+                                                         const std::wstring& to) {
+  // No MOVEFILE_REPLACE_EXISTING: the steps never overwrite. Across volumes the file is copied.
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+    return std::unexpected(failed("MoveFileExW", from));
+  }
+  return {};
+}
+
+std::expected<void, std::string> WindowsFileSystem::remove_file(const std::wstring& file) {
+  if (!DeleteFileW(file.c_str())) return std::unexpected(failed("DeleteFileW", file));
+  return {};
+}
+
+std::expected<void, std::string> WindowsFileSystem::remove_empty_folder(
+    const std::wstring& folder) {
+  if (!RemoveDirectoryW(folder.c_str())) {
+    return std::unexpected(failed("RemoveDirectoryW", folder));
+  }
+  return {};
+}
+
+std::expected<std::string, std::string> WindowsFileSystem::read_file(const std::wstring& file) {
+  const UniqueFile handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return std::unexpected(failed("CreateFileW", file));
+  LARGE_INTEGER size{};
+  // A record is a few lines; anything large is not one.
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart > 64 * 1024) {
+    return std::unexpected("not a record: " + utf8_from_wide(file));
+  }
+  std::string contents(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!ReadFile(handle.get(), contents.data(), static_cast<DWORD>(contents.size()), &read,
+                nullptr)) {
+    return std::unexpected(failed("ReadFile", file));
+  }
+  contents.resize(read);
+  return contents;
+}
+
+std::expected<void, std::string> WindowsFileSystem::write_new_file(const std::wstring& file,
+                                                                   std::string_view contents) {
+  UniqueFile handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return std::unexpected(failed("CreateFileW", file));
+  DWORD written = 0;
+  if (!WriteFile(handle.get(), contents.data(), static_cast<DWORD>(contents.size()), &written,
+                 nullptr) ||
+      written != contents.size() || !FlushFileBuffers(handle.get())) {
+    const auto error = failed("WriteFile", file);
+    handle.close();
+    DeleteFileW(file.c_str());
+    return std::unexpected(error);
+  }
+  return {};
+}
+
+std::uint64_t WindowsFileSystem::file_size(const std::wstring& file) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void WindowsFileSystem::report(std::string_view line) {
+  append_to_log(line);
+}
+
+}  // namespace larkomir::installer::helper

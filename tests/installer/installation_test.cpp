@@ -1,0 +1,353 @@
+// Placing and removing the program's files on a folder tree in memory that can refuse any call:
+// whatever fails, the setup leaves what was there, and the uninstaller removes only what the
+// record lists.
+#include "installer/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "installer/text.h"
+
+namespace larkomir::installer {
+namespace {
+
+// Folders are the keys without contents; paths use backslashes as on Windows.
+class MemoryFileSystem final : public InstallFileSystem {
+ public:
+  std::map<std::wstring, std::optional<std::string>> tree;  // nullopt: a folder
+  // The changing call (create, move, remove, write) that fails, counted from 1; 0: none.
+  int fail_at = 0;
+  int changes = 0;
+  // Files that cannot be removed or moved (held open by another program).
+  std::set<std::wstring> held;
+  // Files that cannot be removed but can be moved (a running program's file).
+  std::set<std::wstring> running;
+
+  void add_folder(const std::wstring& path) { tree[path] = std::nullopt; }
+  void add_file(const std::wstring& path, std::string contents) { tree[path] = contents; }
+
+  PathKind kind(const std::wstring& path) override {
+    const auto found = tree.find(path);
+    if (found == tree.end()) return PathKind::missing;
+    return found->second ? PathKind::file : PathKind::folder;
+  }
+  bool folder_empty(const std::wstring& folder) override {
+    const auto prefix = folder + L"\\";
+    const auto next = tree.upper_bound(folder);
+    return next == tree.end() || !next->first.starts_with(prefix);
+  }
+  std::expected<void, std::string> create_folder(const std::wstring& folder) override {
+    if (auto refused = change("create " + utf8_from_wide(folder))) return *refused;
+    add_folder(folder);
+    return {};
+  }
+  std::expected<void, std::string> move(const std::wstring& from, const std::wstring& to) override {
+    if (auto refused = change("move " + utf8_from_wide(from))) return *refused;
+    if (kind(from) != PathKind::file || kind(to) != PathKind::missing || held.contains(from)) {
+      return std::unexpected("cannot move " + utf8_from_wide(from));
+    }
+    tree[to] = tree[from];
+    tree.erase(from);
+    if (running.erase(from) > 0) running.insert(to);
+    return {};
+  }
+  std::expected<void, std::string> remove_file(const std::wstring& file) override {
+    if (auto refused = change("remove " + utf8_from_wide(file))) return *refused;
+    if (kind(file) != PathKind::file || held.contains(file) || running.contains(file)) {
+      return std::unexpected("cannot remove " + utf8_from_wide(file));
+    }
+    tree.erase(file);
+    return {};
+  }
+  std::expected<void, std::string> remove_empty_folder(const std::wstring& folder) override {
+    if (auto refused = change("remove folder " + utf8_from_wide(folder))) return *refused;
+    if (kind(folder) != PathKind::folder || !folder_empty(folder)) {
+      return std::unexpected("cannot remove folder " + utf8_from_wide(folder));
+    }
+    tree.erase(folder);
+    return {};
+  }
+  std::expected<std::string, std::string> read_file(const std::wstring& file) override {
+    if (kind(file) != PathKind::file) return std::unexpected("cannot read");
+    return *tree[file];
+  }
+  std::expected<void, std::string> write_new_file(const std::wstring& file,
+                                                  std::string_view contents) override {
+    if (auto refused = change("write " + utf8_from_wide(file))) return *refused;
+    if (kind(file) != PathKind::missing) return std::unexpected("exists");
+    add_file(file, std::string(contents));
+    return {};
+  }
+  std::uint64_t file_size(const std::wstring& file) override {
+    return kind(file) == PathKind::file ? tree[file]->size() : 0;
+  }
+  void report(std::string_view) override {}
+
+  // The tree outside the staging folder, which the setup's temporary files may change.
+  std::map<std::wstring, std::optional<std::string>> installed() const {
+    std::map<std::wstring, std::optional<std::string>> result;
+    for (const auto& [path, contents] : tree) {
+      if (!path.starts_with(L"T:")) result[path] = contents;
+    }
+    return result;
+  }
+
+ private:
+  std::optional<std::unexpected<std::string>> change(const std::string& what) {
+    if (++changes == fail_at) return std::unexpected("refused: " + what);
+    return std::nullopt;
+  }
+};
+
+const std::wstring staging = L"T:\\staging";
+const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe"};
+
+std::string record(bool created, std::vector<std::wstring> files = names) {
+  return record_text({.folder_created = created, .files = std::move(files)});
+}
+
+// A machine with the new files staged and, in C:\Apps\Larkomir, an older installation of ours.
+MemoryFileSystem machine_with_installation() {
+  MemoryFileSystem files;
+  files.add_folder(staging);
+  files.add_file(staging + L"\\Larkomir.exe", "new program");
+  files.add_file(staging + L"\\uninstall.exe", "new uninstaller");
+  files.add_folder(L"C:\\Apps");
+  files.add_folder(L"C:\\Apps\\Larkomir");
+  files.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe", "old program");
+  files.add_file(L"C:\\Apps\\Larkomir\\uninstall.exe", "old uninstaller");
+  files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true));
+  return files;
+}
+
+TEST(InstallRecord, RoundTripAndRefusalsOfNamesOutsideTheFolder) {
+  const InstallRecord written{.folder_created = true, .files = {L"Larkomir.exe", L"Ларкомир.txt"}};
+  EXPECT_EQ(parse_record(record_text(written)), written);
+  EXPECT_EQ(parse_record("larkomir-install-record 1\r\nfolder-created no\r\n"),
+            (InstallRecord{.folder_created = false, .files = {}}));
+  const char* refused[] = {
+      "",
+      "folder-created yes\n",
+      "larkomir-install-record 1\n",                      // no folder line
+      "larkomir-install-record 2\nfolder-created yes\n",  // unknown format
+      "larkomir-install-record 1\nfolder-created maybe\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile ..\\x.exe\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile C:\\Windows\\x.exe\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile a/b\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile ..\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile x.exe:stream\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile x.exe.\n",
+      "larkomir-install-record 1\nfolder-created yes\nfile \n",
+      "larkomir-install-record 1\nfolder-created yes\nfile \xC3\x28\n",  // not UTF-8
+      "larkomir-install-record 1\nfolder-created yes\nfile larkomir-install.txt\n",
+      "larkomir-install-record 1\nfolder-created yes\nremove everything\n",
+  };
+  for (const char* text : refused) EXPECT_FALSE(parse_record(text).has_value()) << text;
+}
+
+TEST(InstallFolder, OursOrASubfolderOfOurs) {
+  struct Case {
+    const char* name;
+    void (*prepare)(MemoryFileSystem&);
+    std::optional<InstallFolder> expected;  // nullopt: refused
+  };
+  const Case cases[] = {
+      {"missing: created", [](MemoryFileSystem&) {}, InstallFolder{L"C:\\D", true}},
+      {"empty: used, not ours to remove", [](MemoryFileSystem& f) { f.add_folder(L"C:\\D"); },
+       InstallFolder{L"C:\\D", false}},
+      {"ours: its record says who created it",
+       [](MemoryFileSystem& f) {
+         f.add_folder(L"C:\\D");
+         f.add_file(L"C:\\D\\larkomir-install.txt", record(false));
+       },
+       InstallFolder{L"C:\\D", false}},
+      {"others' files: our subfolder",
+       [](MemoryFileSystem& f) {
+         f.add_folder(L"C:\\D");
+         f.add_file(L"C:\\D\\uninstall.exe", "another program's");
+       },
+       InstallFolder{L"C:\\D\\Larkomir", true}},
+      {"a record that reaches outside is not ours",
+       [](MemoryFileSystem& f) {
+         f.add_folder(L"C:\\D");
+         f.add_file(L"C:\\D\\larkomir-install.txt",
+                    "larkomir-install-record 1\n"
+                    "folder-created yes\nfile ..\\x\n");
+       },
+       InstallFolder{L"C:\\D\\Larkomir", true}},
+      {"others' files with our subfolder in them",
+       [](MemoryFileSystem& f) {
+         f.add_folder(L"C:\\D");
+         f.add_file(L"C:\\D\\other.exe", "");
+         f.add_folder(L"C:\\D\\Larkomir");
+         f.add_file(L"C:\\D\\Larkomir\\larkomir-install.txt", record(true));
+       },
+       InstallFolder{L"C:\\D\\Larkomir", true}},
+      {"others' files in the subfolder too: refused",
+       [](MemoryFileSystem& f) {
+         f.add_folder(L"C:\\D");
+         f.add_file(L"C:\\D\\other.exe", "");
+         f.add_folder(L"C:\\D\\Larkomir");
+         f.add_file(L"C:\\D\\Larkomir\\other.exe", "");
+       },
+       std::nullopt},
+      {"a file in the way: refused", [](MemoryFileSystem& f) { f.add_file(L"C:\\D", ""); },
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    c.prepare(files);
+    const auto chosen = choose_install_folder(files, L"C:\\D");
+    ASSERT_EQ(chosen.has_value(), c.expected.has_value()) << c.name;
+    if (!chosen) continue;
+    EXPECT_EQ(chosen->path, c.expected->path) << c.name;
+    EXPECT_EQ(chosen->created_by_setup, c.expected->created_by_setup) << c.name;
+  }
+}
+
+TEST(PlaceFiles, UpgradeReplacesEveryFileAndLeavesNothingAside) {
+  auto files = machine_with_installation();
+  const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names);
+  ASSERT_TRUE(placed.has_value()) << placed.error();
+  EXPECT_EQ(placed->folder, L"C:\\Apps\\Larkomir");
+  const std::map<std::wstring, std::optional<std::string>> expected = {
+      {L"C:\\Apps", std::nullopt},
+      {L"C:\\Apps\\Larkomir", std::nullopt},
+      {L"C:\\Apps\\Larkomir\\Larkomir.exe", "new program"},
+      {L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true)},
+      {L"C:\\Apps\\Larkomir\\uninstall.exe", "new uninstaller"},
+  };
+  EXPECT_EQ(files.installed(), expected);
+  EXPECT_EQ(placed->bytes, std::string("new program").size() +
+                               std::string("new uninstaller").size() + record(true).size());
+}
+
+// Every changing call refused in turn, on a fresh install and on an upgrade: the setup fails and
+// the installed tree is exactly as before.
+TEST(PlaceFiles, AnyRefusedCallLeavesWhatWasThere) {
+  struct Case {
+    const char* name;
+    MemoryFileSystem (*machine)();
+    std::wstring chosen;
+  };
+  const Case cases[] = {
+      {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
+      {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
+  };
+  for (const auto& c : cases) {
+    auto probe = c.machine();
+    ASSERT_TRUE(place_files(probe, staging, c.chosen, names).has_value());
+    ASSERT_GT(probe.changes, 4) << c.name;
+    for (int call = 1; call <= probe.changes; ++call) {
+      auto files = c.machine();
+      const auto before = files.installed();
+      files.fail_at = call;
+      const auto placed = place_files(files, staging, c.chosen, names);
+      // Clean-up after everything is in place may fail without harm.
+      if (placed) continue;
+      EXPECT_EQ(files.installed(), before) << c.name << ", call " << call;
+    }
+  }
+}
+
+TEST(PlaceFiles, AFolderInTheWayOrAHeldFileLeavesTheInstallationAsItWas) {
+  struct Case {
+    const char* name;
+    void (*prepare)(MemoryFileSystem&);
+  };
+  const Case cases[] = {
+      {"a folder named like the program",
+       [](MemoryFileSystem& f) {
+         f.tree.erase(L"C:\\Apps\\Larkomir\\Larkomir.exe");
+         f.add_folder(L"C:\\Apps\\Larkomir\\Larkomir.exe");
+       }},
+      {"the program's file held open",
+       [](MemoryFileSystem& f) { f.held.insert(L"C:\\Apps\\Larkomir\\Larkomir.exe"); }},
+      {"the uninstaller held open",
+       [](MemoryFileSystem& f) { f.held.insert(L"C:\\Apps\\Larkomir\\uninstall.exe"); }},
+  };
+  for (const auto& c : cases) {
+    auto files = machine_with_installation();
+    c.prepare(files);
+    const auto before = files.installed();
+    EXPECT_FALSE(place_files(files, staging, L"C:\\Apps\\Larkomir", names).has_value()) << c.name;
+    EXPECT_EQ(files.installed(), before) << c.name;
+  }
+}
+
+TEST(RemoveInstallation, OnlyRecordedFilesAndOnlyAFolderTheSetupCreated) {
+  struct Case {
+    const char* name;
+    bool folder_created;
+    bool stranger_file;
+    bool folder_kept;
+  };
+  const Case cases[] = {
+      {"created and empty afterwards", true, false, false},
+      {"not created by the setup", false, false, true},
+      {"someone else's file added later", true, true, true},
+  };
+  for (const auto& c : cases) {
+    auto files = machine_with_installation();
+    files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(c.folder_created));
+    if (c.stranger_file) files.add_file(L"C:\\Apps\\Larkomir\\notes.txt", "mine");
+    files.add_folder(L"T:\\parking");
+    ASSERT_TRUE(remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::all, L"T:\\parking")
+                    .has_value())
+        << c.name;
+    EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir"),
+              c.folder_kept ? PathKind::folder : PathKind::missing)
+        << c.name;
+    EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\Larkomir.exe"), PathKind::missing);
+    EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\uninstall.exe"), PathKind::missing);
+    EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\notes.txt"),
+              c.stranger_file ? PathKind::file : PathKind::missing);
+  }
+}
+
+TEST(RemoveInstallation, AHeldProgramKeepsUninstallerAndRecordForAnotherTry) {
+  auto files = machine_with_installation();
+  files.held.insert(L"C:\\Apps\\Larkomir\\Larkomir.exe");
+  EXPECT_FALSE(remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::program, L"T:\\p")
+                   .has_value());
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\uninstall.exe"), PathKind::file);
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-install.txt"), PathKind::file);
+
+  // Released: the next run removes it all.
+  files.held.clear();
+  files.add_folder(L"T:\\p");
+  EXPECT_TRUE(
+      remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::all, L"T:\\p").has_value());
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir"), PathKind::missing);
+}
+
+TEST(RemoveInstallation, ARunningUninstallerIsMovedAsideAndTheFolderStillGoes) {
+  auto files = machine_with_installation();
+  files.running.insert(L"C:\\Apps\\Larkomir\\uninstall.exe");
+  files.add_folder(L"T:\\parking");
+  ASSERT_TRUE(
+      remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::program, L"T:\\parking")
+          .has_value());
+  ASSERT_TRUE(remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::rest, L"T:\\parking")
+                  .has_value());
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir"), PathKind::missing);
+  EXPECT_EQ(files.kind(L"T:\\parking\\uninstall.exe"), PathKind::file);
+}
+
+TEST(RemoveInstallation, AFolderWithoutOurRecordIsLeftAlone) {
+  MemoryFileSystem files;
+  files.add_folder(L"C:\\Other");
+  files.add_file(L"C:\\Other\\uninstall.exe", "another program's");
+  files.add_file(L"C:\\Other\\Larkomir.exe", "");
+  const auto before = files.tree;
+  EXPECT_FALSE(remove_installation(files, L"C:\\Other", RemovalPart::all, L"T:\\p").has_value());
+  EXPECT_EQ(files.tree, before);
+}
+
+}  // namespace
+}  // namespace larkomir::installer
