@@ -88,8 +88,12 @@ void Runtime::run_startup(const StartupHook& hook) {
   if (!result && exit_requested_) return;
   if (!result) {
     // Nobody is left to hand the error to: the entry point gave its control to the host. A host
-    // without its windows has no purpose, so the process ends at once, with a failure code.
+    // without its windows has no purpose, so the process ends, with a failure code; a window the
+    // user saw does not vanish without a word.
     log::error("host", {"the start-up hook failed: ", result.error().describe()});
+    if (web_view_creation_failure_ && engine_failure_report_) {
+      engine_failure_report_(*web_view_creation_failure_);
+    }
     platform_.windows.exit_process(startup_hook_failure_exit_code);
   }
 }
@@ -139,6 +143,7 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
                                                         "being created"));
   }
   if (!web_view) {
+    if (runtime_found_) web_view_creation_failure_ = web_view.error();
     // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
     take(registered.id)->release();
     return std::unexpected(web_view.error());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/app.h"
@@ -74,6 +75,9 @@ class Runtime final : public WindowEventSink {
   WindowId next_id_ = 1;
   bool exit_requested_ = false;
   std::optional<WindowId> question_window_;  // the window whose question is open
+  // A web view of the start could not be created after its window was shown: the user is told
+  // before the failed start's exit. The missing runtime has its own notice and is not kept here.
+  std::optional<Error> web_view_creation_failure_;
 };
 
 }  // namespace larkomir::host

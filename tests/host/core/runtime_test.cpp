@@ -24,6 +24,7 @@ class HostStart : public testing::Test {
   int hook_calls = 0;
   bool loop_was_running = false;
   std::optional<larkomir::host::Error> build_error;
+  std::vector<std::string> start_reports;  // what the failure report was shown with
 
   // A hook that builds one window "main" with `configure` applied to its builder.
   larkomir::host::StartupHook building_main(
@@ -45,8 +46,13 @@ class HostStart : public testing::Test {
   // Starts the host; returns the exit code it ended the process with.
   std::optional<int> start(larkomir::host::StartupHook hook) {
     try {
-      build_error = larkomir::host::start(larkomir::host::Builder{}.setup(std::move(hook)),
-                                          std::move(config), platform.platform());
+      build_error = larkomir::host::start(
+          larkomir::host::Builder{}
+              .setup(std::move(hook))
+              .engine_failure_report([this](const larkomir::host::Error& error) {
+                start_reports.push_back(error.describe());
+              }),
+          std::move(config), platform.platform());
     } catch (const larkomir::fakes::ProcessExit& exit) {
       return exit.code;
     }
@@ -129,6 +135,7 @@ TEST_F(HostStart, HookFailureEndsTheProcessAtOnceWithCode1) {
   EXPECT_EQ(larkomir::host::startup_hook_failure_exit_code, 1);
   EXPECT_EQ(hook_calls, 1);
   EXPECT_EQ(build_error, std::nullopt);
+  EXPECT_TRUE(start_reports.empty());  // no window was shown
 }
 
 TEST_F(HostStart, ClosingTheLastWindowStopsTheLoopWith0AndEndsTheProcessWith0) {
@@ -174,6 +181,7 @@ TEST_F(HostStart, MissingRuntimeShowsTheNoticeAndFailsTheBuild) {
   EXPECT_EQ(platform.engine.notices, 1);
   EXPECT_TRUE(platform.engine.web_views.empty());
   EXPECT_EQ(exit_code, 1);
+  EXPECT_TRUE(start_reports.empty());  // the notice said it
 }
 
 TEST_F(HostStart, BuildErrorsReachTheHookUnchanged) {
@@ -346,13 +354,22 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseDuringCreation{"destroyed_after_completion", false, true}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-// A failed creation with the window still open remains a failed start.
-TEST_F(HostStart, WebViewFailureWithoutACloseIsStillAFailedStart) {
+// A failed creation with the window still open remains a failed start, and the user who saw the
+// window is shown the report with the engine's error, after the window went.
+TEST_F(HostStart, WebViewFailureWithoutACloseIsAReportedFailedStart) {
   platform.engine.web_view_failure =
       larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL");
   platform.engine.during_create = [] {};
   EXPECT_EQ(start(building_main()), 1);
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
+  EXPECT_EQ(start_reports, (std::vector<std::string>{"webview error: E_FAIL"}));
+}
+
+TEST_F(HostStart, DataFolderFailureAfterTheWindowWasShownIsReported) {
+  platform.windows.files.failure = std::make_error_code(std::errc::read_only_file_system);
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_EQ(start_reports,
+            (std::vector<std::string>{"io error: " + platform.windows.files.failure.message()}));
 }
 
 // The engine's processes failing while the program runs: the steps are taken on the loop, after

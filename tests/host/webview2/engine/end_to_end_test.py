@@ -140,6 +140,8 @@ class Case:
     prepare: object = None  # before the start: prepare(session, runtime folder as a Windows path)
     closed_by_act: bool = False  # act closes the window itself; the process must end with 0
     report: str = None  # ends_by_itself after showing the failure report with this text
+    # Any other failed start (exit_code not 0) shows a report whose description names this
+    report_names: str = ""
     exit_code: int = FAILED_START_EXIT_CODE  # how a case that ends_by_itself ends
     alive: dict = field(default_factory=dict)  # interface: the double's objects alive before close
 
@@ -744,7 +746,7 @@ CASES = {
         never=[r"CreateCoreWebView2ControllerOptions", r"Navigate"]),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
                              in_order=[r"^controller creation completes with 0x80004005"],
-                             never=[r"Navigate"]),
+                             never=[r"Navigate"], report_names="0x80004005"),
 }
 
 
@@ -854,10 +856,16 @@ def run(name, runtime_folder):
             case.prepare(session, runtime_folder)
         program = session.start(PROGRAM)
         if case.ends_by_itself:
-            if case.report is not None:
+            # A window the user saw never vanishes without a word.
+            if case.report is not None or case.exit_code != 0:
                 box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
-                if box["text"] != case.report:
-                    raise AssertionError(f"report {box['text']!r}, expected {case.report!r}")
+                text = box["text"]
+                if case.report is not None and text != case.report:
+                    raise AssertionError(f"report {text!r}, expected {case.report!r}")
+                if (not text.startswith(FAILURE_PREFIX) or len(text) == len(FAILURE_PREFIX)
+                        or case.report_names not in text[len(FAILURE_PREFIX):]):
+                    raise AssertionError(f"report {text!r}, expected the failure report naming "
+                                         f"{case.report_names!r}")
             code = program.wait()
             if code != case.exit_code:
                 raise AssertionError(f"the process ended by itself with {code}, expected "
