@@ -363,7 +363,7 @@ class WebDataFolder(WineTestCase):
         blocker.write_text("not a folder")
         cases = [
             # /proc takes no new entries, whoever asks: the web data folder cannot be created,
-            # so the web view is not built and the start fails.
+            # so the web view is not built and the start fails with its report.
             ("a folder no one may write to", r"Z:\proc", False),
             # Under a file: Windows cannot give the folder's path at all; the engine then keeps
             # its data in its own default place, and the program runs.
@@ -381,6 +381,10 @@ class WebDataFolder(WineTestCase):
                              r"\(null\)$"))
                     self.close_and_expect_zero(program)
                 else:
+                    # The window was shown: the failed start is reported before it ends.
+                    box = self.wine.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
+                    self.assertTrue(box["text"].startswith(FAILURE_PREFIX), box["text"])
+                    self.assertGreater(len(box["text"]), len(FAILURE_PREFIX), "a description")
                     self.assertEqual(program.wait(), FAILED_START_EXIT_CODE)
                     self.assertIsNone(logged(log, r"CreateWebViewEnvironment"),
                                       "the engine is not started")
