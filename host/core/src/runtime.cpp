@@ -20,7 +20,7 @@ struct Runtime::Window {
   WebViewSpec spec;  // as built: a recreated web view gets the same
   std::unique_ptr<EngineRecovery> recovery;
   HungPage hung_page;
-  // The retries of the web view's creation after a browser crash.
+  // The retries of the web view's creation, at the start or after a browser crash.
   std::optional<CreationRetry> creation_retry;
   std::string data_folder;  // as the failure report names it
   // Closed after its browser process failed; kept, with its BrowserProcessExited subscription,
@@ -142,14 +142,38 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
                                                         "\" was closed while its web view was "
                                                         "being created"));
   }
+  if (!web_view && runtime_found_) {
+    std::optional<Error> failure = web_view.error();
+    // The engine was asked (its events exist): the previous instance's engine may still hold the
+    // data folder, or the engine failed once. Created again later, the window showing its
+    // background meanwhile. A data folder that cannot be made is not tried again.
+    if (registered.recovery) {
+      registered.creation_retry.emplace();
+      failure = retry_creation_later(registered, web_view.error());
+      if (!failure) return WebViewWindow(window.label);
+    }
+    web_view_creation_failure_ = std::move(*failure);
+  }
   if (!web_view) {
-    if (runtime_found_) web_view_creation_failure_ = web_view.error();
     // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
     take(registered.id)->release();
     return std::unexpected(web_view.error());
   }
   registered.webview = std::move(*web_view);
   return WebViewWindow(window.label);
+}
+
+std::optional<Error> Runtime::retry_creation_later(Window& window, const Error& error) {
+  log::warn("host", {"creating the web view failed: ", error.describe()});
+  auto verdict = window.creation_retry->failed(error, window.data_folder);
+  if (verdict.step != CreationStep::retry) {
+    log::error("host", {verdict.failure->describe()});
+    return std::move(verdict.failure);
+  }
+  loop_->post_after(verdict.pause, [this, id = window.id] {
+    if (Window* again = find(id)) recreate_web_view(*again);
+  });
+  return std::nullopt;
 }
 
 std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& window,
@@ -383,17 +407,9 @@ void Runtime::recreate_web_view(Window& window) {
     return;
   }
   if (!web_view) {
-    log::warn("host", {"creating the web view again failed: ", web_view.error().describe()});
     // Not a browser failure: the recovery goes on (process events wait) until this verdict.
-    const auto verdict = window.creation_retry->failed(web_view.error(), window.data_folder);
-    if (verdict.step == CreationStep::retry) {
-      loop_->post_after(verdict.pause, [this, id] {
-        if (Window* again = find(id)) recreate_web_view(*again);
-      });
-      return;
-    }
-    log::error("host", {verdict.failure->describe()});
-    report_and_exit(id, *verdict.failure);
+    if (auto failure = retry_creation_later(window, web_view.error()))
+      report_and_exit(id, *failure);
     return;
   }
   window.webview = std::move(*web_view);

@@ -51,6 +51,9 @@ class Runtime final : public WindowEventSink {
   // Carries out a recovery step for the window's web view, on the loop.
   void recover(WindowId id, RecoveryStep step);
   void recreate_web_view(Window& window);
+  // Schedules the next creation of the window's web view after it failed with `error`; the
+  // failure to report when the retries are over.
+  [[nodiscard]] std::optional<Error> retry_creation_later(Window& window, const Error& error);
   void report_and_exit(WindowId id, const Error& failure);
   // Carries out a step of the window's hung page, on the loop.
   void on_hang(WindowId id, HungPage::Step step);

@@ -361,8 +361,37 @@ TEST_F(HostStart, WebViewFailureWithoutACloseIsAReportedFailedStart) {
       larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL");
   platform.engine.during_create = [] {};
   EXPECT_EQ(start(building_main()), 1);
+  EXPECT_EQ(platform.engine.creations, 2);  // tried once more
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
   EXPECT_EQ(start_reports, (std::vector<std::string>{"webview error: E_FAIL"}));
+}
+
+// The previous instance's engine still holds the data folder: waited for with the window shown,
+// and the page starts once it is free.
+TEST_F(HostStart, FirstCreationMeetingAHeldFolderStartsOnceItIsFree) {
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures = {held, held, held};
+  EXPECT_EQ(start(building_main()), larkomir::fakes::idle_loop_code);  // started, still running
+  EXPECT_TRUE(start_reports.empty());
+  EXPECT_EQ(platform.engine.creations, 4);
+  ASSERT_EQ(platform.engine.web_views.size(), 1U);
+  EXPECT_EQ(platform.engine.web_views[0].spec.url, "https://example.com/");
+  const auto& calls = platform.calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 250 ms"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 500 ms"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 1000 ms"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroy window 1"), 0);
+}
+
+// Any other failure is tried once more, from a new environment, and succeeds there.
+TEST_F(HostStart, FirstCreationFailingOnceStartsOnTheSecondTry) {
+  platform.engine.first_failures = {
+      larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL")};
+  EXPECT_EQ(start(building_main()), larkomir::fakes::idle_loop_code);
+  EXPECT_TRUE(start_reports.empty());
+  EXPECT_EQ(platform.engine.creations, 2);
+  EXPECT_EQ(platform.engine.web_views.size(), 1U);
 }
 
 TEST_F(HostStart, DataFolderFailureAfterTheWindowWasShownIsReported) {

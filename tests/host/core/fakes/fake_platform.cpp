@@ -172,6 +172,12 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create
     host::NativeWindow& window, const host::WebViewSpec& spec,
     const host::EngineStartValues& values, host::WebViewEventSink& events) {
   calls_.push_back("create web view " + spec.label);
+  if (!first_failures.empty()) {
+    ++creations;
+    auto failure = std::move(first_failures.front());
+    first_failures.pop_front();
+    return std::unexpected(std::move(failure));
+  }
   if (++creations > 1 && !later_failures.empty()) {
     auto failure = std::move(later_failures.front());
     later_failures.pop_front();

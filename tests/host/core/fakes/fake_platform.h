@@ -145,6 +145,8 @@ class FakeWebEngine final : public host::WebEngine {
   bool completes_after_window_destroyed = false;
   // Failures of the creations after the first, in order (a recreation after a crash).
   std::deque<host::Error> later_failures;
+  // Failures of the first creations, in order (a start meeting a held folder).
+  std::deque<host::Error> first_failures;
   int creations = 0;
   int notices = 0;
   // The probes the web views were asked to run, not yet answered: calling one is the page

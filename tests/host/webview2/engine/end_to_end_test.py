@@ -155,6 +155,7 @@ ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released
 
 DOWNLOAD_PATH = "C:\\users\\root\\Downloads\\отчёт.pdf"
 PLANTED_DLL = "larkomir-planted.dll"
+DATA_FOLDER = "\\AppData\\Local\\ru.larkomir.desktop"  # the web data folder, as reports name it
 
 
 def plant_dll_on_path(session, runtime_folder):
@@ -289,6 +290,16 @@ def folder_held_after_crash(held_ms):
                   r"^controller creation completes with 0x800700AA \(user data folder held\)$",
                   r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
         check=retried, alive=RECOVERED)
+
+
+def folder_held_past_limit(script):
+    held = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
+    return Case(
+        script=script, ends_by_itself=True,
+        report_names=DATA_FOLDER + " stayed in use by another instance of the web engine for 30 s",
+        # The first creation, then one for each pause: 0.25 s doubling, the last cut to 30 s.
+        counts={held: 8, r"^CreateWebViewEnvironmentWithOptionsInternal ": 9 if len(script) > 1 else 8},
+        never=[r"^controller creation completes$"] if len(script) == 1 else [])
 
 
 HANG_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
@@ -677,6 +688,17 @@ CASES = {
     # the folder is free the page comes back. 9 s is the held time the issue reproduced.
     "browser_crash_folder_held": folder_held_after_crash(3000),
     "browser_crash_folder_held_long": folder_held_after_crash(9000),
+    # Held past the 30 s that creation waits: the report says which folder stayed in use, and how
+    # long, not "three failures"; every wait ends in a creation from a new environment.
+    "start_folder_held_past_limit": folder_held_past_limit(["folder-held-at-start-ms 60000"]),
+    "browser_crash_folder_held_past_limit": folder_held_past_limit(
+        ["folder-held-ms 60000", first_navigate("BrowserCrash", "failed-only")]),
+    # A quick restart: the previous instance's engine still holds the data folder for 2 s; the
+    # start waits with the window shown, and the page comes once the folder is free.
+    "start_folder_held": Case(
+        script=["folder-held-at-start-ms 2000"],
+        in_order=[r"^controller creation completes with 0x800700AA \(user data folder held\)$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)]),
     # The main frame's renderer ended: Reload. A hang reported twice in a row (other kinds between
     # break the run) is put to the user, never reloaded by itself; closed with the question open.
     # Other kinds, known or not: nothing but a warning.
@@ -746,7 +768,9 @@ CASES = {
         never=[r"CreateCoreWebView2ControllerOptions", r"Navigate"]),
     "controller_fails": Case(script=["fail-controller 0x80004005"], ends_by_itself=True,
                              in_order=[r"^controller creation completes with 0x80004005"],
-                             never=[r"Navigate"], report_names="0x80004005"),
+                             never=[r"Navigate"], report_names="0x80004005",
+                             counts={r"^controller creation completes with 0x80004005": 2,
+                                     r"^CreateWebViewEnvironmentWithOptionsInternal ": 2}),
 }
 
 

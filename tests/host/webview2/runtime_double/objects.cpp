@@ -1377,6 +1377,14 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
                             ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     if (handler == nullptr) return E_POINTER;
     if (!IsWindow(parent)) return E_INVALIDARG;
+    // Only on the creation thread: the flag needs no lock.
+    static bool start_hold_applied = false;
+    if (!start_hold_applied) {
+      start_hold_applied = true;
+      if (script().folder_held_at_start_ms != 0) {
+        hold_user_data_folder(script().folder_held_at_start_ms);
+      }
+    }
     ComPtr<Environment> self{this};
     start_controller_creation(
         parent, handler,

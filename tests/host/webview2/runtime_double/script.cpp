@@ -30,6 +30,8 @@ Script read_script() {
       std::string code;
       words >> code;
       script.environment_refusal = static_cast<HRESULT>(std::stoul(code, nullptr, 0));
+    } else if (instruction == "folder-held-at-start-ms") {
+      words >> script.folder_held_at_start_ms;
     } else if (instruction == "folder-held-ms") {
       words >> script.folder_held_ms;
     } else if (instruction == "environment-without-object") {

@@ -9,6 +9,8 @@
 //   folder-held-ms <ms>            after a browser crash without BrowserProcessExited, the user
 //                                  data folder stays held this long: controller creation fails
 //                                  with ERROR_BUSY meanwhile
+//   folder-held-at-start-ms <ms>   the user data folder is held this long from the first controller
+//                                  creation on, as by the engine of an instance that just ended
 //   settings-version <1..9>        the settings object answers ICoreWebView2Settings up to N only
 //   web-view-version <1..18>       the web view answers ICoreWebView2 up to ICoreWebView2_N only
 //   controller-version <1..4>      the controller answers ICoreWebView2Controller up to N only
@@ -121,6 +123,7 @@ struct Script {
   HRESULT environment_refusal = S_OK;
   bool environment_without_object = false;
   unsigned long folder_held_ms = 0;
+  unsigned long folder_held_at_start_ms = 0;
   int settings_version = 9;
   int web_view_version = 18;
   int controller_version = 4;
