@@ -246,9 +246,16 @@ class Session:
         shutil.rmtree(self.scratch, ignore_errors=True)
         return False
 
-    def start(self, name, stderr=subprocess.DEVNULL):
-        """Starts bin/<name> under Wine; its standard error goes to `stderr` (a file)."""
-        program = Program(self, BIN_DIR / name, stderr=stderr)
+    def start(self, name, stderr=subprocess.DEVNULL, elevated=False):
+        """Starts bin/<name> under Wine; its standard error goes to `stderr` (a file).
+
+        Wine gives every process an administrator's full token. The program runs as a user
+        starts it, without elevation (through the helper's as-invoker), unless `elevated`."""
+        if elevated:
+            program = Program(self, BIN_DIR / name, stderr=stderr)
+        else:
+            program = Program(self, HELPER, ("as-invoker", windows_path(BIN_DIR / name)),
+                              stderr=stderr)
         self.programs.append(program)
         return program
 

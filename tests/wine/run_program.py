@@ -2,7 +2,11 @@
 fails with the program's own failure messages.
 
 Usage: run_program.py <program.exe> [arguments...]
+
+The program runs without elevation, as a user starts it; with LARKOMIR_RUN_ELEVATED=1 in the
+environment, with the administrator's token that Wine gives every process.
 """
+import os
 import sys
 
 import harness
@@ -10,7 +14,11 @@ import harness
 
 def main(program, *arguments):
     with harness.Session() as wine:
-        code, report = wine.run_console(program, *arguments)
+        if os.environ.get("LARKOMIR_RUN_ELEVATED") == "1":
+            code, report = wine.run_console(program, *arguments)
+        else:
+            code, report = wine.run_console(harness.HELPER, "as-invoker",
+                                            harness.windows_path(program), *arguments)
     if report is None:
         sys.exit(f"{program} printed no report (exit code {code})")
     for failure in report["failures"]:

@@ -632,6 +632,7 @@ void write(HKEY root, const std::wstring& key, const wchar_t* name, const std::w
 
 void clean() {
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Policies\\Microsoft\\Edge");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Edge");
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\EdgeUpdate");
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate");
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\EdgeUpdate");
@@ -711,6 +712,57 @@ void run() {
   expect(fixed && fixed->type == larkomir::webview2::loader::RuntimeType::fixed_version &&
              fixed->folder == double_folder,
          "the policy names the runtime folder");
+  clean();
+}
+
+const std::wstring folder_policy =
+    L"Software\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder";
+const std::wstring data_folder_policy =
+    L"Software\\Policies\\Microsoft\\Edge\\WebView2\\UserDataFolder";
+
+bool elevated_process() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  const bool read =
+      GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) != 0;
+  CloseHandle(token);
+  return read && elevation.TokenIsElevated != 0;
+}
+
+// Run with the administrator's token: what a process without elevation can set (the WEBVIEW2_*
+// variables, the user's policies) chooses neither the runtime nor the data folder; the machine's
+// policies still do.
+void elevated() {
+  expect(elevated_process(), "the case runs elevated");
+  DoubleSession session{L"elevated", ""};
+  clean();
+  SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", double_folder.c_str());
+  expect(folder_found() == "error " + hex(wv::no_runtime_found),
+         "the variable is ignored: " + folder_found());
+  write(HKEY_CURRENT_USER, folder_policy, L"webview2_loader_test.exe", double_folder);
+  expect(folder_found() == "error " + hex(wv::no_runtime_found),
+         "the user's policy is ignored: " + folder_found());
+
+  write(HKEY_LOCAL_MACHINE, folder_policy, L"webview2_loader_test.exe", double_folder);
+  expect(folder_found() == narrow(double_folder),
+         "the machine's policy applies: " + folder_found());
+
+  // The caller's data folder and arguments stand against the variables and the user's policy.
+  const std::wstring callers_data = work + L"\\caller data";
+  SetEnvironmentVariableW(L"WEBVIEW2_USER_DATA_FOLDER", (work + L"\\variable data").c_str());
+  SetEnvironmentVariableW(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
+                          L"--remote-debugging-port=9222");
+  write(HKEY_CURRENT_USER, data_folder_policy, L"webview2_loader_test.exe",
+        work + L"\\user policy data");
+  auto options = wv::make_environment_options(browser_arguments, L"ru-RU");
+  EnvironmentResult created;
+  start_environment(nullptr, callers_data.c_str(), options.Get(), created);
+  expect(pump_until([&] { return created.arrived; }) && created.environment, "environment");
+  auto expected = environment_lines(callers_data);
+  expected.push_back("environment creation completes");
+  expect_log(session, expected);
   clean();
 }
 
@@ -899,6 +951,7 @@ int wmain(int argc, wchar_t** argv) {
       {L"no_runtime", no_runtime},
       {L"overrides", overrides},
       {L"registry", registry_case::run},
+      {L"elevated", registry_case::elevated},
       {L"refusals", refusals},
       {L"wrong_thread", wrong_thread},
       {L"closed_state", closed_state},

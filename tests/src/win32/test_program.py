@@ -301,15 +301,23 @@ class StartupFailure(WineTestCase):
 
 
 class MissingRuntime(WineTestCase):
-    """No WebView2 Runtime at all: no runtime folder given, and the prefix has no runtime
-    registered. The window host's notice appears instead of the web view; after OK the start has
+    """No WebView2 Runtime at all: no runtime folder given (or one an elevated run ignores), and
+    the prefix has no runtime registered. The window host's notice appears instead of the web view; after OK the start has
     failed and the process ends with the host's failure code. The start-up failure report is not
     shown: it would hold the process until someone closed it, and end it with 0."""
 
     runtime = False
 
     def test_notice_read_back_then_the_failed_start_ends_the_process(self):
-        program = self.wine.start("Larkomir.exe")
+        self.expect_notice_then_failed_start(self.wine.start("Larkomir.exe"))
+
+    def test_an_administrators_run_ignores_the_users_runtime_variable(self):
+        """Any process of the user can set WEBVIEW2_BROWSER_EXECUTABLE_FOLDER; run elevated, the
+        program does not load a runtime from where it names."""
+        self.wine.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = RUNTIME_DOUBLE
+        self.expect_notice_then_failed_start(self.wine.start("Larkomir.exe", elevated=True))
+
+    def expect_notice_then_failed_start(self, program):
         notice = self.wine.helper("task-dialog", "Error", int(harness.DEADLINE_S * 1000))
         self.assertEqual(notice["title"], "Error")
         self.assertFalse(notice["owned"], "no owner window")

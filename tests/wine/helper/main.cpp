@@ -1,6 +1,7 @@
 // larkomir-test-helper.exe: what the Wine tests need to do from inside Windows: find windows by
 // title, read them and act on them the way the user or the system would, and hold named
-// objects. Every command prints one JSON object on one line. See tests/wine/README.md.
+// objects, and start a program as a user without elevation. Every command but as-invoker prints
+// one JSON object on one line. See tests/wine/README.md.
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "as_invoker_command.h"
 #include "hold_command.h"
 #include "message_box_command.h"
 #include "swap_command.h"
@@ -40,6 +42,7 @@ constexpr Entry commands[] = {
     {L"task-dialog-gone", larkomir::test_helper::wait_task_dialog_gone},
     {L"hold", larkomir::test_helper::hold},
     {L"swap", larkomir::test_helper::swap},
+    {L"as-invoker", larkomir::test_helper::as_invoker},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "webview2/loader/core/elevated_overrides.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::webview2::loader::win32 {
@@ -86,15 +87,35 @@ std::wstring executable_path() {
   }
 }
 
+// A token that cannot be read counts as elevated: the user's overrides are then ignored, which
+// costs a developer's setting at most, never the machine's safety.
+loader::ProcessElevation process_elevation() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    return loader::ProcessElevation::elevated;
+  }
+  const win32_support::UniqueHandle owned{token};
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  if (!GetTokenInformation(owned.get(), TokenElevation, &elevation, sizeof elevation, &size)) {
+    return loader::ProcessElevation::elevated;
+  }
+  return elevation.TokenIsElevated != 0 ? loader::ProcessElevation::elevated
+                                        : loader::ProcessElevation::standard;
+}
+
 }  // namespace
 
 loader::OverrideSources override_sources() {
-  return {
-      environment_variable,
-      [](const loader::PolicyLocation& location) {
-        return read_value(root_key(location.root), location.key, location.value_name.c_str(), 0);
+  return loader::honoured_sources(
+      {
+          environment_variable,
+          [](const loader::PolicyLocation& location) {
+            return read_value(root_key(location.root), location.key, location.value_name.c_str(),
+                              0);
+          },
       },
-  };
+      process_elevation());
 }
 
 loader::ChannelRegistration registration(loader::RegistryRoot root,

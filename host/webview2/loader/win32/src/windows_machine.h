@@ -10,6 +10,7 @@
 
 namespace larkomir::webview2::loader::win32 {
 
+// An elevated process reads only the machine's policies (loader/core/elevated_overrides.h).
 [[nodiscard]] loader::OverrideSources override_sources();
 [[nodiscard]] loader::ChannelRegistration registration(loader::RegistryRoot root,
                                                        loader::ReleaseChannel channel);
