@@ -80,9 +80,4 @@ void EngineRecovery::step_done() {
   browser_exit_seen_ = false;
 }
 
-RecoveryStep EngineRecovery::recreation_failed(Clock::time_point now) {
-  state_ = State::idle;
-  return browser_failed(now);
-}
-
 }  // namespace larkomir::host

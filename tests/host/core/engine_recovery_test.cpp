@@ -14,7 +14,7 @@ using larkomir::host::RecoveryStep;
 using Step = RecoveryStep;
 using Kind = ProcessFailure;
 
-enum class Event { failed, browser_exited, timer, stale_timer, done, recreation_failed };
+enum class Event { failed, browser_exited, timer, stale_timer, done };
 
 struct Turn {
   double at_seconds;
@@ -39,10 +39,6 @@ Turn stale_timer(double at) {
 Turn done(double at) {
   return {at, Event::done, Kind::browser_exited, Step::nothing};
 }
-Turn recreation_failed(double at, Step expected) {
-  return {at, Event::recreation_failed, Kind::browser_exited, expected};
-}
-
 struct Case {
   const char* name;
   std::vector<Turn> turns;
@@ -77,9 +73,6 @@ TEST_P(Recovery, EachEventGivesItsStep) {
         break;
       case Event::done:
         recovery.step_done();
-        break;
-      case Event::recreation_failed:
-        step = recovery.recreation_failed(now);
         break;
     }
     EXPECT_EQ(step, turn.expected) << "turn " << index;
@@ -125,11 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
               failed(61, Kind::browser_exited, Step::close), exited(61, Step::recreate), done(62),
               // the window slides: 40, 61, 99 span 59 s
               failed(99, Kind::browser_exited, Step::give_up)}},
-        // A recreation that fails counts as another failure of the browser.
-        Case{"failed_recreations",
-             {failed(0, Kind::browser_exited, Step::close), exited(0, Step::recreate),
-              recreation_failed(1, Step::close), timer(3, Step::recreate),
-              recreation_failed(4, Step::give_up)}},
         // The main frame's renderer: Reload.
         Case{"renderer_exit",
              {failed(0, Kind::render_exited, Step::reload), done(0.1),

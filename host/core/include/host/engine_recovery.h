@@ -63,8 +63,6 @@ class EngineRecovery {
   [[nodiscard]] RecoveryStep wait_ended(std::uint64_t wait);
   // The step was carried out: the page reloaded, or the web view created again.
   void step_done();
-  // Creating the web view again failed: counted as another browser failure.
-  [[nodiscard]] RecoveryStep recreation_failed(Clock::time_point now);
 
   [[nodiscard]] bool recovering() const noexcept { return state_ != State::idle; }
   // The number of the latest close step, for its timer.
