@@ -384,6 +384,19 @@ TEST_F(HostStart, FirstCreationMeetingAHeldFolderStartsOnceItIsFree) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroy window 1"), 0);
 }
 
+// The user gives up waiting: the close ends the program with 0, and the pending retry finds no
+// window to create a web view for.
+TEST_F(HostStart, ClosingWhileTheStartWaitsForAHeldFolderEndsWith0) {
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures = {held};
+  then([this](larkomir::fakes::FakePlatform&) { window_events().close_requested(window_id()); });
+  EXPECT_EQ(start(with_events(building_main())), 0);
+  EXPECT_TRUE(start_reports.empty());
+  EXPECT_EQ(platform.engine.creations, 1);
+  EXPECT_TRUE(platform.engine.web_views.empty());
+}
+
 // Any other failure is tried once more, from a new environment, and succeeds there.
 TEST_F(HostStart, FirstCreationFailingOnceStartsOnTheSecondTry) {
   platform.engine.first_failures = {
