@@ -16,6 +16,8 @@
 namespace larkomir::installer::helper {
 namespace {
 
+using win32_support::UniqueFile;
+
 // Longest wait for one step, in milliseconds, before the overall deadline cuts it shorter.
 constexpr DWORD longest_step_ms = 60'000;
 // Microsoft's bootstrapper is about 2 MB; anything far larger is not it.

@@ -33,7 +33,7 @@
 #include "installer/text.h"
 #include "installer/version_guard.h"
 #include "setup_log.h"
-#include "unique_file.h"
+#include "win32_support/owners.h"
 #include "windows_file_system.h"
 #include "windows_runtime_platform.h"
 
@@ -55,9 +55,9 @@ std::string utf8(std::wstring_view text) {
 // A result for the script: UTF-16LE without a byte order mark or line break, which NSIS's
 // FileReadUTF16LE reads back whole.
 bool write_result(std::wstring_view file, std::wstring_view value) {
-  const installer::helper::UniqueFile handle(CreateFileW(std::wstring(file).c_str(), GENERIC_WRITE,
-                                                         0, nullptr, CREATE_ALWAYS,
-                                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  const larkomir::win32_support::UniqueFile handle(
+      CreateFileW(std::wstring(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle) return false;
   DWORD written = 0;
   const auto bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));

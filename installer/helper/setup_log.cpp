@@ -22,10 +22,10 @@ void append_to_log(std::string_view line) {
   std::wstring path(folder.data(), length);
   path += log_file_name;
   // FILE_APPEND_DATA alone: every write lands at the end, whichever process writes.
-  const larkomir::win32_support::UniqueHandle file(
+  const larkomir::win32_support::UniqueFile file(
       CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file || file.get() == INVALID_HANDLE_VALUE) return;
+  if (!file) return;
   SYSTEMTIME now{};
   GetLocalTime(&now);
   std::array<char, 48> stamp{};

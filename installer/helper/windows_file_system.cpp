@@ -5,10 +5,12 @@
 #include "installer/text.h"
 #include "last_error_text.h"
 #include "setup_log.h"
-#include "unique_file.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::installer::helper {
 namespace {
+
+using win32_support::UniqueFile;
 
 std::string failed(std::string_view call, const std::wstring& path) {
   return last_error_text(std::string(call) + " on " + utf8_from_wide(path));

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "installer/runtime_setup.h"
-#include "unique_file.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::installer::helper {
 
@@ -24,7 +24,7 @@ class WindowsRuntimePlatform final : public RuntimePlatform {
  private:
   std::wstring folder_;
   // Open for reading and shared for reading only, from the download until remove().
-  UniqueFile held_;
+  win32_support::UniqueFile held_;
 };
 
 }  // namespace larkomir::installer::helper

@@ -142,19 +142,19 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
                                                         "\" was closed while its web view was "
                                                         "being created"));
   }
-  if (!web_view && runtime_found_) {
-    std::optional<Error> failure = web_view.error();
+  if (!web_view) {
     // The engine was asked (its events exist): the previous instance's engine may still hold the
     // data folder, or the engine failed once. Created again later, the window showing its
-    // background meanwhile. A data folder that cannot be made is not tried again.
+    // background meanwhile. A data folder that cannot be made is not tried again, nor a runtime
+    // that is missing.
     if (registered.recovery) {
       registered.creation_retry.emplace();
-      failure = retry_creation_later(registered, web_view.error());
+      auto failure = retry_creation_later(registered, web_view.error());
       if (!failure) return WebViewWindow(window.label);
+      web_view_creation_failure_ = std::move(failure);
+    } else if (runtime_found_) {
+      web_view_creation_failure_ = web_view.error();
     }
-    web_view_creation_failure_ = std::move(*failure);
-  }
-  if (!web_view) {
     // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
     take(registered.id)->release();
     return std::unexpected(web_view.error());

@@ -292,14 +292,18 @@ def folder_held_after_crash(held_ms):
         check=retried, alive=RECOVERED)
 
 
-def folder_held_past_limit(script):
+def folder_held_past_limit(after_crash):
+    """The folder held for 60 s, from the first creation on or after a browser crash."""
     held = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
+    script = (["folder-held-ms 60000", first_navigate("BrowserCrash", "failed-only")] if after_crash
+              else ["folder-held-at-start-ms 60000"])
     return Case(
         script=script, ends_by_itself=True,
         report_names=DATA_FOLDER + " stayed in use by another instance of the web engine for 30 s",
-        # The first creation, then one for each pause: 0.25 s doubling, the last cut to 30 s.
-        counts={held: 8, r"^CreateWebViewEnvironmentWithOptionsInternal ": 9 if len(script) > 1 else 8},
-        never=[r"^controller creation completes$"] if len(script) == 1 else [])
+        # The refused creations: the first, then one after each pause (0.25 s doubling, the last
+        # cut to 30 s). After a crash, the start's own creation comes before them.
+        counts={held: 8, r"^CreateWebViewEnvironmentWithOptionsInternal ": 9 if after_crash else 8},
+        never=[] if after_crash else [r"^controller creation completes$"])
 
 
 HANG_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
@@ -690,9 +694,8 @@ CASES = {
     "browser_crash_folder_held_long": folder_held_after_crash(9000),
     # Held past the 30 s that creation waits: the report says which folder stayed in use, and how
     # long, not "three failures"; every wait ends in a creation from a new environment.
-    "start_folder_held_past_limit": folder_held_past_limit(["folder-held-at-start-ms 60000"]),
-    "browser_crash_folder_held_past_limit": folder_held_past_limit(
-        ["folder-held-ms 60000", first_navigate("BrowserCrash", "failed-only")]),
+    "start_folder_held_past_limit": folder_held_past_limit(after_crash=False),
+    "browser_crash_folder_held_past_limit": folder_held_past_limit(after_crash=True),
     # A quick restart: the previous instance's engine still holds the data folder for 2 s; the
     # start waits with the window shown, and the page comes once the folder is free.
     "start_folder_held": Case(
