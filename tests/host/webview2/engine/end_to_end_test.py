@@ -327,8 +327,10 @@ def folder_freed_page_follows(held_ms):
         created = re.compile(r"^controller creation completes$")
         harness.wait_until(lambda: any(created.search(line) for line in read_log(log)),
                            "the controller created once the folder is free")
+        # A second's pause and a creation's time, with room for a loaded machine; the doubling
+        # pauses this replaces gave 7.75 s.
         late = time.monotonic() - since_refusal - held_ms / 1000
-        if late > 2.0:
+        if late > 3.0:
             raise AssertionError(f"the page came {late:.1f} s after the folder was freed")
         wait_for_line(log, call("ICoreWebView2::Navigate", START_URL))
         check_folder_wait_over(session)
