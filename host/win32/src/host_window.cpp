@@ -142,10 +142,11 @@ void HostWindow::set_status_font() {
   }
   font.lfHeight = -MulDiv(status_font_points, static_cast<int>(window_dpi(window_)), 72);
   font.lfWidth = 0;
-  status_font_.reset(CreateFontIndirectW(&font));
-  if (status_font_) {
-    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(status_font_.get()), TRUE);
-  }
+  // The control lets go of the old font before it is deleted.
+  UniqueFont created{CreateFontIndirectW(&font)};
+  if (!created) return;
+  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
+  status_font_ = std::move(created);
 }
 
 LRESULT CALLBACK HostWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
