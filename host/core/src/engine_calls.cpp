@@ -28,6 +28,8 @@ constexpr std::array<std::string_view, engine_call_count> call_names{
     "process_failed",
     "navigation_completed",
     "browser_process_exited",
+    "source_changed",
+    "history_changed",
 };
 
 }  // namespace
@@ -66,6 +68,9 @@ bool failure_ends_start(EngineCall call) noexcept {
     case EngineCall::process_failed:
     case EngineCall::navigation_completed:
     case EngineCall::browser_process_exited:
+    // Recovery then comes back to the last completed load, not to the route the page took since.
+    case EngineCall::source_changed:
+    case EngineCall::history_changed:
       return false;
   }
   return true;

@@ -39,10 +39,14 @@ enum class EngineCall : std::uint8_t {
   process_failed,
   navigation_completed,
   browser_process_exited,
+  // The document's own moves, which recovery's place follows: ICoreWebView2::add_SourceChanged,
+  // ICoreWebView2::add_HistoryChanged
+  source_changed,
+  history_changed,
 };
 
 inline constexpr std::size_t engine_call_count =
-    static_cast<std::size_t>(EngineCall::browser_process_exited) + 1;
+    static_cast<std::size_t>(EngineCall::history_changed) + 1;
 
 // The enumerator's name ("navigation_starting"), as the tests' table of calls names it.
 [[nodiscard]] std::string_view engine_call_name(EngineCall call) noexcept;

@@ -187,6 +187,44 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
   }
 }
 
+// The web view's address as it is now (get_Source); empty when it cannot be read, which the core
+// takes as no address.
+std::string current_source(ICoreWebView2& web_view) {
+  win32_support::CoTaskString source;
+  if (const HRESULT read = web_view.get_Source(source.put()); FAILED(read)) {
+    warn("ICoreWebView2::get_Source", read);
+    return {};
+  }
+  return source.utf8();
+}
+
+// SourceChanged: a new document, or the shown one moved within itself (a fragment, pushState).
+HRESULT on_source_changed(host::WebViewEventSink& events, ICoreWebView2* sender,
+                          ICoreWebView2SourceChangedEventArgs* args) {
+  if (args == nullptr || sender == nullptr) return E_INVALIDARG;
+  try {
+    BOOL new_document = TRUE;  // unreadable: taken as a new document, which moves nothing yet
+    if (const HRESULT read = args->get_IsNewDocument(&new_document); FAILED(read)) {
+      warn("ICoreWebView2SourceChangedEventArgs::get_IsNewDocument", read);
+      new_document = TRUE;
+    }
+    events.source_changed(new_document != FALSE ? std::string{} : current_source(*sender),
+                          new_document != FALSE);
+  } catch (...) {
+  }
+  return S_OK;
+}
+
+// HistoryChanged: the session history changed (pushState, back and forward, a new document).
+HRESULT on_history_changed(host::WebViewEventSink& events, ICoreWebView2* sender) {
+  if (sender == nullptr) return E_INVALIDARG;
+  try {
+    events.history_changed(current_source(*sender));
+  } catch (...) {
+  }
+  return S_OK;
+}
+
 }  // namespace
 
 std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
@@ -256,6 +294,31 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
                                                 &ICoreWebView2::remove_WindowCloseRequested,
                                                 close.Get()),
                "ICoreWebView2::add_WindowCloseRequested", host::EngineCall::window_close_requested);
+      !taken) {
+    return taken;
+  }
+
+  auto source = abi::make_callback<ICoreWebView2SourceChangedEventHandler>(
+      [sink](ICoreWebView2* sender, ICoreWebView2SourceChangedEventArgs* args) -> HRESULT {
+        return on_source_changed(*sink, sender, args);
+      });
+  if (auto taken =
+          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_SourceChanged,
+                                                &ICoreWebView2::remove_SourceChanged, source.Get()),
+               "ICoreWebView2::add_SourceChanged", host::EngineCall::source_changed);
+      !taken) {
+    return taken;
+  }
+
+  auto history = abi::make_callback<ICoreWebView2HistoryChangedEventHandler>(
+      [sink](ICoreWebView2* sender, IUnknown*) -> HRESULT {
+        return on_history_changed(*sink, sender);
+      });
+  if (auto taken =
+          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_HistoryChanged,
+                                                &ICoreWebView2::remove_HistoryChanged,
+                                                history.Get()),
+               "ICoreWebView2::add_HistoryChanged", host::EngineCall::history_changed);
       !taken) {
     return taken;
   }
