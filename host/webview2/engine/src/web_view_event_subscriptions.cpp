@@ -314,11 +314,10 @@ std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
       [sink](ICoreWebView2* sender, IUnknown*) -> HRESULT {
         return on_history_changed(*sink, sender);
       });
-  if (auto taken =
-          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_HistoryChanged,
-                                                &ICoreWebView2::remove_HistoryChanged,
-                                                history.Get()),
-               "ICoreWebView2::add_HistoryChanged", host::EngineCall::history_changed);
+  if (auto taken = take(
+          win32_support::Subscription::add(web_view, &ICoreWebView2::add_HistoryChanged,
+                                           &ICoreWebView2::remove_HistoryChanged, history.Get()),
+          "ICoreWebView2::add_HistoryChanged", host::EngineCall::history_changed);
       !taken) {
     return taken;
   }
