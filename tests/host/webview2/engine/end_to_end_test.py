@@ -463,13 +463,16 @@ def cancelled_navigation_then_crash():
 DECK = "https://app.larkomir.ru/deck"
 
 
-def place_after_browser_crash():
+def place_after_browser_crash(source_readable=True):
     """A single-page application's own moves: the user went from the deck to slide 20 through
     pushState, then to its notes through a fragment; neither raised NavigationStarting. A browser
     crash brings the user back to the notes, not to the last completed load. An address the
-    navigation rule refuses, reported by HistoryChanged, is no place."""
+    navigation rule refuses, reported by HistoryChanged, is no place. A web view whose Source
+    cannot be read comes back to the last completed load."""
+    place = DECK + "/20#notes" if source_readable else DECK
     return Case(
-        script=[first_navigate("NavigationStarting", DECK, "1"),
+        script=[*([] if source_readable else ["refuse ICoreWebView2::get_Source 0x80004005"]),
+                first_navigate("NavigationStarting", DECK, "1"),
                 first_navigate("SourceChanged", DECK, "1"),
                 first_navigate("HistoryChanged", DECK),
                 first_navigate("NavigationCompleted", "1"),
@@ -482,8 +485,9 @@ def place_after_browser_crash():
         done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/deck",
         in_order=[r"^SourceChanged new document 1 handled$",
                   r"^SourceChanged new document 0 handled$", r"^HistoryChanged handled$",
-                  r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", DECK + "/20#notes")],
-        counts={r"^ICoreWebView2::get_Source$": 6},
+                  r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", place)],
+        counts={r"^ICoreWebView2::get_Source$": 6 if source_readable else 0,
+                r"^ICoreWebView2::get_Source refused: ": 0 if source_readable else 6},
         alive=RECOVERED)
 
 
@@ -799,6 +803,7 @@ CASES = {
     # The user's place in a single-page application survives a browser crash; so it does a
     # navigation that became a download, reported in either order.
     "place_after_browser_crash": place_after_browser_crash(),
+    "place_without_source": place_after_browser_crash(source_readable=False),
     "download_navigation_then_crash": download_navigation_then_crash(completion_first=False),
     "download_navigation_completed_first": download_navigation_then_crash(completion_first=True),
     # Three browser failures within a minute: the start-up failure report, then the failed
