@@ -6,8 +6,10 @@
 //   bootstrapper-source                   prints the bootstrapper's address and its signer
 //   program-running                       0 when no Ларкомир runs, 1 when one does
 //   close-program <ms>                    closes a running Ларкомир; 0 when none runs any more
-//   place-files <staging> <folder> <out>  moves the staged files into the folder chosen for
-//                                         <folder>, which it writes to the file <out>
+//   place-files <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no
+//                                         puts the staged files into the folder chosen for
+//                                         <folder>, which it writes to the file <out>, with the
+//                                         shortcuts (the desktop one only when wanted: yes)
 //   installed-size <folder> <out>         writes the size of our files there in KiB to <out>
 //   remove-files <folder> program|rest|all  removes recorded files of the installation there
 //   remove-after-exit <folder> <pid>     has a copy of the helper remove the rest (the running
@@ -121,12 +123,21 @@ int close_program(Arguments args) {
 }
 
 int place_files(Arguments args) {
-  if (args.size() != 3) return wrong_arguments;
+  if (args.size() != 6 || (args[5] != L"yes" && args[5] != L"no")) return wrong_arguments;
   installer::helper::WindowsFileSystem files;
+  // The shell's link object lives in a single-threaded apartment.
+  larkomir::win32_support::OleInitialization com;
+  if (const HRESULT result = com.initialize(); FAILED(result)) {
+    files.report("OleInitialize failed: " + std::to_string(static_cast<unsigned long>(result)));
+    return outcome(installer::SetupOutcome::helper_failed);
+  }
   const std::wstring names[] = {std::wstring(installer::program_file_name),
                                 std::wstring(installer::uninstaller_file_name)};
+  const installer::Shortcut shortcuts[] = {
+      {.path = std::wstring(args[3]), .wanted = true},
+      {.path = std::wstring(args[4]), .wanted = args[5] == L"yes"}};
   const auto placed =
-      installer::place_files(files, std::wstring(args[0]), std::wstring(args[1]), names);
+      installer::place_files(files, std::wstring(args[0]), std::wstring(args[1]), names, shortcuts);
   if (!placed) {
     files.report("files not placed: " + placed.error());
     return outcome(installer::SetupOutcome::files_not_placed);
@@ -233,8 +244,10 @@ int wait_and_remove(Arguments args) {
 
 int check_version(Arguments args) {
   if (args.size() < 2) return wrong_arguments;
-  const std::vector<std::wstring> folders(args.begin() + 2, args.end());
-  const auto versions = installer::helper::installed_versions(folders);
+  const std::vector<std::wstring> chosen(args.begin() + 2, args.end());
+  installer::helper::WindowsFileSystem files;
+  const auto versions =
+      installer::helper::installed_versions(installer::guarded_folders(files, chosen));
   const auto ours = utf8(args[0]);
   const auto newer = installer::newer_installed_version(ours, versions);
   if (!newer) return 0;

@@ -143,7 +143,7 @@ const std::vector<Shortcut> no_desktop_shortcut = {{start_menu_shortcut},
                                                    {desktop_shortcut, false}};
 
 std::string record(bool created, std::vector<std::wstring> files = names) {
-  return record_text({.folder_created = created, .files = std::move(files)});
+  return record_text({.folder_created = created, .files = std::move(files), .ignored = {}});
 }
 
 // A machine with the new files staged and, in C:\Apps\Larkomir, an older installation of ours.
@@ -182,29 +182,40 @@ Tree upgraded(bool desktop = true) {
   return tree;
 }
 
-TEST(InstallRecord, RoundTripAndRefusalsOfNamesOutsideTheFolder) {
-  const InstallRecord written{.folder_created = true, .files = {L"Larkomir.exe", L"Ларкомир.txt"}};
+TEST(InstallRecord, RoundTripRefusalsAndNamesOutsideTheFolderPassedOver) {
+  const InstallRecord written{
+      .folder_created = true, .files = {L"Larkomir.exe", L"Ларкомир.txt"}, .ignored = {}};
   EXPECT_EQ(parse_record(record_text(written)), written);
   EXPECT_EQ(parse_record("larkomir-install-record 1\r\nfolder-created no\r\n"),
-            (InstallRecord{.folder_created = false, .files = {}}));
+            (InstallRecord{.folder_created = false, .files = {}, .ignored = {}}));
   const char* refused[] = {
       "",
       "folder-created yes\n",
       "larkomir-install-record 1\n",                      // no folder line
       "larkomir-install-record 2\nfolder-created yes\n",  // unknown format
       "larkomir-install-record 1\nfolder-created maybe\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile ..\\x.exe\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile C:\\Windows\\x.exe\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile a/b\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile ..\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile x.exe:stream\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile x.exe.\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile \n",
-      "larkomir-install-record 1\nfolder-created yes\nfile \xC3\x28\n",  // not UTF-8
-      "larkomir-install-record 1\nfolder-created yes\nfile larkomir-install.txt\n",
       "larkomir-install-record 1\nfolder-created yes\nremove everything\n",
   };
   for (const char* text : refused) EXPECT_FALSE(parse_record(text).has_value()) << text;
+  const char* outside[] = {
+      "file ..\\x.exe",
+      "file C:\\Windows\\x.exe",
+      "file a/b",
+      "file ..",
+      "file x.exe:stream",
+      "file x.exe.",
+      "file ",
+      "file \xC3\x28",  // not UTF-8
+      "file larkomir-install.txt",
+  };
+  for (const char* line : outside) {
+    const auto record =
+        parse_record(std::string("larkomir-install-record 1\nfolder-created yes\n") + line +
+                     "\nfile uninstall.exe\n");
+    ASSERT_TRUE(record.has_value()) << line;
+    EXPECT_EQ(record->files, std::vector<std::wstring>{L"uninstall.exe"}) << line;
+    EXPECT_EQ(record->ignored, std::vector<std::string>{line});
+  }
 }
 
 TEST(InstallFolder, OursOrASubfolderOfOurs) {
@@ -229,14 +240,14 @@ TEST(InstallFolder, OursOrASubfolderOfOurs) {
          f.add_file(L"C:\\D\\uninstall.exe", "another program's");
        },
        InstallFolder{L"C:\\D\\Larkomir", true}},
-      {"a record that reaches outside is not ours",
+      {"a record with a line that reaches outside is still ours",
        [](MemoryFileSystem& f) {
          f.add_folder(L"C:\\D");
          f.add_file(L"C:\\D\\larkomir-install.txt",
                     "larkomir-install-record 1\n"
                     "folder-created yes\nfile ..\\x\n");
        },
-       InstallFolder{L"C:\\D\\Larkomir", true}},
+       InstallFolder{L"C:\\D", true}},
       {"others' files with our subfolder in them",
        [](MemoryFileSystem& f) {
          f.add_folder(L"C:\\D");
@@ -265,6 +276,21 @@ TEST(InstallFolder, OursOrASubfolderOfOurs) {
     EXPECT_EQ(chosen->path, c.expected->path) << c.name;
     EXPECT_EQ(chosen->created_by_setup, c.expected->created_by_setup) << c.name;
   }
+}
+
+// The downgrade guard reads the program where the placement would go: a chosen folder of others'
+// with our installation in its subfolder guards that subfolder too.
+TEST(InstallFolder, TheGuardReadsTheFolderActuallyUsed) {
+  MemoryFileSystem files;
+  files.add_folder(L"C:\\D");
+  files.add_file(L"C:\\D\\other.exe", "");
+  files.add_folder(L"C:\\D\\Larkomir");
+  files.add_file(L"C:\\D\\Larkomir\\larkomir-install.txt", record(true));
+  files.add_folder(L"C:\\Ours");
+  files.add_file(L"C:\\Ours\\larkomir-install.txt", record(true));
+  const std::wstring chosen[] = {L"C:\\D", L"", L"C:\\Ours", L"C:\\Missing"};
+  EXPECT_EQ(guarded_folders(files, chosen),
+            (std::vector<std::wstring>{L"C:\\D", L"C:\\D\\Larkomir", L"C:\\Ours", L"C:\\Missing"}));
 }
 
 TEST(PlaceFiles, UpgradeReplacesEveryFileAndShortcutAndLeavesNothingAside) {
@@ -557,6 +583,18 @@ TEST(RemoveInstallation, OnlyRecordedFilesAndOnlyAFolderTheSetupCreated) {
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\notes.txt"),
               c.stranger_file ? PathKind::file : PathKind::missing);
   }
+}
+
+TEST(RemoveInstallation, ALineOutsideTheFolderIsPassedOverAndTheRestGoes) {
+  auto files = machine_with_installation();
+  files.add_file(L"C:\\Users\\me\\thesis.docx", "mine");
+  files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt",
+                 record(true) + "file ..\\..\\Users\\me\\thesis.docx\n");
+  files.add_folder(L"T:\\p");
+  EXPECT_TRUE(
+      remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::all, L"T:\\p").has_value());
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir"), PathKind::missing);
+  EXPECT_EQ(files.tree[L"C:\\Users\\me\\thesis.docx"], "mine");
 }
 
 TEST(RemoveInstallation, AHeldProgramKeepsUninstallerAndRecordForAnotherTry) {

@@ -326,6 +326,22 @@ class Downgrade(unittest.TestCase):
             self.assertIn("a newer version is installed: 1.0.0.0", setup_log())
 
 
+    def test_the_guard_reads_the_subfolder_the_setup_would_use(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            chosen = user_folder() / "Documents" / "Chosen"
+            chosen.mkdir(parents=True)
+            (chosen / "notes.txt").write_text("not ours")
+            install(self, wine, SETUP, f"/D={windows_path_in_prefix(chosen)}")
+            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            install(self, wine, OLDER_SETUP, f"/D={windows_path_in_prefix(chosen)}",
+                    expected=EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual((chosen / "Larkomir" / "Larkomir.exe").read_bytes(),
+                             PROGRAM.read_bytes())
+            self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+
+
 class Uninstall(unittest.TestCase):
     def uninstall(self, wine, folder, *args):
         """Runs the entry's QuietUninstallString as winget does and waits for it: when it returns,
@@ -520,6 +536,74 @@ class TwoSetups(unittest.TestCase):
                 self.assertTrue((default_install_folder() / "Larkomir.exe").exists())
             self.assertTrue(overlapped, "the two setups never ran at the same time")
             self.assertIn("another setup is running", setup_log())
+
+
+LEFTOVER_SUFFIXES = (".previous", ".larkomir-new", ".journal")
+
+
+def leftovers(*folders):
+    """Files a placement keeps only while it runs: new and previous copies, the journal."""
+    return [p for folder in folders if folder.is_dir() for p in folder.iterdir()
+            if p.name.endswith(LEFTOVER_SUFFIXES)]
+
+
+class CutShort(unittest.TestCase):
+    """A placement cut short, by a full disk or by a killed helper, never leaves a broken
+    installation: exit 23 means nothing changed, and a killed run is settled by the next."""
+
+    def test_a_full_volume_of_its_own_changes_nothing(self):
+        fresh_prefix()
+        mount = harness.PREFIX.parent / "installer-small-volume"
+        mount.mkdir(exist_ok=True)
+        # Room for one installation and its copy of the uninstaller, not for a new program.
+        room_kib = (PROGRAM.stat().st_size + 600 * 1024) // 1024
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={room_kib}k", "tmpfs",
+                           str(mount)], capture_output=True).returncode != 0:
+            self.skipTest("mounting a small tmpfs needs root")
+        try:
+            drive = harness.PREFIX / "dosdevices" / "s:"
+            drive.unlink(missing_ok=True)
+            drive.symlink_to(mount)
+            folder = mount / "Larkomir"
+            with harness.Session() as wine:
+                register_runtime(self, wine)
+                install(self, wine, SETUP, "/D=S:\\Larkomir")
+                before = installed_state(wine, folder)
+                for attempt in ("first", "again"):
+                    with self.subTest(attempt):
+                        install(self, wine, NEWER_SETUP, "/D=S:\\Larkomir",
+                                expected=EXIT_FILES_NOT_PLACED)
+                        self.assertEqual(installed_state(wine, folder), before)
+                        self.assertEqual(leftovers(folder), [])
+                        self.assertIn("error 112", setup_log())  # ERROR_DISK_FULL
+                # The entry's uninstaller still works.
+                self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+                harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+        finally:
+            subprocess.run(["umount", str(mount)], check=False)
+
+    def test_a_run_killed_after_any_step_is_settled_by_the_next(self):
+        fresh_prefix()
+        folder = default_install_folder()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine, LOOPBACK_SETUP)
+            before = installed_state(wine, folder)
+            for step in range(1, 60):
+                with self.subTest(step=step):
+                    # The test setup's helper ends itself after `step` changes, as a kill would.
+                    wine.env["LARKOMIR_TEST_HELPER_STOP_AFTER"] = str(step)
+                    code = run(wine, LOOPBACK_SETUP, "/S", deadline_s=harness.DEADLINE_S * 2)
+                    del wine.env["LARKOMIR_TEST_HELPER_STOP_AFTER"]
+                    if code == EXIT_INSTALLED:
+                        break  # every step of the placement has been cut short once
+                    self.assertEqual(code, EXIT_FILES_NOT_PLACED, setup_log())
+                    self.assertIn(f"stopped for the test after {step} changes", setup_log())
+                    install(self, wine, LOOPBACK_SETUP)
+                    self.assertEqual(installed_state(wine, folder), before)
+                    self.assertEqual(leftovers(folder, start_menu_shortcut().parent,
+                                               desktop_shortcut().parent), [])
+            self.assertGreater(step, 10, "the placement took fewer steps than it has")
 
 
 class PacedHandler(http.server.BaseHTTPRequestHandler):

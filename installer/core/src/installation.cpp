@@ -98,7 +98,13 @@ std::expected<InstallRecord, std::string> read_record(InstallFileSystem& files,
   if (files.kind(file) != PathKind::file) return std::unexpected("no installation record");
   const auto text = files.read_file(file);
   if (!text) return std::unexpected(text.error());
-  return parse_record(*text);
+  auto record = parse_record(*text);
+  if (record) {
+    for (const auto& line : record->ignored) {
+      files.report("passed over in " + shown(file) + ": " + line);
+    }
+  }
+  return record;
 }
 
 std::expected<InstallFolder, std::string> choose_install_folder(InstallFileSystem& files,
@@ -116,6 +122,19 @@ std::expected<InstallFolder, std::string> choose_install_folder(InstallFileSyste
                            " hold files that are not an installation of ours");
   }
   return InstallFolder{.path = own, .created_by_setup = state->created_by_setup};
+}
+
+std::vector<std::wstring> guarded_folders(InstallFileSystem& files,
+                                          std::span<const std::wstring> chosen) {
+  std::vector<std::wstring> folders;
+  for (const auto& folder : chosen) {
+    if (folder.empty()) continue;
+    folders.push_back(folder);
+    if (const auto used = choose_install_folder(files, folder); used && used->path != folder) {
+      folders.push_back(used->path);
+    }
+  }
+  return folders;
 }
 
 std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
@@ -148,7 +167,8 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
                        .text = {}});
   }
   const InstallRecord record{.folder_created = folder->created_by_setup,
-                             .files = {names.begin(), names.end()}};
+                             .files = {names.begin(), names.end()},
+                             .ignored = {}};
   changes.push_back({.target = path_in(folder->path, install_record_file_name),
                      .kind = Change::Kind::text,
                      .source = {},

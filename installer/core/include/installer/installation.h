@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "installer/installed_files.h"
 
@@ -70,6 +71,11 @@ struct InstallFolder {
 // others' files as well is refused. Nothing is created here.
 [[nodiscard]] std::expected<InstallFolder, std::string> choose_install_folder(
     InstallFileSystem& files, const std::wstring& chosen);
+
+// The folders whose installed program the downgrade guard reads for the chosen ones: each chosen
+// folder and, where it differs, the folder a placement there would use (its subfolder of ours).
+[[nodiscard]] std::vector<std::wstring> guarded_folders(InstallFileSystem& files,
+                                                        std::span<const std::wstring> chosen);
 
 // A shortcut to the installed program: written, or (not wanted) one that is there removed.
 struct Shortcut {
