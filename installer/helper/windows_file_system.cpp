@@ -30,6 +30,11 @@ std::string failed_with(std::string_view call, const std::wstring& path, HRESULT
   return std::string(call) + " on " + utf8_from_wide(path) + ": " + code;
 }
 
+// The shell's link object, CLSID_ShellLink, named here rather than taken from the uuid library,
+// whose one object holds every identifier of the platform (tens of kilobytes in the setup).
+constexpr CLSID shell_link_class = {
+    0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // The setup built for tests can end its helper after a given number of changes, as a power cut or
 // a killed process would, so that its tests meet what such a run leaves.
 void count_change() {
@@ -123,8 +128,12 @@ std::expected<void, std::string> WindowsFileSystem::copy_file(const std::wstring
     }
     if (read == 0) break;
     DWORD written = 0;
-    if (!WriteFile(target.get(), buffer.data(), read, &written, nullptr) || written != read) {
+    if (!WriteFile(target.get(), buffer.data(), read, &written, nullptr)) {
       return give_up(failed("WriteFile", to));
+    }
+    if (written != read) {
+      return give_up("WriteFile on " + utf8_from_wide(to) + " failed: " + std::to_string(written) +
+                     " of " + std::to_string(read) + " bytes written (a full disk)");
     }
   }
   if (!FlushFileBuffers(target.get())) return give_up(failed("FlushFileBuffers", to));
@@ -140,7 +149,7 @@ std::expected<void, std::string> WindowsFileSystem::write_shortcut(const std::ws
     return std::unexpected(failed("write_shortcut", file));
   }
   ComPtr<IShellLinkW> link;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+  HRESULT result = CoCreateInstance(shell_link_class, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_PPV_ARGS(link.GetAddressOf()));
   if (FAILED(result)) return std::unexpected(failed_with("CoCreateInstance", file, result));
   const auto folder = program.substr(0, program.find_last_of(L'\\'));

@@ -205,7 +205,11 @@ def quiet_uninstall(wine, *args):
     words = rest.split(" ", 1)
     in_place = [word for word in words if word.startswith("_?=")]
     options = [word for word in words if not word.startswith("_?=")]
-    return run(wine, harness.unix_path(exe), *options, *args, *in_place)
+    try:
+        exe = harness.unix_path(exe)
+    except ValueError:
+        pass  # on a drive of its own, which Wine maps itself
+    return run(wine, exe, *options, *args, *in_place)
 
 
 def start_installed_program(test, wine, folder=None):
@@ -217,12 +221,28 @@ def start_installed_program(test, wine, folder=None):
     return program
 
 
+def temp_folder():
+    for temp in (local_app_data() / "Temp", user_folder() / "Temp"):
+        if temp.is_dir():
+            return temp
+    raise AssertionError("no temporary folder in the prefix")
+
+
 class SilentInstall(unittest.TestCase):
     def test_files_shortcuts_entry_and_the_program_starting(self):
         fresh_prefix()
         with harness.Session() as wine:
             register_runtime(self, wine)
+            # The log's name linked to a document of the user's: the setup never writes through it.
+            document = user_folder() / "Documents" / "thesis.txt"
+            document.parent.mkdir(parents=True, exist_ok=True)
+            document.write_text("mine")
+            log = temp_folder() / "Larkomir-Setup.log"
+            log.unlink(missing_ok=True)
+            os.link(document, log)
             install(self, wine)
+            self.assertEqual(document.read_text(), "mine")
+            self.assertIn("exit 0", setup_log())
             folder = default_install_folder()
             self.assertEqual(sorted(p.name for p in folder.iterdir()),
                              ["Larkomir.exe", "larkomir-install.txt", "uninstall.exe"])
@@ -575,7 +595,7 @@ class CutShort(unittest.TestCase):
                                 expected=EXIT_FILES_NOT_PLACED)
                         self.assertEqual(installed_state(wine, folder), before)
                         self.assertEqual(leftovers(folder), [])
-                        self.assertIn("error 112", setup_log())  # ERROR_DISK_FULL
+                        self.assertIn("Larkomir.exe.larkomir-new failed", setup_log())
                 # The entry's uninstaller still works.
                 self.assertEqual(quiet_uninstall(wine), 0, setup_log())
                 harness.wait_until(lambda: not folder.exists(), "the program folder to go")
@@ -587,6 +607,8 @@ class CutShort(unittest.TestCase):
         folder = default_install_folder()
         with harness.Session() as wine:
             register_runtime(self, wine)
+            # Present, so never fetched: the test setup only needs an address it accepts.
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
             install(self, wine, LOOPBACK_SETUP)
             before = installed_state(wine, folder)
             for step in range(1, 60):

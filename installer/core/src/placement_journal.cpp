@@ -48,22 +48,21 @@ void note_failure(InstallFileSystem& files, std::optional<std::string>& first,
   if (!first) first = error;
 }
 
-// Puts one file back as it was before the placement.
+// Puts one file back as it was before the placement. The previous copy takes the file's name in
+// one rename over the new one: deleting the new one first could leave its name held for a while
+// (another program reading it, a shell reading its icon) and the rename refused.
 void undo_entry(InstallFileSystem& files, const JournalEntry& entry,
                 std::optional<std::string>& failed) {
   const auto previous = with_suffix(entry.target, previous_copy_suffix);
-  const bool previous_kept = entry.had_previous && files.kind(previous) == PathKind::file;
-  // The new copy in place goes first, so that the previous one can take its name.
-  if (files.kind(entry.target) == PathKind::file && !entry.removed &&
-      (previous_kept || !entry.had_previous)) {
+  if (entry.had_previous) {
+    // Without its previous copy the file was not moved yet: it is the old one.
+    if (files.kind(previous) != PathKind::file) return;
+    if (auto replaced = files.replace(previous, entry.target); !replaced) {
+      note_failure(files, failed, replaced.error());
+    }
+  } else if (!entry.removed && files.kind(entry.target) == PathKind::file) {
     if (auto removed = files.remove_file(entry.target); !removed) {
       note_failure(files, failed, removed.error());
-      return;
-    }
-  }
-  if (previous_kept) {
-    if (auto moved = files.move(previous, entry.target); !moved) {
-      note_failure(files, failed, moved.error());
     }
   }
 }
