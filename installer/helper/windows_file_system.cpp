@@ -99,8 +99,20 @@ std::expected<void, std::string> WindowsFileSystem::move(const std::wstring& fro
 
 std::expected<void, std::string> WindowsFileSystem::replace(const std::wstring& from,
                                                             const std::wstring& to) {
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return std::unexpected(failed("MoveFileExW", from));
+  // A file just put in place may be read for a moment by another program (the shell reading the
+  // icon of a shortcut to it, a scanner): a replacement refused for that is tried again, briefly.
+  constexpr int attempts = 20;
+  constexpr DWORD pause_ms = 100;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    if (attempt == attempts || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+      SetLastError(error);
+      return std::unexpected(failed("MoveFileExW", from));
+    }
+    Sleep(pause_ms);
   }
   count_change();
   return {};
