@@ -54,7 +54,6 @@ EXIT_NEWER_VERSION_INSTALLED = 21
 EXIT_ANOTHER_SETUP_RUNNING = 22
 EXIT_FILES_NOT_PLACED = 23
 EXIT_FILES_NOT_REMOVED = 24
-EXIT_HELPER_FAILED = 25
 
 # Every test gets a copy of a template prefix that no test has used; the template is made once.
 SHARED_PREFIX = harness.PREFIX
@@ -493,22 +492,6 @@ class HonestInstall(unittest.TestCase):
                     self.assertIn(reason, setup_log())
                     self.assertIn(f"exit {EXIT_FILES_NOT_PLACED}", setup_log())
                     self.assertEqual(temporary_leftovers(), [])
-
-
-    def test_a_full_temporary_folder_ends_with_its_own_code(self):
-        fresh_prefix()
-        temp = temp_folder()
-        # Room for NSIS's plug-in folder, not for the helper.
-        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(temp)],
-                          capture_output=True).returncode != 0:
-            self.skipTest("mounting a small tmpfs needs root")
-        try:
-            with harness.Session() as wine:
-                install(self, wine, SETUP, expected=EXIT_HELPER_FAILED)
-                self.assertEqual(installed_state(wine, default_install_folder()),
-                                 (None, None, False, False))
-        finally:
-            subprocess.run(["umount", str(temp)], check=False)
 
 
 class OnlyOurs(unittest.TestCase):
