@@ -6,11 +6,11 @@
 //   bootstrapper-source                   prints the bootstrapper's address and its signer
 //   program-running                       0 when no Ларкомир runs, 1 when one does
 //   close-program <ms>                    closes a running Ларкомир; 0 when none runs any more
-//   place-files <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no
+//   place-files <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no <version>
 //                                         puts the staged files into the folder chosen for
 //                                         <folder>, which it writes to the file <out>, with the
-//                                         shortcuts (the desktop one only when wanted: yes)
-//   installed-size <folder> <out>         writes the size of our files there in KiB to <out>
+//                                         shortcuts (the desktop one only when wanted: yes) and
+//                                         the uninstall entry of <version>
 //   remove-files <folder> program|rest|all  removes recorded files of the installation there
 //   remove-after-exit <folder> <pid>     has a copy of the helper remove the rest (the running
 //                                         uninstaller in place) once process <pid> has ended
@@ -24,12 +24,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "close_program.h"
+#include "config/identity.h"
 #include "installed_version.h"
 #include "installer/installation.h"
 #include "installer/runtime_setup.h"
@@ -124,8 +126,22 @@ int close_program(Arguments args) {
   return closed ? 0 : 1;
 }
 
+// What the new entry says of this setup, dated today.
+installer::EntryFacts entry_facts(std::wstring_view version) {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  wchar_t date[16] = {};
+  std::swprintf(date, std::size(date), L"%04u%02u%02u", unsigned{today.wYear},
+                unsigned{today.wMonth}, unsigned{today.wDay});
+  return {.display_name =
+              installer::wide_from_utf8(larkomir::config::product_name).value_or(L"Larkomir"),
+          .version = std::wstring(version),
+          .publisher = installer::wide_from_utf8(larkomir::config::maker_name).value_or(L""),
+          .install_date = date};
+}
+
 int place_files(Arguments args) {
-  if (args.size() != 6 || (args[5] != L"yes" && args[5] != L"no")) return wrong_arguments;
+  if (args.size() != 7 || (args[5] != L"yes" && args[5] != L"no")) return wrong_arguments;
   installer::helper::WindowsFileSystem files;
   // The shell's link object lives in a single-threaded apartment.
   larkomir::win32_support::OleInitialization com;
@@ -138,8 +154,8 @@ int place_files(Arguments args) {
   const installer::Shortcut shortcuts[] = {
       {.path = std::wstring(args[3]), .wanted = true},
       {.path = std::wstring(args[4]), .wanted = args[5] == L"yes"}};
-  const auto placed =
-      installer::place_files(files, std::wstring(args[0]), std::wstring(args[1]), names, shortcuts);
+  const auto placed = installer::place_files(files, std::wstring(args[0]), std::wstring(args[1]),
+                                             names, shortcuts, entry_facts(args[6]));
   if (!placed) {
     files.report("files not placed: " + placed.error());
     return outcome(installer::SetupOutcome::files_not_placed);
@@ -150,19 +166,6 @@ int place_files(Arguments args) {
     return outcome(installer::SetupOutcome::helper_failed);
   }
   return 0;
-}
-
-int installed_size(Arguments args) {
-  if (args.size() != 2) return wrong_arguments;
-  installer::helper::WindowsFileSystem files;
-  const std::wstring folder(args[0]);
-  const auto record = installer::read_record(files, folder);
-  if (!record) return outcome(installer::SetupOutcome::helper_failed);
-  std::uint64_t bytes =
-      files.file_size(installer::path_in(folder, installer::install_record_file_name));
-  for (const auto& name : record->files) bytes += files.file_size(installer::path_in(folder, name));
-  const auto kib = std::to_wstring((bytes + 1023) / 1024);
-  return write_result(args[1], kib) ? 0 : outcome(installer::SetupOutcome::helper_failed);
 }
 
 // The temporary folder, with its final backslash; empty when Windows cannot say.
@@ -383,7 +386,6 @@ constexpr Command commands[] = {
     {L"program-running", program_running},
     {L"close-program", close_program},
     {L"place-files", place_files},
-    {L"installed-size", installed_size},
     {L"remove-files", remove_files},
     {L"check-version", check_version},
     {L"remove-after-exit", remove_after_exit},

@@ -5,6 +5,10 @@
 
 namespace larkomir::installer::helper {
 
+// Counts one change for the setup built for tests, which can end its helper after a given number
+// of them, as a power cut or a killed process would.
+void count_change();
+
 class WindowsFileSystem final : public InstallFileSystem {
  public:
   [[nodiscard]] PathKind kind(const std::wstring& path) override;
@@ -26,6 +30,9 @@ class WindowsFileSystem final : public InstallFileSystem {
   [[nodiscard]] std::expected<void, std::string> write_new_file(const std::wstring& file,
                                                                 std::string_view contents) override;
   [[nodiscard]] std::uint64_t file_size(const std::wstring& file) override;
+  // In windows_uninstall_entry.cpp.
+  [[nodiscard]] std::expected<UninstallEntry, std::string> read_entry() override;
+  [[nodiscard]] std::expected<void, std::string> write_entry(const UninstallEntry& entry) override;
   void report(std::string_view line) override;
 };
 

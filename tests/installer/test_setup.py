@@ -465,15 +465,28 @@ class HonestInstall(unittest.TestCase):
                 (folder / "notes.txt").write_text("not ours")
             return lambda: None
 
+        def entry_refused(wine):
+            # The test setup's helper has its write of the entry, the placement's last step,
+            # refused as a key the user cannot write would be.
+            wine.env["LARKOMIR_TEST_REFUSE_ENTRY"] = "1"
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+
+            def release():
+                del wine.env["LARKOMIR_TEST_REFUSE_ENTRY"]
+            return release
+
         cases = [
-            # name, installed first, the adversity, setup arguments, what the log says
-            ("a folder named like the program", True, folder_in_the_way, (), "in the way"),
-            ("the program's file held open during an upgrade", True, program_held_open, (),
-             "error 32"),
-            ("no folder of our own to install into", False, no_folder_of_our_own,
+            # name, installed first, the adversity, the setup and its arguments, what the log says
+            ("a folder named like the program", True, folder_in_the_way, NEWER_SETUP, (),
+             "in the way"),
+            ("the program's file held open during an upgrade", True, program_held_open,
+             NEWER_SETUP, (), "error 32"),
+            ("no folder of our own to install into", False, no_folder_of_our_own, NEWER_SETUP,
              ("/D=TAKEN",), "not an installation of ours"),
+            ("the uninstall entry refused on a first install", False, entry_refused,
+             LOOPBACK_SETUP, (), "RegCreateKeyExW on the uninstall entry's key failed"),
         ]
-        for name, installed_first, adversity, args, reason in cases:
+        for name, installed_first, adversity, setup, args, reason in cases:
             with self.subTest(name):
                 fresh_prefix()
                 with harness.Session() as wine:
@@ -484,7 +497,7 @@ class HonestInstall(unittest.TestCase):
                     args = tuple(a.replace("TAKEN", windows_path_in_prefix(
                         local_app_data() / "Taken")) for a in args)
                     before = installed_state(wine, default_install_folder())
-                    install(self, wine, NEWER_SETUP, *args, expected=EXIT_FILES_NOT_PLACED)
+                    install(self, wine, setup, *args, expected=EXIT_FILES_NOT_PLACED)
                     release()
                     self.assertEqual(installed_state(wine, default_install_folder()), before)
                     if not installed_first:

@@ -141,7 +141,8 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
                                                     const std::wstring& staging,
                                                     const std::wstring& chosen,
                                                     std::span<const std::wstring> names,
-                                                    std::span<const Shortcut> shortcuts) {
+                                                    std::span<const Shortcut> shortcuts,
+                                                    const EntryFacts& entry) {
   for (const auto& name : names) {
     if (!plain_file_name(name) || name == install_record_file_name) {
       return std::unexpected("not a file the setup installs: " + shown(name));
@@ -184,6 +185,15 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
     }
   }
 
+  auto previous_entry = files.read_entry();
+  if (!previous_entry) return std::unexpected(previous_entry.error());
+  std::uint64_t bytes = 0;
+  for (const auto& change : changes) {
+    if (change.kind == Change::Kind::copy) bytes += files.file_size(change.source);
+    if (change.kind == Change::Kind::text) bytes += change.text.size();
+  }
+  const auto new_entry = new_uninstall_entry(entry, folder->path, bytes);
+
   const bool create_folder = files.kind(folder->path) == PathKind::missing;
   for (const auto& change : changes) {
     if (auto cleared = clear_the_way(files, change); !cleared) {
@@ -197,8 +207,10 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
   }
 
   // From the journal on, whatever fails (or ends this run) is undone by the journal.
-  PlacementJournal journal{
-      .state = PlacementJournal::State::undo, .folder_created = create_folder, .entries = {}};
+  PlacementJournal journal{.state = PlacementJournal::State::undo,
+                           .folder_created = create_folder,
+                           .entries = {},
+                           .previous_entry = std::move(*previous_entry)};
   for (const auto& change : changes) {
     journal.entries.push_back({.target = change.target,
                                .had_previous = files.kind(change.target) == PathKind::file,
@@ -230,6 +242,8 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
       return undo(moved.error());
     }
   }
+  // Last, once every file it names is in place.
+  if (auto written = files.write_entry(new_entry); !written) return undo(written.error());
   journal.state = PlacementJournal::State::finish;
   if (auto written = write_journal(files, folder->path, journal); !written) {
     journal.state = PlacementJournal::State::undo;
@@ -250,10 +264,7 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
       if (auto removed = files.remove_file(stale); !removed) files.report(removed.error());
     }
   }
-  PlacedFiles placed{.folder = folder->path};
-  placed.bytes = files.file_size(path_in(folder->path, install_record_file_name));
-  for (const auto& name : names) placed.bytes += files.file_size(path_in(folder->path, name));
-  return placed;
+  return PlacedFiles{.folder = folder->path, .bytes = bytes};
 }
 
 std::expected<void, std::string> remove_installation(InstallFileSystem& files,
