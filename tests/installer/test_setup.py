@@ -1008,6 +1008,8 @@ class Signing(unittest.TestCase):
                         SETUP_SCRIPT], env=env, check=True, cwd=settings, capture_output=True)
         for path in (program, helper, setup):
             self.verify(path)
+        # Signed, it still keeps the setup's size limit (inspect_setup.py checks the build's).
+        self.assertLessEqual(setup.stat().st_size, 600 * 1024)
 
         fresh_prefix()
         with harness.Session() as wine:
