@@ -1,7 +1,10 @@
 // InstallFileSystem with Win32 file calls.
 #pragma once
 
+#include <vector>
+
 #include "installer/installation.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::installer::helper {
 
@@ -30,10 +33,17 @@ class WindowsFileSystem final : public InstallFileSystem {
   [[nodiscard]] std::expected<void, std::string> write_new_file(const std::wstring& file,
                                                                 std::string_view contents) override;
   [[nodiscard]] std::uint64_t file_size(const std::wstring& file) override;
+  // In windows_file_digest.cpp.
+  [[nodiscard]] std::expected<std::string, std::string> hold_and_digest(
+      const std::wstring& file) override;
+  void release_held_files() override;
   // In windows_uninstall_entry.cpp.
   [[nodiscard]] std::expected<UninstallEntry, std::string> read_entry() override;
   [[nodiscard]] std::expected<void, std::string> write_entry(const UninstallEntry& entry) override;
   void report(std::string_view line) override;
+
+ private:
+  std::vector<win32_support::UniqueFile> held_;
 };
 
 }  // namespace larkomir::installer::helper

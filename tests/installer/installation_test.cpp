@@ -18,6 +18,11 @@
 namespace larkomir::installer {
 namespace {
 
+// What the memory tree gives as a file's digest.
+std::string digest_of(const std::string& contents) {
+  return "sha256 of " + contents;
+}
+
 // Folders are the keys without contents; paths use backslashes as on Windows.
 class MemoryFileSystem final : public InstallFileSystem {
  public:
@@ -29,6 +34,10 @@ class MemoryFileSystem final : public InstallFileSystem {
   int changes = 0;
   // Files that cannot be removed or moved (held open by another program).
   std::set<std::wstring> held;
+  // Of those, the ones the setup holds itself.
+  std::set<std::wstring> held_by_setup;
+  // Files copied while no one held them.
+  std::set<std::wstring> copied_unheld;
   // Files that cannot be removed but can be moved (a running program's file).
   std::set<std::wstring> running;
 
@@ -81,6 +90,7 @@ class MemoryFileSystem final : public InstallFileSystem {
       return std::unexpected("cannot copy " + utf8_from_wide(from));
     }
     tree[to] = tree[from];
+    if (!held.contains(from)) copied_unheld.insert(from);
     return {};
   }
   std::expected<void, std::string> write_shortcut(const std::wstring& file,
@@ -129,6 +139,15 @@ class MemoryFileSystem final : public InstallFileSystem {
     entry = written.exists ? written : UninstallEntry{};
     return {};
   }
+  std::expected<std::string, std::string> hold_and_digest(const std::wstring& file) override {
+    if (kind(file) != PathKind::file) return std::unexpected("cannot open " + utf8_from_wide(file));
+    if (held.insert(file).second) held_by_setup.insert(file);
+    return digest_of(*tree[file]);
+  }
+  void release_held_files() override {
+    for (const auto& file : held_by_setup) held.erase(file);
+    held_by_setup.clear();
+  }
   void report(std::string_view) override {}
 
   // The tree outside the staging folder, which the setup's temporary files may change, and the
@@ -166,7 +185,11 @@ class MemoryFileSystem final : public InstallFileSystem {
 };
 
 const std::wstring staging = L"T:\\staging";
-const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe"};
+const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe",
+                                         L"larkomir-setup-helper.exe"};
+// The staged files' expected digests; the uninstaller, which the setup writes at install time,
+// has none.
+const std::vector<std::string> digests = {digest_of("new program"), "", digest_of("new helper")};
 const std::wstring start_menu_shortcut = L"U:\\Start\\Ларкомир.lnk";
 const std::wstring desktop_shortcut = L"U:\\Desktop\\Ларкомир.lnk";
 const std::vector<Shortcut> both_shortcuts = {{start_menu_shortcut}, {desktop_shortcut}};
@@ -195,10 +218,12 @@ MemoryFileSystem machine_with_installation() {
   files.add_folder(staging);
   files.add_file(staging + L"\\Larkomir.exe", "new program");
   files.add_file(staging + L"\\uninstall.exe", "new uninstaller");
+  files.add_file(staging + L"\\larkomir-setup-helper.exe", "new helper");
   files.add_folder(L"C:\\Apps");
   files.add_folder(L"C:\\Apps\\Larkomir");
   files.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe", "old program");
   files.add_file(L"C:\\Apps\\Larkomir\\uninstall.exe", "old uninstaller");
+  files.add_file(L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe", "old helper");
   files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true));
   files.add_folder(L"U:\\Start");
   files.add_folder(L"U:\\Desktop");
@@ -227,6 +252,7 @@ Tree upgraded(bool desktop = true) {
       {L"C:\\Apps\\Larkomir", std::nullopt},
       {L"C:\\Apps\\Larkomir\\Larkomir.exe", "new program"},
       {L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true)},
+      {L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe", "new helper"},
       {L"C:\\Apps\\Larkomir\\uninstall.exe", "new uninstaller"},
       {L"U:\\Desktop", std::nullopt},
       {L"U:\\Start", std::nullopt},
@@ -354,13 +380,14 @@ TEST(InstallFolder, TheGuardReadsTheFolderActuallyUsed) {
 TEST(PlaceFiles, UpgradeReplacesEveryFileAndShortcutAndLeavesNothingAside) {
   for (const bool desktop : {true, false}) {
     auto files = machine_with_installation();
-    const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names,
+    const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests,
                                     desktop ? both_shortcuts : no_desktop_shortcut, facts);
     ASSERT_TRUE(placed.has_value()) << placed.error();
     EXPECT_EQ(placed->folder, L"C:\\Apps\\Larkomir");
     EXPECT_EQ(files.installed(), upgraded(desktop));
     EXPECT_EQ(placed->bytes, std::string("new program").size() +
-                                 std::string("new uninstaller").size() + record(true).size());
+                                 std::string("new uninstaller").size() +
+                                 std::string("new helper").size() + record(true).size());
     // Copied, not moved: the staged files stay for the setup to remove with its folder.
     EXPECT_EQ(files.kind(staging + L"\\Larkomir.exe"), PathKind::file);
   }
@@ -381,14 +408,15 @@ TEST(PlaceFiles, AnyRefusedCallLeavesWhatWasThere) {
   };
   for (const auto& c : cases) {
     auto probe = c.machine();
-    ASSERT_TRUE(
-        place_files(probe, staging, c.chosen, names, no_desktop_shortcut, facts).has_value());
+    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, digests, no_desktop_shortcut, facts)
+                    .has_value());
     ASSERT_GT(probe.changes, 4) << c.name;
     for (int call = 1; call <= probe.changes; ++call) {
       auto files = c.machine();
       const auto before = files.installed();
       files.fail_at = call;
-      const auto placed = place_files(files, staging, c.chosen, names, no_desktop_shortcut, facts);
+      const auto placed =
+          place_files(files, staging, c.chosen, names, digests, no_desktop_shortcut, facts);
       // Clean-up after everything is in place may fail without harm.
       if (placed) continue;
       EXPECT_EQ(files.installed(), before) << c.name << ", call " << call;
@@ -423,11 +451,36 @@ TEST(PlaceFiles, AFolderInTheWayOrAHeldFileLeavesTheInstallationAsItWas) {
     auto files = machine_with_installation();
     c.prepare(files);
     const auto before = files.installed();
-    EXPECT_FALSE(place_files(files, staging, L"C:\\Apps\\Larkomir", names, both_shortcuts, facts)
-                     .has_value())
+    EXPECT_FALSE(
+        place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts)
+            .has_value())
         << c.name;
     EXPECT_EQ(files.installed(), before) << c.name;
   }
+}
+
+// A staged file swapped by another process before the setup holds it is refused before anything
+// changes; while held, it cannot be swapped (nor moved away) until the placement has used it.
+TEST(PlaceFiles, AStagedFileThatIsNotThePackedOneIsRefused) {
+  for (const auto* name : {L"\\Larkomir.exe", L"\\larkomir-setup-helper.exe"}) {
+    auto files = machine_with_installation();
+    files.tree[staging + name] = "someone else's program";
+    const auto before = files.installed();
+    const auto placed =
+        place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts);
+    ASSERT_FALSE(placed.has_value());
+    EXPECT_NE(placed.error().find("not the file the setup packed"), std::string::npos);
+    EXPECT_EQ(files.installed(), before);
+    EXPECT_TRUE(files.held.empty()) << "released after the refusal";
+  }
+
+  // Copied only while held: another process could not have replaced them in between.
+  auto files = machine_with_installation();
+  ASSERT_TRUE(
+      place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts));
+  EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\Larkomir.exe"));
+  EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\larkomir-setup-helper.exe"));
+  EXPECT_TRUE(files.held.empty());
 }
 
 // A run killed after each changing call in turn: the installation is then the old one or the new
@@ -446,13 +499,14 @@ TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
   };
   for (const auto& c : cases) {
     auto probe = c.machine();
-    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, both_shortcuts, facts).has_value());
+    ASSERT_TRUE(
+        place_files(probe, staging, c.chosen, names, digests, both_shortcuts, facts).has_value());
     const auto after = probe.installed();
     for (int step = 1; step <= probe.changes; ++step) {
       auto files = c.machine();
       const auto before = files.installed();
       files.stop_after = step;
-      (void)place_files(files, staging, c.chosen, names, both_shortcuts, facts);
+      (void)place_files(files, staging, c.chosen, names, digests, both_shortcuts, facts);
       files.stop_after = 0;
       auto settled = files;
       ASSERT_TRUE(recover_placement(settled, c.chosen).has_value()) << c.name << ", step " << step;
@@ -465,7 +519,8 @@ TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
       }
       EXPECT_TRUE(state == before || state == after) << c.name << ", killed after step " << step;
 
-      const auto placed = place_files(files, staging, c.chosen, names, both_shortcuts, facts);
+      const auto placed =
+          place_files(files, staging, c.chosen, names, digests, both_shortcuts, facts);
       ASSERT_TRUE(placed.has_value()) << c.name << ", step " << step << ": " << placed.error();
       auto installed = files.installed();
       // Where the killed run left the empty folder it created: not ours to remove, as the record
@@ -571,7 +626,8 @@ TEST(PlaceFiles, LeftoversOfARunCutShort) {
     if (!recovered) {
       EXPECT_EQ(files.tree, before) << c.name;
       // Nor does a setup or an uninstaller go on over it.
-      EXPECT_FALSE(place_files(files, staging, folder, names, both_shortcuts, facts).has_value());
+      EXPECT_FALSE(
+          place_files(files, staging, folder, names, digests, both_shortcuts, facts).has_value());
       EXPECT_FALSE(remove_installation(files, folder, RemovalPart::all, L"T:\\p").has_value());
       EXPECT_EQ(files.tree, before) << c.name;
       continue;
@@ -590,7 +646,8 @@ TEST(PlaceFiles, LeftoversOfARunCutShort) {
   files.tree.erase(program);
   files.add_file(program + L".previous", "old program");
   files.held.insert(folder + L"\\uninstall.exe");
-  EXPECT_FALSE(place_files(files, staging, folder, names, both_shortcuts, facts).has_value());
+  EXPECT_FALSE(
+      place_files(files, staging, folder, names, digests, both_shortcuts, facts).has_value());
   EXPECT_EQ(files.tree[program], "old program");
   EXPECT_EQ(files.kind(program + L".previous"), PathKind::missing);
 }
@@ -665,6 +722,7 @@ TEST(RemoveInstallation, OnlyRecordedFilesAndOnlyAFolderTheSetupCreated) {
         << c.name;
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\Larkomir.exe"), PathKind::missing);
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\uninstall.exe"), PathKind::missing);
+    EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe"), PathKind::missing);
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\notes.txt"),
               c.stranger_file ? PathKind::file : PathKind::missing);
   }
@@ -688,6 +746,7 @@ TEST(RemoveInstallation, AHeldProgramKeepsUninstallerAndRecordForAnotherTry) {
   EXPECT_FALSE(remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::program, L"T:\\p")
                    .has_value());
   EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\uninstall.exe"), PathKind::file);
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe"), PathKind::file);
   EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-install.txt"), PathKind::file);
 
   // Released: the next run removes it all.

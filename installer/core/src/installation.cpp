@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/placement_journal.h"
+#include "installer/temporary_leftovers.h"
 #include "installer/text.h"
 
 namespace larkomir::installer {
@@ -137,12 +138,10 @@ std::vector<std::wstring> guarded_folders(InstallFileSystem& files,
   return folders;
 }
 
-std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
-                                                    const std::wstring& staging,
-                                                    const std::wstring& chosen,
-                                                    std::span<const std::wstring> names,
-                                                    std::span<const Shortcut> shortcuts,
-                                                    const EntryFacts& entry) {
+std::expected<PlacedFiles, std::string> place_files(
+    InstallFileSystem& files, const std::wstring& staging, const std::wstring& chosen,
+    std::span<const std::wstring> names, std::span<const std::string> digests,
+    std::span<const Shortcut> shortcuts, const EntryFacts& entry) {
   for (const auto& name : names) {
     if (!plain_file_name(name) || name == install_record_file_name) {
       return std::unexpected("not a file the setup installs: " + shown(name));
@@ -152,6 +151,21 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
     if (auto recovered = recover_placement(files, folder); !recovered) {
       return std::unexpected("what a run that did not end left could not be settled: " +
                              recovered.error());
+    }
+  }
+  // Each staged file is held from its check until it is placed: none can be swapped in between.
+  struct Release {
+    InstallFileSystem& files;
+    ~Release() { files.release_held_files(); }
+  } release{files};
+  for (std::size_t i = 0; i < names.size() && i < digests.size(); ++i) {
+    if (digests[i].empty()) continue;
+    const auto staged = path_in(staging, names[i]);
+    const auto digest = files.hold_and_digest(staged);
+    if (!digest) return std::unexpected(digest.error());
+    if (*digest != digests[i]) {
+      return std::unexpected("the staged " + shown(staged) +
+                             " is not the file the setup packed (SHA-256 " + *digest + ")");
     }
   }
   const auto folder = choose_install_folder(files, chosen);
@@ -280,7 +294,8 @@ std::expected<void, std::string> remove_installation(InstallFileSystem& files,
   if (part != RemovalPart::rest) {
     std::optional<std::string> failed;
     for (const auto& name : record->files) {
-      if (name == uninstaller_file_name) continue;
+      // What runs the uninstall: kept with the record until the program is gone.
+      if (name == uninstaller_file_name || name == helper_file_name) continue;
       const auto file = path_in(folder, name);
       if (files.kind(file) != PathKind::file) continue;
       if (auto removed = files.remove_file(file); !removed) {
@@ -303,6 +318,14 @@ std::expected<void, std::string> remove_installation(InstallFileSystem& files,
           return std::unexpected(moved.error());
         }
       }
+    }
+  }
+  if (std::find(record->files.begin(), record->files.end(), helper_file_name) !=
+      record->files.end()) {
+    // The uninstaller runs a copy of it, never this file.
+    if (const auto helper = path_in(folder, helper_file_name);
+        files.kind(helper) == PathKind::file) {
+      if (auto removed = files.remove_file(helper); !removed) return removed;
     }
   }
   if (auto removed = files.remove_file(path_in(folder, install_record_file_name)); !removed) {

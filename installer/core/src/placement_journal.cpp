@@ -7,6 +7,7 @@
 
 #include "installer/installation.h"
 #include "installer/installed_files.h"
+#include "installer/temporary_leftovers.h"
 #include "installer/text.h"
 
 namespace larkomir::installer {
@@ -311,7 +312,8 @@ std::expected<void, std::string> recover_placement(InstallFileSystem& files,
   }
   // Without a journal, a previous copy is the only one when its file is missing.
   std::optional<std::string> failed;
-  for (const auto name : {program_file_name, uninstaller_file_name, install_record_file_name}) {
+  for (const auto name :
+       {program_file_name, uninstaller_file_name, helper_file_name, install_record_file_name}) {
     finish_entry(
         files,
         JournalEntry{.target = path_in(folder, name), .had_previous = true, .removed = false},
