@@ -2,6 +2,8 @@
 """Builds the Windows Installer package from its WiX source with wixl, puts back the Cyrillic
 texts that wixl loses, and signs it with installer/sign.sh when signing is configured.
 
+It also gives the program's file its version, which wixl leaves out.
+
 wixl writes the database's strings in its default code page (Windows-1252), where Cyrillic text
 becomes empty; and it cannot take non-ASCII values on its command line. So the database's code
 page is set to Windows-1251 with msibuild, and each localisable text of the source is written
@@ -57,6 +59,17 @@ def localised_texts(source, defines):
     return texts
 
 
+def file_version(program):
+    """The file version of the program's version record (VS_FIXEDFILEINFO), as a.b.c.d."""
+    data = Path(program).read_bytes()
+    start = data.find(b"\xbd\x04\xef\xfe")  # dwSignature, then dwStrucVersion
+    if start < 0:
+        sys.exit(f"make_msi.py: {program} has no version record")
+    most, least = int.from_bytes(data[start + 8:start + 12], "little"), \
+        int.from_bytes(data[start + 12:start + 16], "little")
+    return f"{most >> 16}.{most & 0xFFFF}.{least >> 16}.{least & 0xFFFF}"
+
+
 def sql_text(text):
     return "'" + text.replace("'", "''") + "'"
 
@@ -101,6 +114,10 @@ def build(wixl, msibuild, msiinfo, source, output, version, product_code, stagin
                     "-o", str(building), str(source)], check=True, env=environment, cwd=staging)
     subprocess.run([msibuild, str(building), "-i", str(staging / "_ForceCodepage.idt")],
                    check=True, env=environment)
+    # wixl leaves the File table's version empty; Windows Installer's file rules (which file a
+    # repair or an upgrade replaces) compare the program's own version.
+    texts.append(("File", "Version", "File", "Larkomir.exe",
+                  file_version(staging / "Larkomir.exe")))
     for table, column, key_column, key, text in texts:
         subprocess.run([msibuild, str(building), "-q",
                         f"UPDATE `{table}` SET `{column}` = {sql_text(text)} "

@@ -14,6 +14,8 @@ file(STRINGS ${msi_source} upgrade_code_line REGEX "UpgradeCode=\"[0-9A-F-]+\"")
 string(REGEX MATCH "[0-9A-F]+-[0-9A-F-]+" LARKOMIR_MSI_UPGRADE_CODE "${upgrade_code_line}")
 set(LARKOMIR_MSI_INPUTS "${msi_source};${setup_icon}" CACHE INTERNAL "")
 set(LARKOMIR_MSI_UPGRADE_CODE ${LARKOMIR_MSI_UPGRADE_CODE} CACHE INTERNAL "")
+# The interpreter setup.cmake found, also where add_larkomir_msi is called from other folders.
+set(LARKOMIR_MSI_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "")
 
 # larkomir_msi_product_code(<variable> <version>): the product code of that version, braced.
 function(larkomir_msi_product_code variable version)
@@ -33,7 +35,7 @@ function(add_larkomir_msi target)
     OUTPUT ${msi_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Larkomir> ${program_copy}
     COMMAND sh ${PROJECT_SOURCE_DIR}/installer/sign.sh ${program_copy}
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/installer/msi/make_msi.py
+    COMMAND ${LARKOMIR_MSI_PYTHON} ${PROJECT_SOURCE_DIR}/installer/msi/make_msi.py
             ${LARKOMIR_WIXL} ${LARKOMIR_MSIBUILD} ${LARKOMIR_MSIINFO} ${source} ${msi_OUTPUT}
             ${msi_VERSION} ${product_code} ${program_copy} ${icon}
             ${PROJECT_SOURCE_DIR}/installer/sign.sh
