@@ -2,20 +2,24 @@
 each Wine test in a fresh prefix. See tests/installer/README.md.
 
 Run through ctest: test_msi.py <TestClass> <shipped package> <older package> <product code>
-<older product code> <upgrade code> <icon> <msiinfo>.
+<older product code> <upgrade code> <icon> <wixl> <msibuild> <msiinfo> <WiX source> <make_msi.py>
+<sign.sh>.
 """
 
+import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
 import harness
 from fresh_prefix import fresh_prefix, user_folder, windows_path_in_prefix
+from signing_certificates import make_signing_certificates
 
 GROUP, PACKAGE, OLDER_PACKAGE, PRODUCT_CODE, OLDER_PRODUCT_CODE = sys.argv[1:6]
-UPGRADE_CODE, ICON, MSIINFO = sys.argv[6:9]
+UPGRADE_CODE, ICON, WIXL, MSIBUILD, MSIINFO, WIX_SOURCE, MAKE_MSI, SIGN_SCRIPT = sys.argv[6:14]
 PACKAGE, OLDER_PACKAGE = Path(PACKAGE), Path(OLDER_PACKAGE)
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
@@ -108,6 +112,32 @@ class MsiTables(unittest.TestCase):
                                  capture_output=True).stdout.decode("utf-8")
         self.assertIn("Template: x64;", summary)
         self.assertIn(f"Subject: {TITLE}", summary)
+
+
+class MsiSigning(unittest.TestCase):
+    """The build's signing step for the MSI, given a throw-away certificate."""
+
+    def test_the_package_is_signed_and_timestamped(self):
+        with tempfile.TemporaryDirectory(prefix="larkomir-msi-signing-") as folder:
+            folder = Path(folder)
+            env = dict(os.environ, **make_signing_certificates(folder))
+            for name in ("LARKOMIR_SIGN_TIMESTAMP_URL", "LARKOMIR_SIGN_PKCS11_MODULE"):
+                env.pop(name, None)
+            package = folder / "Larkomir-signed.msi"
+            subprocess.run([sys.executable, MAKE_MSI, WIXL, MSIBUILD, MSIINFO, WIX_SOURCE,
+                            str(package), VERSION, PRODUCT_CODE, str(PROGRAM), ICON, SIGN_SCRIPT],
+                           env=env, check=True, capture_output=True)
+            self.assertEqual(properties(package)["ProductName"], TITLE)
+            result = subprocess.run(["osslsigncode", "verify", "-CAfile", str(folder / "root.pem"),
+                                     "-TSA-CAfile", str(folder / "root.pem"), "-in", str(package)],
+                                    capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertIn("Signature verification: ok", result.stdout)
+            self.assertIn("Timestamp Server Signature verification: ok", result.stdout)
+            # Unsigned, the same check refuses it.
+            unsigned = subprocess.run(["osslsigncode", "verify", "-in", str(PACKAGE)],
+                                      capture_output=True, text=True)
+            self.assertNotEqual(unsigned.returncode, 0)
 
 
 def program_folder():
