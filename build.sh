@@ -33,7 +33,7 @@ if [ -d "build/windows/bin/winget/$version" ]; then
   mkdir -p out/windows/winget
   rm -rf "out/windows/winget/$version"
   cp -r "build/windows/bin/winget/$version" "out/windows/winget/$version"
-  echo "Wrote out/windows/winget/$version/ (the winget manifests of $setup)"
+  echo "Wrote out/windows/winget/$version/ (the winget manifests of $setup and $msi)"
 fi
 if [ "${1:-}" = "--run" ]; then
   exec wine out/windows/Larkomir.exe

@@ -99,7 +99,7 @@ class MsiTables(unittest.TestCase):
         self.assertEqual([(s["Directory_"], s["Name"], s["Target"], s["WkDir"]) for s in shortcuts],
                          [("ProgramMenuFolder", TITLE, "[INSTALLFOLDER]Larkomir.exe",
                            "INSTALLFOLDER")])
-        self.assertEqual([row["Name"] for row in msi_table(PACKAGE, "Icon")], ["larkomir.ico"])
+        # (Exporting the Icon table would write its streams into a folder; its stream is read.)
         stream = subprocess.run([MSIINFO, "extract", str(PACKAGE), "Icon.larkomir.ico"],
                                 check=True, capture_output=True).stdout
         self.assertEqual(stream, Path(ICON).read_bytes())
