@@ -109,9 +109,9 @@ def build(wixl, msibuild, msiinfo, source, output, version, product_code, stagin
     environment = dict(os.environ, LC_ALL="C.UTF-8")
     building = output.with_name(output.name + ".building")
     building.unlink(missing_ok=True)
-    subprocess.run([wixl, "-a", "x64",
-                    *[word for name, value in defines.items() for word in ("-D", f"{name}={value}")],
-                    "-o", str(building), str(source)], check=True, env=environment, cwd=staging)
+    definitions = [word for name, value in defines.items() for word in ("-D", f"{name}={value}")]
+    subprocess.run([wixl, "-a", "x64", *definitions, "-o", str(building), str(source)],
+                   check=True, env=environment, cwd=staging)
     subprocess.run([msibuild, str(building), "-i", str(staging / "_ForceCodepage.idt")],
                    check=True, env=environment)
     # wixl leaves the File table's version empty; Windows Installer's file rules (which file a

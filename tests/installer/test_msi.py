@@ -67,9 +67,9 @@ class MsiTables(unittest.TestCase):
     def test_major_upgrade_and_refused_downgrade(self):
         # Every older version is found and removed; a newer one is only detected, and the launch
         # condition then refuses to go on, with the Russian message.
-        self.assertEqual(sorted((r["VersionMin"], r["VersionMax"], r["Attributes"], r["ActionProperty"])
-                                for r in msi_table(PACKAGE, "Upgrade")
-                                if r["UpgradeCode"] == UPGRADE_CODE), [
+        upgrades = [(r["VersionMin"], r["VersionMax"], r["Attributes"], r["ActionProperty"])
+                    for r in msi_table(PACKAGE, "Upgrade") if r["UpgradeCode"] == UPGRADE_CODE]
+        self.assertEqual(sorted(upgrades), [
             ("", VERSION, "1", "WIX_UPGRADE_DETECTED"),  # migrate features, below this version
             (VERSION, "", "2", "WIX_DOWNGRADE_DETECTED"),  # only detect, above this version
         ])
