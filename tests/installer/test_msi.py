@@ -266,7 +266,10 @@ class MsiUpgrade(unittest.TestCase):
             exe.write_bytes(b"the newer version")
             code, log = msiexec(wine, "/i", harness.windows_path(OLDER_PACKAGE))
             self.assertEqual(code, INSTALL_FAILURE, log)
-            self.assertIn("WIX_DOWNGRADE_DETECTED", log)
+            # The newer product found, and the launch condition stopping the install (Wine's log
+            # writes texts in the ANSI code page, so not the Russian message).
+            self.assertIn(f"WIX_DOWNGRADE_DETECTED = {PRODUCT_CODE}", log)
+            self.assertIn("LaunchConditions. Return value 0", log)
             self.assertEqual(list(registered_products(wine)), [PRODUCT_CODE])
             self.assertEqual(exe.read_bytes(), b"the newer version")
             self.assertTrue(start_menu_shortcut().exists())
