@@ -91,6 +91,7 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   std::optional<host::Path> current_executable() override;
   void set_environment_variable(std::string_view name, const host::Path& value) override;
   std::expected<host::Path, std::string> local_app_data() override { return local_app_data_folder; }
+  std::optional<host::Path> program_files_x86() override { return program_files_x86_folder; }
   host::FileSystem& file_system() override { return files; }
   std::uint16_t user_default_ui_language() override { return ui_language; }
   std::optional<std::string> locale_name(std::uint32_t lcid, std::uint32_t flags) override;
@@ -112,6 +113,7 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   std::optional<host::Path> executable = host::Path("/opt/larkomir/Larkomir.exe");
   std::expected<host::Path, std::string> local_app_data_folder =
       host::Path("/home/user/AppData/Local");
+  std::optional<host::Path> program_files_x86_folder = host::Path("C:\\Program Files (x86)");
   FakeFileSystem files;
   std::uint16_t ui_language = 0x0419;
   std::map<std::uint32_t, std::string> locale_names{{0x0419, "ru-RU"}};
