@@ -732,6 +732,81 @@ TEST_F(EngineRecoveryRun, CloseDuringTheRecreationEndsWith0) {
   EXPECT_EQ(count("destroy window 1"), 1);
 }
 
+// The engine may report the events of a web view it is still creating, and its nested pump then
+// runs the steps they posted: each is carried out on that web view once it is there, or dropped
+// when the creation gave none (its retry brings the page).
+struct EventsWhileCreating {
+  const char* name;
+  int creation;  // 1: the start's; 2: the recreation after a first browser crash
+  std::function<void(larkomir::host::WebViewEventSink&)> events;
+  bool refused;  // that creation is refused: the data folder is held
+  std::size_t web_views;
+  long closes;
+  long reloads;
+};
+
+class EventsWhileCreatingRun : public EngineRecoveryRun,
+                               public testing::WithParamInterface<EventsWhileCreating> {};
+
+TEST_P(EventsWhileCreatingRun, AreCarriedOutOnTheNewWebViewOrMoot) {
+  const auto& row = GetParam();
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  if (row.refused)
+    (row.creation == 1 ? platform.engine.first_failures : platform.engine.later_failures) = {held};
+  int creations = 0;
+  platform.engine.while_creating = [&](larkomir::host::WebViewEventSink& events) {
+    if (++creations != row.creation) return;
+    row.events(events);
+    platform.windows.loop->pump();
+  };
+  const auto crash = [](larkomir::host::WebViewEventSink& events) {
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  };
+  const auto exit_code = row.creation == 1 ? start(building_main()) : run_with(crash);
+  EXPECT_EQ(exit_code, larkomir::fakes::idle_loop_code);  // still running: the page is there
+  EXPECT_EQ(platform.engine.web_views.size(), row.web_views);
+  EXPECT_EQ(count("close web view main"), row.closes);
+  EXPECT_EQ(count("reload main"), row.reloads);
+  EXPECT_TRUE(reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventsWhileCreatingRun,
+    testing::Values(
+        // Closed (it is dead), then created again after the bounded wait.
+        EventsWhileCreating{"browser_failure_while_the_start_creates", 1,
+                            [](auto& events) { events.process_failed(browser_exited); }, false, 2,
+                            1, 0},
+        EventsWhileCreating{"browser_failure_then_its_exit", 1,
+                            [](auto& events) {
+                              events.process_failed(browser_exited);
+                              events.browser_process_exited();
+                            },
+                            false, 2, 0, 0},
+        EventsWhileCreating{"browser_exit_then_its_failure", 1,
+                            [](auto& events) {
+                              events.browser_process_exited();
+                              events.process_failed(browser_exited);
+                            },
+                            false, 2, 0, 0},
+        EventsWhileCreating{"renderer_exit_while_the_start_creates", 1,
+                            [](auto& events) { events.process_failed(render_exited); }, false, 1, 0,
+                            1},
+        // The recreated web view's own browser fails while it is created: recovered again.
+        EventsWhileCreating{"browser_failure_while_a_recovery_recreates", 2,
+                            [](auto& events) {
+                              events.process_failed(browser_exited);
+                              events.browser_process_exited();
+                            },
+                            false, 3, 1, 0},
+        // The creation gave no web view: nothing to recover; the retry brings the page.
+        EventsWhileCreating{"browser_failure_while_a_refused_creation_runs", 1,
+                            [](auto& events) { events.process_failed(browser_exited); }, true, 1, 0,
+                            0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
   larkomir::host::DragDropListeners listeners;
   std::vector<larkomir::host::Path> received;

@@ -36,6 +36,10 @@ class FakeLoop final : public host::EventLoop {
   // The loop's own clock: it stands still but for the timers' times, and `advance`.
   std::chrono::steady_clock::time_point now() const override { return now_; }
   void advance(std::chrono::milliseconds time) { now_ += time; }
+  // As a nested message pump (the engine's while it creates, a dialog's) dispatches the loop's
+  // messages: the posted tasks, and with `timers` the timers too, until none is left or quit was
+  // called. The user's events stay queued.
+  void pump(bool timers = false);
 
   // Events the test raises once the loop has nothing else to do, one per idle turn.
   std::deque<std::function<void()>> user_events;
@@ -43,6 +47,10 @@ class FakeLoop final : public host::EventLoop {
   int runs = 0;
 
  private:
+  // The next posted task, or the timer due first; false when there is none.
+  bool run_task();
+  bool run_timer();
+
   std::vector<std::string>& calls_;
   std::deque<std::function<void()>> tasks_;
   struct Delayed {
@@ -155,6 +163,9 @@ class FakeWebEngine final : public host::WebEngine {
   std::function<void()> each_creation;
   // Called once a web view has been created, e.g. to queue the user's next events.
   std::function<void()> after_create;
+  // Called as each creation begins, before its outcome, with the creation's event sink: the
+  // engine reporting the new web view's events while it is being created.
+  std::function<void(host::WebViewEventSink&)> while_creating;
   // Called while the web view is being created, as the engine's nested message pump would
   // dispatch the user's events. A window destroyed meanwhile interrupts the creation, unless
   // the engine's completion had already arrived.
