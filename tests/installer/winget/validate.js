@@ -50,10 +50,14 @@ expect(nullsoft.InstallerType === 'nullsoft' && nullsoft.Scope === 'user', 'null
 expect(nullsoft.InstallerSha256 === sha256(setup),
        `InstallerSha256 ${nullsoft.InstallerSha256} is not the setup's ${sha256(setup)}`);
 expect(nullsoft.ProductCode === 'ru.larkomir.desktop', `ProductCode ${nullsoft.ProductCode}`);
+// Every exit code of the setup's table (README.md) but 0 is in one list or the other.
 const responses = Object.fromEntries(
-    nullsoft.ExpectedReturnCodes.map((c) => [c.ReturnResponse, c.InstallerReturnCode]));
-expect(responses.packageInUse === 20 && responses.downgrade === 21 &&
-           responses.installInProgress === 22,
+    nullsoft.ExpectedReturnCodes.map((c) => [c.InstallerReturnCode, c.ReturnResponse]));
+const expectedResponses = {
+  1: 'cancelledByUser', 2: 'contactSupport', 20: 'packageInUse', 21: 'downgrade',
+  22: 'installInProgress', 23: 'fileInUse', 24: 'fileInUse', 25: 'blockedByPolicy',
+};
+expect(JSON.stringify(responses) === JSON.stringify(expectedResponses),
        `ExpectedReturnCodes ${JSON.stringify(responses)}`);
 expect(JSON.stringify(nullsoft.InstallerSuccessCodes) === JSON.stringify([10, 11, 12, 13, 14, 15]),
        `InstallerSuccessCodes ${nullsoft.InstallerSuccessCodes}`);
