@@ -1047,8 +1047,8 @@ class SetupTime(unittest.TestCase):
                         f"-DPROGRAM_FILE={PACKED_PROGRAM[SETUP]}", f"-DICON_FILE={SETUP_ICON}",
                         str(Path(__file__).parent / "bare" / "bare-setup.nsi")], check=True,
                        capture_output=True)
-        bare_uninstaller = local_app_data() / "Programs" / "LarkomirBare" / "uninstall.exe"
         fresh_prefix()
+        bare_uninstaller = local_app_data() / "Programs" / "LarkomirBare" / "uninstall.exe"
         times = {"setup": [], "bare": []}
         with harness.Session() as wine:
             register_runtime(self, wine)
