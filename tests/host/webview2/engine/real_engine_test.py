@@ -7,6 +7,7 @@ Usage: real_engine_test.py <case> <runtime double folder, as a Windows path>
 """
 
 import re
+import subprocess
 import sys
 from pathlib import Path
 
@@ -283,6 +284,58 @@ def browser_kill(run):
         if run.count(r"^CreateWebViewEnvironmentWithOptionsInternal ") != 2:
             raise AssertionError("the web view was not created again")
         run.finish()
+
+
+class Hand:
+    """The user's mouse and keyboard on the program's window: xdotool on the session's X display,
+    which shows Wine's virtual desktop, so a point of the window's client area is the desktop's
+    place on the display plus the client area's place on the Windows screen."""
+
+    def __init__(self, run):
+        self.run = run
+        self.env = run.session.env
+        desktop = self.xdotool("search", "--name", "Wine desktop").split()[0]
+        geometry = self.xdotool("getwindowgeometry", "--shell", desktop)
+        values = dict(line.split("=", 1) for line in geometry.split())
+        self.desktop = (int(values["X"]), int(values["Y"]))
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                              capture_output=True, text=True, timeout=60).stdout
+
+    def point(self, x, y):
+        info = self.run.session.helper("window-info", TITLE)
+        return (self.desktop[0] + info["client_left"] + x, self.desktop[1] + info["client_top"] + y)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", *self.point(x, y))
+
+    def click(self, x, y, button=1, repeat=1):
+        self.move(x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+    def drag(self, start, end, steps=8):
+        self.move(*start)
+        self.xdotool("mousedown", 1)
+        for step in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * step // steps,
+                      start[1] + (end[1] - start[1]) * step // steps)
+        self.xdotool("mouseup", 1)
+
+    def wheel(self, x, y, notches, with_control=False):
+        """Turns the wheel over the point: away from the user (up) for positive notches."""
+        self.move(x, y)
+        if with_control:
+            self.xdotool("keydown", "ctrl")
+        self.xdotool("click", "--repeat", abs(notches), "--delay", 80, 4 if notches > 0 else 5)
+        if with_control:
+            self.xdotool("keyup", "ctrl")
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", 80, *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 80, text)
 
 
 CASES = {

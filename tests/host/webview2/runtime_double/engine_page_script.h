@@ -1,6 +1,7 @@
 // window.chrome.webview as the double offers it in every top-level document of an engine page:
 // postMessage hands the JSON of its argument to a DevTools binding; the host's messages arrive
-// through __deliver, evaluated by the double, as message events whose data is the value.
+// through __deliver, evaluated by the double, as message events whose data is the value; the
+// double reads through __contextMenuPrevented whether the page kept its context menu to itself.
 #pragma once
 
 #include <string_view>
@@ -27,6 +28,17 @@ inline constexpr std::string_view chrome_webview_script = R"js((() => {
   };
   Object.defineProperty(webview, "__deliver", {
     value: (data) => listeners.dispatchEvent(new MessageEvent("message", { data })),
+  });
+  // Whether the page cancelled the last contextmenu event (read once dispatched), which decides
+  // whether the browser's own menu opens.
+  let menuEvent = null;
+  window.addEventListener("contextmenu", (event) => { menuEvent = event; }, true);
+  Object.defineProperty(webview, "__contextMenuPrevented", {
+    value: () => {
+      const prevented = menuEvent === null ? null : menuEvent.defaultPrevented;
+      menuEvent = null;
+      return prevented;
+    },
   });
   if (typeof window.chrome !== "object" || window.chrome === null) window.chrome = {};
   window.chrome.webview = webview;

@@ -484,6 +484,15 @@ class Settings : public DoubleObject<StubICoreWebView2Settings9> {
   LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings9, IsNonClientRegionSupportEnabled, FALSE)
 #undef LARKOMIR_DOUBLE_BOOL_SETTING
 
+  // What the browser obeys in engine mode, as the program set it.
+  [[nodiscard]] BrowserSettings browser_settings() const {
+    return {.zoom_control = value_or("IsZoomControlEnabled", TRUE) != FALSE,
+            .context_menus = value_or("AreDefaultContextMenusEnabled", TRUE) != FALSE,
+            .developer_tools = value_or("AreDevToolsEnabled", TRUE) != FALSE,
+            .script_dialogs = value_or("AreDefaultScriptDialogsEnabled", TRUE) != FALSE,
+            .accelerator_keys = value_or("AreBrowserAcceleratorKeysEnabled", TRUE) != FALSE};
+  }
+
  private:
   BOOL value_or(const char* name, BOOL initial) const {
     const auto it = values_.find(name);
@@ -991,6 +1000,19 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     }
     args->handlers_returned();
   }
+  bool launching_external_uri_scheme(const std::wstring& uri,
+                                     const std::wstring& initiating_origin) override {
+    if (!engine_events_wanted()) return false;
+    ComPtr<WebView> self{this};
+    log_call("raise LaunchingExternalUriScheme " + utf8(uri.c_str()));
+    auto args = make_guarded<LaunchingExternalUriSchemeArgs>(uri, initiating_origin);
+    for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
+    return args->cancelled() == FALSE;
+  }
+  BrowserSettings browser_settings() override { return settings_->browser_settings(); }
   void renderer_exited() override {
     if (!engine_events_wanted()) return;
     ComPtr<WebView> self{this};
