@@ -337,6 +337,185 @@ class Hand:
     def type(self, text):
         self.xdotool("type", "--delay", 80, text)
 
+    def prepare_typing(self, x, y):
+        """xdotool types a character that no key carries by giving a spare key that character
+        first; Wine learns of a key's new meaning only after that key's first press, which it
+        drops. One such press on a place of the page that takes no text makes every later one
+        count."""
+        self.click(x, y)
+        self.type("ж")
+
+
+# The user's page (site/journeys.html): where each control is, in client pixels at 100 %, and the
+# colours that show what became of it.
+AWAY, MAIL, NAME, SEND, ASK, ANSWER = (80, 70), (480, 70), (240, 160), (520, 162), (140, 270), (330, 270)
+KNOB, TRACK_END, SCROLLER = (70, 370), (560, 370), (850, 200)
+GAP = (360, 60)  # between the two links: the page's background, until the page is zoomed
+PURPLE, GREEN, RED, GREY, ORANGE = "6a1b9a", "2e7d32", "c62828", "9e9e9e", "ef6c00"
+BACKGROUND, BLUE, YELLOW = "f3f5f8", "1565c0", "f9a825"
+DIALOG_TITLE = "Страница app.larkomir.ru сообщает"  # the runtime's script dialogs, in the double
+
+
+def on_the_users_page(run):
+    """The user's page in the window, its picture shown; the hand that acts on it."""
+    run.site.start_step(f'location.href = {js_string(START_URL + "journeys.html")};')
+    page = run.site.wait_for_page("the user's page", lambda url: url.endswith("/journeys.html"))
+    wait_shows(run, ANSWER, GREY, "the user's page painted")
+    return page, Hand(run)
+
+
+def shows(run, point, expected):
+    pixel = run.session.helper("client-pixel", TITLE, *point)
+    return [pixel["red"], pixel["green"], pixel["blue"]] == colour(expected)
+
+
+def wait_shows(run, point, expected, what):
+    harness.wait_until(lambda: shows(run, point, expected), f"{what}: {expected} at {point}")
+
+
+def expect_shows(run, point, expected, what):
+    if not shows(run, point, expected):
+        pixel = run.session.helper("client-pixel", TITLE, *point)
+        raise AssertionError(f"{what}: not {expected} at {point} but {pixel}")
+
+
+def journey_link_away(run):
+    """A click on a link to another site: cancelled before it leaves; the page stays as it was."""
+    page, hand = on_the_users_page(run)
+    hand.click(*AWAY)
+    harness.wait_until(lambda: run.verdicts()[-1] == ("https://other.example/second.html?via=click",
+                                                      True), "the click's navigation cancelled")
+    if run.site.requested("other.example", "/second.html?via=click"):
+        raise AssertionError("the cancelled navigation reached the other site")
+    if run.site.current_page() != page or run.site.run("location.href") != START_URL + "journeys.html":
+        raise AssertionError("the page did not stay")
+    expect_shows(run, AWAY, PURPLE, "the link where it was")
+    run.finish()
+
+
+def journey_form(run):
+    """Cyrillic typed into a field and the form sent with Enter: the site receives the text, and the
+    page it answers with shows."""
+    _, hand = on_the_users_page(run)
+    hand.prepare_typing(*GAP)
+    hand.click(*NAME)
+    typed = "Иван Петров-Водкин"
+    hand.type(typed)
+    harness.wait_until(lambda: run.site.run("journey.typed()") == typed, "the typed text in the field")
+    hand.key("Return")
+    harness.wait_until(lambda: run.site.submitted, "the form at the site")
+    if run.site.submitted != [{"name": [typed]}]:
+        raise AssertionError(f"the site received {run.site.submitted}")
+    wait_shows(run, (600, 600), GREEN, "the site's answer shown")
+    if run.verdicts()[-1] != (START_URL + "submitted", False):
+        raise AssertionError(f"the form's navigation: {run.verdicts()[-1]}")
+    run.finish()
+
+
+def journey_zoom(run):
+    """Ctrl with the wheel zooms the page in; Ctrl+0 puts it back; Ctrl+- zooms out."""
+    _, hand = on_the_users_page(run)
+    expect_shows(run, GAP, BACKGROUND, "the gap between the links at 100 %")
+    hand.wheel(600, 600, 2, with_control=True)
+    run.wait_count(r"^engine: zoom 125%$", 1)
+    # The first link is 25 % wider: it covers the gap.
+    wait_shows(run, GAP, PURPLE, "the first link grown over the gap")
+    if run.site.run("devicePixelRatio") != 1.25:
+        raise AssertionError("the page does not see its zoom")
+    hand.key("ctrl+0")
+    run.wait_count(r"^engine: zoom 100%$", 1)
+    wait_shows(run, GAP, BACKGROUND, "the gap back at 100 %")
+    hand.key("ctrl+minus")
+    run.wait_count(r"^engine: zoom 90%$", 1)
+    run.finish()
+
+
+def journey_reload(run):
+    """F5 loads the page again: a new NavigationStarting, allowed, and a new document."""
+    page, hand = on_the_users_page(run)
+    asked = len(run.verdicts())
+    hand.click(*GAP)
+    hand.key("F5")
+    run.site.wait_for_page("the page loaded again",
+                           lambda url: url.endswith("/journeys.html") and run.site.current_page() != page)
+    if run.verdicts()[asked:] != [(START_URL + "journeys.html", False)]:
+        raise AssertionError(f"the reload's navigations: {run.verdicts()[asked:]}")
+    run.finish()
+
+
+def journey_drag(run):
+    """The knob dragged along its track with the button held: the page follows the mouse."""
+    _, hand = on_the_users_page(run)
+    hand.drag(KNOB, TRACK_END)
+    wait_shows(run, (TRACK_END[0], TRACK_END[1]), GREEN, "the knob at the track's end")
+    expect_shows(run, KNOB, "e0e0e0", "the knob gone from the start of its track")
+    run.finish()
+
+
+def journey_confirm(run):
+    """confirm() shows the runtime's question over the window; Enter answers OK, Escape Cancel."""
+    _, hand = on_the_users_page(run)
+    for key, answer, number in [("Return", GREEN, 1), ("Escape", RED, 2)]:
+        hand.click(*ASK)
+        run.wait_count(r"^engine: script dialog confirm shown: Удалить запись\?$", number)
+        run.session.helper("wait-window", DIALOG_TITLE, int(harness.DEADLINE_S * 1000))
+        hand.key(key)
+        wait_shows(run, ANSWER, answer, f"the page's answer after {key}")
+    run.finish()
+
+
+def journey_wheel(run):
+    """The wheel scrolls what is under the mouse."""
+    _, hand = on_the_users_page(run)
+    expect_shows(run, SCROLLER, BLUE, "the list's top")
+    hand.wheel(*SCROLLER, -3)
+    wait_shows(run, SCROLLER, YELLOW, "the list scrolled")
+    if run.site.run("journey.scrolled()") != 300:
+        raise AssertionError("three notches did not scroll 300 pixels")
+    run.finish()
+
+
+def journey_mail_link(run):
+    """A mailto: link raises NavigationStarting, which the program cancels: nothing is launched,
+    and the completion carries OPERATION_CANCELED."""
+    page, hand = on_the_users_page(run)
+    hand.click(*MAIL)
+    harness.wait_until(lambda: run.verdicts()[-1] == ("mailto:support@larkomir.ru", True),
+                       "the mail link's navigation cancelled")
+    run.wait_count(r"^NavigationCompleted id \d+ success 0 status 14$", 1)
+    if run.count(r"^raise LaunchingExternalUriScheme") != 0:
+        raise AssertionError("a cancelled navigation still launched")
+    if run.site.current_page() != page:
+        raise AssertionError("the page did not stay")
+    run.finish()
+
+
+def journey_browser_keys(run):
+    """F12 and Ctrl+Shift+I open nothing (developer tools are off); the right button opens the
+    engine's menu without its developer tools entry, and Escape closes it."""
+    _, hand = on_the_users_page(run)
+    hand.click(*GAP)
+    hand.key("F12", "ctrl+shift+i")
+    run.wait_count(r"^engine: developer tools not done: developer tools are off$", 2)
+    hand.click(*GAP, button=3)
+    run.wait_count(r"^engine: context menu shown: Назад, Вперёд, Обновить, Сохранить как, Печать$", 1)
+    hand.key("Escape")
+    run.wait_count(r"^engine: context menu closed$", 1)
+    run.finish()
+
+
+JOURNEYS = {
+    "link_away": journey_link_away,
+    "form": journey_form,
+    "zoom": journey_zoom,
+    "reload": journey_reload,
+    "drag": journey_drag,
+    "confirm": journey_confirm,
+    "wheel": journey_wheel,
+    "mail_link": journey_mail_link,
+    "browser_keys": journey_browser_keys,
+}
+
 
 CASES = {
     "navigations": navigations,
@@ -346,6 +525,7 @@ CASES = {
     "download": download,
     "renderer_crash": renderer_crash,
     "browser_kill": browser_kill,
+    **{f"journey.{name}": journey for name, journey in JOURNEYS.items()},
 }
 
 

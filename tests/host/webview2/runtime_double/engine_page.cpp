@@ -174,7 +174,7 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
     apply_metrics();
   });
   input_ = std::make_unique<PageInput>(view, static_cast<PageInputTarget&>(*this));
-  devtools.send(session_, "Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}});
+  start_screencast();
   log_call("engine: page " + target_ + " attached");
   return {};
 }
@@ -492,6 +492,17 @@ void EnginePage::apply_metrics() {
                      {"height", static_cast<int>(std::lround(view_height_ / zoom_))},
                      {"deviceScaleFactor", zoom_},
                      {"mobile", false}});
+  // The screencast sends a frame when the page paints, which a new size or zoom alone may not make
+  // it do: started again, it sends the page as it is now.
+  if (screencasting_) {
+    connection_->send(session_, "Page.stopScreencast");
+    start_screencast();
+  }
+}
+
+void EnginePage::start_screencast() {
+  screencasting_ = true;
+  connection_->send(session_, "Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}});
 }
 
 void EnginePage::set_zoom(double zoom) {

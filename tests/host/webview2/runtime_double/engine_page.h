@@ -61,6 +61,7 @@ class EnginePage final : private PageInputTarget {
   void on_worker_request_paused(const std::string& session, const Json& params);
   void external_navigation(const std::string& frame, const std::wstring& uri);
   void apply_metrics();
+  void start_screencast();
   void set_zoom(double zoom);
   void ask_cursor();
 
@@ -83,6 +84,7 @@ class EnginePage final : private PageInputTarget {
   int view_width_ = 0;
   int view_height_ = 0;
   double zoom_ = 1.0;  // the browser's zoom: client pixels per CSS pixel
+  bool screencasting_ = false;
   // The cursor: the page is asked for it at one point at a time, the latest the pointer rested on.
   bool cursor_asked_ = false;
   std::optional<std::pair<double, double>> cursor_wanted_;
