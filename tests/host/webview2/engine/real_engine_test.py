@@ -504,6 +504,72 @@ def journey_browser_keys(run):
     run.finish()
 
 
+def script_dialogs(run):
+    """alert, prompt and the "leave the site?" question of a page with unsaved changes show as the
+    runtime's native dialogs over the window, and the user's answers reach the page."""
+    _, hand = on_the_users_page(run)
+    hand.prepare_typing(*GAP)
+    run.site.start_step('alert("Запись сохранена"), null')
+    box = run.session.helper("message-box", DIALOG_TITLE, int(harness.DEADLINE_S * 1000))
+    if (box["text"], box["owned"]) != ("Запись сохранена", True):
+        raise AssertionError(f"the alert: {box}")
+    run.wait_count(r"^engine: script dialog alert answered OK$", 1)
+    run.site.start_step('window.answer = prompt("Как вас зовут?", "гость"), null')
+    run.session.helper("wait-window", DIALOG_TITLE, int(harness.DEADLINE_S * 1000))
+    hand.type("Анна")
+    hand.key("Return")
+    harness.wait_until(lambda: run.site.run("window.answer") == "Анна", "the prompt's answer")
+    # Unsaved changes: the page asks before it is left, once the user has acted on it.
+    run.site.run('addEventListener("beforeunload", (event) => event.preventDefault()), null')
+    hand.click(*GAP)
+    leave = f'location.href = {js_string(START_URL + "second.html?via=leave")};'
+    for button, left in [("Отмена", False), ("Покинуть", True)]:
+        run.site.start_step(leave)
+        question = run.session.helper("task-dialog", DIALOG_TITLE, int(harness.DEADLINE_S * 1000),
+                                      button)
+        if "Покинуть сайт?" not in question["labels"] or not question["owned"]:
+            raise AssertionError(f"the leave question: {question}")
+        if left:
+            run.site.wait_for_page("the page left", lambda url: url.endswith("via=leave"))
+        else:
+            run.wait_count(r"^engine: script dialog beforeunload answered cancel$", 1)
+            if not run.site.run("location.href").endswith("/journeys.html"):
+                raise AssertionError("Cancel left the page")
+    run.finish()
+
+
+def service_worker(run):
+    """The site's service worker runs and answers the page's requests; a navigation it fetches
+    raises NavigationStarting before it commits; the page's content (styles, images, data,
+    WebAssembly) loads through it with its real types."""
+    registered = run.site.run(
+        'navigator.serviceWorker.register("/worker.js").then(() => navigator.serviceWorker.ready)'
+        '.then((registration) => registration.active.state === "activated" ? "activated" :'
+        ' new Promise((done) => registration.active.addEventListener("statechange",'
+        ' (event) => done(event.target.state))))')
+    if registered != "activated":
+        raise AssertionError(f"the worker is {registered}")
+    run.wait_count(r"^engine: service worker https://app.larkomir.ru/worker.js runs$", 1)
+    page = START_URL + "content.html"
+    run.site.start_step(f"location.href = {js_string(page)};")
+    run.site.wait_for_page("the page the worker fetched", lambda url: url == page)
+    lines = run.lines()
+    fetched = lines.index(f"engine: the service worker fetches the navigation to {page}")
+    if not lines[fetched + 1].startswith(f"raise NavigationStarting {page}"):
+        raise AssertionError(f"no NavigationStarting for the worker's navigation: {lines[fetched:][:3]}")
+    if run.site.run("navigator.serviceWorker.controller !== null") is not True:
+        raise AssertionError("the worker does not serve the page")
+    content = run.site.run("content()")
+    expected = {"types": {"/journeys.css": "text/css; charset=utf-8",
+                          "/mark.svg": "image/svg+xml; charset=utf-8", "/mark.png": "image/png",
+                          "/data.json": "application/json; charset=utf-8",
+                          "/empty.wasm": "application/wasm"},
+                "images": [True, True], "styled": "20px", "name": "Ларкомир", "wasm": True}
+    if content != expected:
+        raise AssertionError(f"the page's content: {content}")
+    run.finish()
+
+
 JOURNEYS = {
     "link_away": journey_link_away,
     "form": journey_form,
@@ -525,6 +591,8 @@ CASES = {
     "download": download,
     "renderer_crash": renderer_crash,
     "browser_kill": browser_kill,
+    "script_dialogs": script_dialogs,
+    "service_worker": service_worker,
     **{f"journey.{name}": journey for name, journey in JOURNEYS.items()},
 }
 
