@@ -32,6 +32,7 @@ CHROMIUM = "/usr/bin/chromium-headless-shell"
 SERVICE_HOST = "app.larkomir.ru"
 OTHER_HOST = "other.example"  # an origin of the test's own, served by the same site
 STEP_POLL_S = 10.0
+BROWSER_LANGUAGE = "fr-FR"
 # What the site serves each kind of file as: a page's styles, images, data and WebAssembly load
 # only with their real types.
 CONTENT_TYPES = {".html": "text/html", ".js": "text/javascript", ".css": "text/css",
@@ -237,6 +238,8 @@ class Browser:
             [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
              "--no-first-run", "--disable-background-networking", "--disable-component-update",
              "--disable-sync", "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
+             # A language of its own, so that the environment's reaching the page shows.
+             f"--accept-lang={BROWSER_LANGUAGE}",
              f"--user-data-dir={self.profile}", f"--host-resolver-rules={rules}",
              f"--ignore-certificate-errors-spki-list={site.spki}", "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)

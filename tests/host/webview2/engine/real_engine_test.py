@@ -116,7 +116,12 @@ def back_to_start(run):
 
 def navigations(run):
     """Every navigation away from the origin cancelled before its request leaves and the page
-    unchanged; every navigation within it done."""
+    unchanged; every navigation within it done. The page speaks the environment's language."""
+    language = next(line.rsplit(" ", 1)[1] for line in run.lines()
+                    if line.startswith("ICoreWebView2EnvironmentOptions::get_Language -> "))
+    spoken = run.site.run("[navigator.language, Intl.DateTimeFormat().resolvedOptions().locale]")
+    if language == real_engine.BROWSER_LANGUAGE or spoken != [language, language]:
+        raise AssertionError(f"the environment's language is {language}, the page's {spoken}")
     for how, address, verdict, page_after in read_navigations():
         page = back_to_start(run)
         decided = len(run.verdicts())
@@ -349,7 +354,7 @@ class Hand:
 # The user's page (site/journeys.html): where each control is, in client pixels at 100 %, and the
 # colours that show what became of it.
 AWAY, MAIL, NAME, SEND, ASK, ANSWER = (80, 70), (480, 70), (240, 160), (520, 162), (140, 270), (330, 270)
-KNOB, TRACK_END, SCROLLER = (70, 370), (560, 370), (850, 200)
+KNOB, TRACK_END, SCROLLER, CALL = (70, 370), (560, 370), (850, 200), (100, 470)
 GAP = (360, 60)  # between the two links: the page's background, until the page is zoomed
 PURPLE, GREEN, RED, GREY, ORANGE = "6a1b9a", "2e7d32", "c62828", "9e9e9e", "ef6c00"
 BACKGROUND, BLUE, YELLOW = "f3f5f8", "1565c0", "f9a825"
@@ -475,9 +480,10 @@ def journey_wheel(run):
     run.finish()
 
 
-def journey_mail_link(run):
+def journey_external_links(run):
     """A mailto: link raises NavigationStarting, which the program cancels: nothing is launched,
-    and the completion carries OPERATION_CANCELED."""
+    and the completion carries OPERATION_CANCELED. A frame's tel: link raises
+    LaunchingExternalUriScheme, which the program cancels too."""
     page, hand = on_the_users_page(run)
     hand.click(*MAIL)
     harness.wait_until(lambda: run.verdicts()[-1] == ("mailto:support@larkomir.ru", True),
@@ -485,6 +491,16 @@ def journey_mail_link(run):
     run.wait_count(r"^NavigationCompleted id \d+ success 0 status 14$", 1)
     if run.count(r"^raise LaunchingExternalUriScheme") != 0:
         raise AssertionError("a cancelled navigation still launched")
+    asked = len(run.verdicts())
+    hand.click(*CALL)
+    run.wait_count(r"^engine: external launch cancelled$", 1)
+    launches = [line for line in run.lines()
+                if line.startswith(("raise LaunchingExternalUriScheme", "LaunchingExternalUriScheme "))]
+    if launches != ["raise LaunchingExternalUriScheme tel:+74950000000",
+                    "LaunchingExternalUriScheme cancelled 1"]:
+        raise AssertionError(f"the frame's launch: {launches}")
+    if len(run.verdicts()) != asked:
+        raise AssertionError("a frame's navigation raised NavigationStarting")
     if run.site.current_page() != page:
         raise AssertionError("the page did not stay")
     run.finish()
@@ -578,7 +594,7 @@ JOURNEYS = {
     "drag": journey_drag,
     "confirm": journey_confirm,
     "wheel": journey_wheel,
-    "mail_link": journey_mail_link,
+    "external_links": journey_external_links,
     "browser_keys": journey_browser_keys,
 }
 

@@ -146,6 +146,21 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
       return std::unexpected(done.error());
     }
   }
+  if (const std::string language = narrow(engine_language()); !language.empty()) {
+    // The runtime's pages speak the environment's language: their locale and Accept-Language.
+    auto version = devtools.call("", "Browser.getVersion");
+    if (!version) return std::unexpected(version.error());
+    const std::pair<std::string, Json> languages[] = {
+        {"Emulation.setLocaleOverride", {{"locale", language}}},
+        {"Emulation.setUserAgentOverride",
+         {{"userAgent", version->value("userAgent", "")}, {"acceptLanguage", language}}},
+    };
+    for (const auto& [method, params] : languages) {
+      if (auto done = devtools.call(session_, method, params); !done) {
+        return std::unexpected(done.error());
+      }
+    }
+  }
   auto frames = devtools.call(session_, "Page.getFrameTree");
   if (!frames) return std::unexpected(frames.error());
   main_frame_ = frames->at("frameTree").at("frame").value("id", "");
