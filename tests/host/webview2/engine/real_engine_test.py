@@ -586,6 +586,33 @@ def service_worker(run):
     run.finish()
 
 
+def permissions(run):
+    """A page's request for notifications and for the location shows the engine's own prompt over
+    the window; what the user answers is what the page gets."""
+    prompt = "app.larkomir.ru запрашивает разрешение"
+    deadline = int(harness.DEADLINE_S * 1000)
+    run.site.start_step("window.notifications = Notification.requestPermission(), null")
+    asked = run.session.helper("task-dialog", prompt, deadline, "Разрешить")
+    if "Показывать уведомления" not in asked["labels"] or not asked["owned"]:
+        raise AssertionError(f"the notifications prompt: {asked}")
+    if run.site.run("window.notifications") != "granted":
+        raise AssertionError("notifications allowed by the user are not granted")
+    run.site.start_step("window.located = new Promise((done) => navigator.geolocation"
+                        ".getCurrentPosition(() => done('located'), (error) => done(error.code)))"
+                        ", null")
+    asked = run.session.helper("task-dialog", prompt, deadline, "Блокировать")
+    if "Знать ваше местоположение" not in asked["labels"]:
+        raise AssertionError(f"the location prompt: {asked}")
+    if run.site.run("window.located") != 1:  # PERMISSION_DENIED
+        raise AssertionError("a location blocked by the user was given")
+    # Answered once, not asked again.
+    if run.site.run("Notification.requestPermission()") != "granted":
+        raise AssertionError("the notifications answer was not kept")
+    if run.count(r"^engine: permission \w+ asked by ") != 2:
+        raise AssertionError("a request was asked twice")
+    run.finish()
+
+
 JOURNEYS = {
     "link_away": journey_link_away,
     "form": journey_form,
@@ -609,6 +636,7 @@ CASES = {
     "browser_kill": browser_kill,
     "script_dialogs": script_dialogs,
     "service_worker": service_worker,
+    "permissions": permissions,
     **{f"journey.{name}": journey for name, journey in JOURNEYS.items()},
 }
 

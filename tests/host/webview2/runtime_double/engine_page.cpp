@@ -7,6 +7,7 @@
 #include "call_log.h"
 #include "engine_page_script.h"
 #include "message_loop.h"
+#include "permission_prompt.h"
 #include "script_dialogs.h"
 
 namespace larkomir::webview2::runtime_double {
@@ -139,6 +140,9 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
       {"Inspector.enable", Json::object()},
       {"Runtime.addBinding", {{"name", std::string{web_message_binding}}}},
       {"Page.addScriptToEvaluateOnNewDocument", {{"source", std::string{chrome_webview_script}}}},
+      {"Runtime.addBinding", {{"name", std::string{permission_binding}}}},
+      {"Page.addScriptToEvaluateOnNewDocument",
+       {{"source", std::string{permission_prompt_script}}}},
       {"Fetch.enable", document_requests},
   };
   for (const auto& [method, params] : setup) {
@@ -165,6 +169,15 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
   if (!frames) return std::unexpected(frames.error());
   main_frame_ = frames->at("frameTree").at("frame").value("id", "");
   // New pages (pop-ups) are attached before their first request, held until decided.
+  // Every page starts with these to be asked, as a fresh profile of the runtime has them; the
+  // engine's prompt (below) asks the user.
+  for (const char* permission : {"notifications", "geolocation", "camera", "microphone"}) {
+    if (auto done = devtools.call("", "Browser.setPermission",
+                                  {{"permission", {{"name", permission}}}, {"setting", "prompt"}});
+        !done) {
+      return std::unexpected(done.error());
+    }
+  }
   const std::pair<std::string, Json> browser_setup[] = {
       {"Target.setAutoAttach",
        {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}}},
@@ -271,6 +284,10 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     navigation_.reset();
     events_->navigation_completed(id, !navigation_failed_, unknown_web_error);
   } else if (method == "Runtime.bindingCalled") {
+    if (params.value("name", "") == permission_binding) {
+      on_permission_request(params);
+      return;
+    }
     if (params.value("name", "") != web_message_binding) return;
     const Json message = Json::parse(params.value("payload", ""), nullptr, false);
     if (message.is_discarded()) return;
@@ -683,6 +700,35 @@ void EnginePage::show_context_menu(POINT client, bool with_developer_tools) {
   const Item& item = items[static_cast<std::size_t>(chosen - 1)];
   log_call("engine: context menu chose " + narrow(item.text));
   if (item.command) browser_command(*item.command, CommandSource::menu);
+}
+
+// The program subscribes no PermissionRequested, so the runtime asks the user itself.
+void EnginePage::on_permission_request(const Json& params) {
+  const Json request = Json::parse(params.value("payload", ""), nullptr, false);
+  if (!request.is_object()) return;
+  const std::string name = request.value("name", "");
+  const int id = request.value("id", 0);
+  const std::string origin = origin_of(narrow(url_));
+  log_call("engine: permission " + name + " asked by " + origin);
+  post_to_message_loop([this, alive = std::weak_ptr<bool>{alive_}, name, id, origin] {
+    if (!alive.lock() || !IsWindow(view_)) return;
+    const auto answer =
+        ask_permission(GetAncestor(view_, GA_ROOT), wide(host_of(origin)), permission_kind(name));
+    if (!alive.lock()) return;
+    static constexpr const char* settings[] = {"granted", "denied", "prompt"};
+    const char* setting = settings[static_cast<int>(answer)];
+    log_call("engine: permission " + name + " " + setting);
+    const std::string answered =
+        "window.__larkomirDoublePermissionAnswered && "
+        "window.__larkomirDoublePermissionAnswered(" +
+        std::to_string(id) + ")";
+    connection_->send("", "Browser.setPermission",
+                      {{"permission", {{"name", name}}}, {"setting", setting}, {"origin", origin}},
+                      [this, alive, answered](const Json&, const Json*) {
+                        if (!alive.lock()) return;
+                        connection_->send(session_, "Runtime.evaluate", {{"expression", answered}});
+                      });
+  });
 }
 
 }  // namespace larkomir::webview2::runtime_double

@@ -57,6 +57,7 @@ class EnginePage final : private PageInputTarget {
   void on_download_progress(const Json& params);
   void on_frame(const Json& params);
   void on_dialog(const Json& params);
+  void on_permission_request(const Json& params);
   void on_started_navigating(const Json& params);
   void on_worker_request_paused(const std::string& session, const Json& params);
   void external_navigation(const std::string& frame, const std::wstring& uri);

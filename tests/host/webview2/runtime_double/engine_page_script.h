@@ -45,4 +45,56 @@ inline constexpr std::string_view chrome_webview_script = R"js((() => {
 })();
 )js";
 
+// The engine's own permission prompt, in every top-level document: a request for notifications,
+// the location, the camera or the microphone whose permission is still to be asked hands its name
+// to the double's binding and waits; the double asks the user (a dialog over the window), sets the
+// answer in the browser and lets the request go on, which then meets the user's answer.
+inline constexpr std::string_view permission_binding = "__larkomirDoublePermission";
+
+inline constexpr std::string_view permission_prompt_script = R"js((() => {
+  "use strict";
+  if (window !== window.top) return;
+  const ask = window.__larkomirDoublePermission;
+  if (typeof ask !== "function") return;
+  const waiting = new Map();
+  let last = 0;
+  const prompt = (name) => new Promise((answered) => {
+    const id = ++last;
+    waiting.set(id, answered);
+    ask(JSON.stringify({ id, name }));
+  });
+  Object.defineProperty(window, "__larkomirDoublePermissionAnswered", {
+    value: (id) => { const answered = waiting.get(id); waiting.delete(id); if (answered) answered(); },
+  });
+  const askIfNeeded = async (name) => {
+    const status = await navigator.permissions.query({ name });
+    if (status.state === "prompt") await prompt(name);
+  };
+  if (window.Notification) {
+    const request = Notification.requestPermission.bind(Notification);
+    Notification.requestPermission = (callback) => {
+      const done = askIfNeeded("notifications").then(() => request());
+      if (typeof callback === "function") done.then(callback);
+      return done;
+    };
+  }
+  const location = navigator.geolocation;
+  if (location) {
+    const getCurrentPosition = location.getCurrentPosition.bind(location);
+    location.getCurrentPosition = (...args) => {
+      askIfNeeded("geolocation").then(() => getCurrentPosition(...args));
+    };
+  }
+  const media = navigator.mediaDevices;
+  if (media && media.getUserMedia) {
+    const getUserMedia = media.getUserMedia.bind(media);
+    media.getUserMedia = async (constraints) => {
+      if (constraints && constraints.video) await askIfNeeded("camera");
+      if (constraints && constraints.audio) await askIfNeeded("microphone");
+      return getUserMedia(constraints);
+    };
+  }
+})();
+)js";
+
 }  // namespace larkomir::webview2::runtime_double
