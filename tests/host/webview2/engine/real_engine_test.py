@@ -17,6 +17,7 @@ import real_engine
 PROGRAM = "Larkomir.exe"
 TITLE = "Ларкомир"
 START_URL = "https://app.larkomir.ru/"
+SERVICE_HOST = "app.larkomir.ru"
 SITE = Path(__file__).resolve().parent / "site"
 TESTS = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
 ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released without Complete$",
@@ -566,15 +567,20 @@ def service_worker(run):
     if registered != "activated":
         raise AssertionError(f"the worker is {registered}")
     run.wait_count(r"^engine: service worker https://app.larkomir.ru/worker.js runs$", 1)
-    page = START_URL + "content.html"
-    run.site.start_step(f"location.href = {js_string(page)};")
-    run.site.wait_for_page("the page the worker fetched", lambda url: url == page)
-    lines = run.lines()
-    fetched = lines.index(f"engine: the service worker fetches the navigation to {page}")
-    if not lines[fetched + 1].startswith(f"raise NavigationStarting {page}"):
-        raise AssertionError(f"no NavigationStarting for the worker's navigation: {lines[fetched:][:3]}")
-    if run.site.run("navigator.serviceWorker.controller !== null") is not True:
-        raise AssertionError("the worker does not serve the page")
+    # A page the worker fetches from the site, and one it answers itself: each navigation raises
+    # NavigationStarting before the page commits.
+    for page, what in [(START_URL + "offline.html", "the worker's own page"),
+                       (START_URL + "content.html", "the page the worker fetched")]:
+        run.site.start_step(f"location.href = {js_string(page)};")
+        run.site.wait_for_page(what, lambda url, page=page: url == page)
+        lines = run.lines()
+        asked = lines.index(f"engine: the service worker asks for the navigation to {page}")
+        if not lines[asked + 1].startswith(f"raise NavigationStarting {page}"):
+            raise AssertionError(f"no NavigationStarting for {what}: {lines[asked:][:3]}")
+        if run.site.run("navigator.serviceWorker.controller !== null") is not True:
+            raise AssertionError(f"the worker does not serve {what}")
+    if run.site.requested(SERVICE_HOST, "/offline.html"):
+        raise AssertionError("the worker's own page came from the site")
     content = run.site.run("content()")
     expected = {"types": {"/journeys.css": "text/css; charset=utf-8",
                           "/mark.svg": "image/svg+xml; charset=utf-8", "/mark.png": "image/png",

@@ -251,7 +251,10 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
   } else if (method == "Target.detachedFromTarget") {
     worker_sessions_.erase(params.value("sessionId", ""));
   } else if (worker_sessions_.contains(session)) {
-    if (method == "Fetch.requestPaused") on_worker_request_paused(session, params);
+    if (method == "Runtime.bindingCalled" &&
+        params.value("name", "") == worker_navigation_binding) {
+      on_worker_navigation(session, params);
+    }
   } else if (refused_pop_ups_.contains(session)) {
     if (method == "Fetch.requestPaused") {
       log_call("engine: a refused pop-up's request stopped: " +
@@ -361,12 +364,14 @@ void EnginePage::on_attached(const Json& params) {
     return;
   }
   if (info.value("type", "") == "service_worker") {
-    // Kept attached, its own requests paused: a navigation it fetches is decided there.
+    // Kept attached: a navigation it would answer is put to the program first (the page's
+    // interception never sees those), by a script that runs before the worker's own.
     worker_sessions_.insert(session);
     log_call("engine: service worker " + info.value("url", "") + " runs");
-    connection_->send(
-        session, "Fetch.enable",
-        {{"patterns", Json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}})}});
+    connection_->send(session, "Runtime.addBinding",
+                      {{"name", std::string{worker_navigation_binding}}});
+    connection_->send(session, "Runtime.evaluate",
+                      {{"expression", std::string{worker_navigation_script}}});
     if (waiting) connection_->send(session, "Runtime.runIfWaitingForDebugger");
     return;
   }
@@ -469,26 +474,26 @@ void EnginePage::external_navigation(const std::string& frame, const std::wstrin
   if (events_ != nullptr) events_->navigation_completed(*allowed, false, unknown_web_error);
 }
 
-// A service worker's own request for the navigation the browser started: the page's interception
-// never sees it, so it is decided here, before the worker's answer can commit it.
-void EnginePage::on_worker_request_paused(const std::string& session, const Json& params) {
-  const std::string request = params.value("requestId", "");
-  const std::string url = params.at("request").value("url", "");
-  if (started_ && !started_->asked && url == started_->url) {
-    started_->asked = true;
-    log_call("engine: the service worker fetches the navigation to " + url);
-    const auto allowed = events_->navigation_starting(wide(url), false, std::nullopt);
-    if (!allowed) {
-      // The navigation stops with the page where it was, and the worker's fetch fails unseen.
-      connection_->send(session_, "Page.stopLoading");
-      connection_->send(session, "Fetch.failRequest",
-                        {{"requestId", request}, {"errorReason", "Aborted"}});
-      return;
-    }
-    navigation_ = *allowed;
-    navigation_of_request_.clear();
+// A service worker about to answer a navigation (the page's interception never sees it): decided
+// here, before the worker's answer can commit it.
+void EnginePage::on_worker_navigation(const std::string& session, const Json& params) {
+  const Json request = Json::parse(params.value("payload", ""), nullptr, false);
+  if (!request.is_object()) return;
+  const std::string url = request.value("url", "");
+  const std::string decided =
+      "self.__larkomirDoubleNavigationDecided(" + std::to_string(request.value("id", 0)) + ", ";
+  if (started_ && started_->url == url) started_->asked = true;
+  log_call("engine: the service worker asks for the navigation to " + url);
+  const auto allowed = events_->navigation_starting(wide(url), false, std::nullopt);
+  if (!allowed) {
+    // The navigation stops with the page where it was; the worker's error answer goes nowhere.
+    connection_->send(session_, "Page.stopLoading");
+    connection_->send(session, "Runtime.evaluate", {{"expression", decided + "false)"}});
+    return;
   }
-  connection_->send(session, "Fetch.continueRequest", {{"requestId", request}});
+  navigation_ = *allowed;
+  navigation_of_request_.clear();
+  connection_->send(session, "Runtime.evaluate", {{"expression", decided + "true)"}});
 }
 
 void EnginePage::on_dialog(const Json& params) {

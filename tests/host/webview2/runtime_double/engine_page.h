@@ -59,7 +59,7 @@ class EnginePage final : private PageInputTarget {
   void on_dialog(const Json& params);
   void on_permission_request(const Json& params);
   void on_started_navigating(const Json& params);
-  void on_worker_request_paused(const std::string& session, const Json& params);
+  void on_worker_navigation(const std::string& session, const Json& params);
   void external_navigation(const std::string& frame, const std::wstring& uri);
   void apply_metrics();
   void start_screencast();
@@ -89,8 +89,8 @@ class EnginePage final : private PageInputTarget {
   // The cursor: the page is asked for it at one point at a time, the latest the pointer rested on.
   bool cursor_asked_ = false;
   std::optional<std::pair<double, double>> cursor_wanted_;
-  // Service workers, kept attached: a navigation one of them serves through its own request is
-  // decided there (the page's interception never sees it).
+  // Service workers, kept attached: a navigation one of them answers is decided there (the page's
+  // interception never sees it).
   std::set<std::string> worker_sessions_;
   // The main frame's navigation the browser started last and whether it was put to the program.
   struct StartedNavigation {

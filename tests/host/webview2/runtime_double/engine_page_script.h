@@ -97,4 +97,67 @@ inline constexpr std::string_view permission_prompt_script = R"js((() => {
 })();
 )js";
 
+// Run in every service worker before its own script: a navigation it would answer is first put to
+// the double (its binding), which raises NavigationStarting and answers through
+// __larkomirDoubleNavigationDecided; only then do the worker's own fetch listeners run (handed the
+// event through a proxy that keeps their respondWith), or, without an answer of theirs, the
+// network. A cancelled navigation gets an error response after the double has stopped it, so the
+// page stays. Requests that are not navigations reach the worker's listeners at once.
+inline constexpr std::string_view worker_navigation_binding = "__larkomirDoubleNavigation";
+
+inline constexpr std::string_view worker_navigation_script = R"js((() => {
+  "use strict";
+  const ask = self.__larkomirDoubleNavigation;
+  if (typeof ask !== "function") return;
+  const waiting = new Map();
+  let last = 0;
+  Object.defineProperty(self, "__larkomirDoubleNavigationDecided", {
+    value: (id, allowed) => { const decided = waiting.get(id); waiting.delete(id); if (decided) decided(allowed); },
+  });
+  const listeners = [];
+  let property = null;
+  const add = self.addEventListener.bind(self);
+  const remove = self.removeEventListener.bind(self);
+  self.addEventListener = (type, listener, options) => {
+    if (type === "fetch" && listener) { if (!listeners.includes(listener)) listeners.push(listener); return; }
+    add(type, listener, options);
+  };
+  self.removeEventListener = (type, listener, options) => {
+    if (type === "fetch") { const at = listeners.indexOf(listener); if (at >= 0) listeners.splice(at, 1); return; }
+    remove(type, listener, options);
+  };
+  Object.defineProperty(self, "onfetch", { get: () => property, set: (value) => { property = value; }, configurable: true });
+  const run = (event) => {
+    let answer = null;
+    const proxy = new Proxy(event, {
+      get(target, key) {
+        if (key === "respondWith") return (response) => { if (answer === null) answer = response; };
+        const value = Reflect.get(target, key);
+        return typeof value === "function" ? value.bind(target) : value;
+      },
+    });
+    for (const listener of [...listeners, ...(typeof property === "function" ? [property] : [])]) {
+      if (typeof listener === "function") listener.call(self, proxy); else listener.handleEvent(proxy);
+    }
+    return answer;
+  };
+  add("fetch", (event) => {
+    if (event.request.mode !== "navigate") {
+      const answer = run(event);
+      if (answer !== null) event.respondWith(answer);
+      return;
+    }
+    if (listeners.length === 0 && typeof property !== "function") return;
+    const id = ++last;
+    const decided = new Promise((resolve) => waiting.set(id, resolve));
+    ask(JSON.stringify({ id, url: event.request.url }));
+    event.respondWith(decided.then((allowed) => {
+      if (!allowed) return Response.error();
+      const answer = run(event);
+      return answer !== null ? answer : fetch(event.request);
+    }));
+  });
+})();
+)js";
+
 }  // namespace larkomir::webview2::runtime_double
