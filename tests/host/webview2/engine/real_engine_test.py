@@ -356,6 +356,7 @@ class Hand:
 # colours that show what became of it.
 AWAY, MAIL, NAME, SEND, ASK, ANSWER = (80, 70), (480, 70), (240, 160), (520, 162), (140, 270), (330, 270)
 KNOB, TRACK_END, SCROLLER, CALL = (70, 370), (560, 370), (850, 200), (100, 470)
+CARD, BIN = (100, 570), (500, 590)
 GAP = (360, 60)  # between the two links: the page's background, until the page is zoomed
 PURPLE, GREEN, RED, GREY, ORANGE = "6a1b9a", "2e7d32", "c62828", "9e9e9e", "ef6c00"
 BACKGROUND, BLUE, YELLOW = "f3f5f8", "1565c0", "f9a825"
@@ -455,6 +456,17 @@ def journey_drag(run):
     hand.drag(KNOB, TRACK_END)
     wait_shows(run, (TRACK_END[0], TRACK_END[1]), GREEN, "the knob at the track's end")
     expect_shows(run, KNOB, "e0e0e0", "the knob gone from the start of its track")
+    run.finish()
+
+
+def journey_drag_and_drop(run):
+    """A card dragged onto the bin with HTML drag and drop: an OLE drag from the page's window,
+    taken by the engine's own target (the program leaves it in place), dropped in the page."""
+    _, hand = on_the_users_page(run)
+    hand.drag(CARD, BIN, steps=12)
+    wait_shows(run, BIN, GREEN, "the card in the bin")
+    if run.count(r"^engine: the page's drag dropped") != 1:
+        raise AssertionError("the drag did not end as an OLE drop")
     run.finish()
 
 
@@ -625,6 +637,7 @@ JOURNEYS = {
     "zoom": journey_zoom,
     "reload": journey_reload,
     "drag": journey_drag,
+    "drag_and_drop": journey_drag_and_drop,
     "confirm": journey_confirm,
     "wheel": journey_wheel,
     "external_links": journey_external_links,

@@ -7,6 +7,7 @@
 #include "call_log.h"
 #include "engine_page_script.h"
 #include "message_loop.h"
+#include "page_drag.h"
 #include "permission_prompt.h"
 #include "script_dialogs.h"
 
@@ -118,6 +119,7 @@ EnginePage::EnginePage(PageEvents& events, std::unique_ptr<DevToolsConnection> c
     : events_(&events), connection_(std::move(connection)), endpoint_(std::move(endpoint)) {}
 
 EnginePage::~EnginePage() {
+  if (IsWindow(view_)) set_page_drag_sink(view_, nullptr);
   input_.reset();
   painter_.reset();
   if (!target_.empty()) connection_->send("", "Target.closeTarget", {{"targetId", target_}});
@@ -144,6 +146,8 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
       {"Page.addScriptToEvaluateOnNewDocument",
        {{"source", std::string{permission_prompt_script}}}},
       {"Fetch.enable", document_requests},
+      // A drag the page starts is carried as the runtime carries it: an OLE drag (below).
+      {"Input.setInterceptDrags", {{"enabled", true}}},
   };
   for (const auto& [method, params] : setup) {
     if (auto done = devtools.call(session_, method, params); !done) {
@@ -168,9 +172,8 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
   auto frames = devtools.call(session_, "Page.getFrameTree");
   if (!frames) return std::unexpected(frames.error());
   main_frame_ = frames->at("frameTree").at("frame").value("id", "");
-  // New pages (pop-ups) are attached before their first request, held until decided.
   // Every page starts with these to be asked, as a fresh profile of the runtime has them; the
-  // engine's prompt (below) asks the user.
+  // engine's prompt (on_permission_request) asks the user.
   for (const char* permission : {"notifications", "geolocation", "camera", "microphone"}) {
     if (auto done = devtools.call("", "Browser.setPermission",
                                   {{"permission", {{"name", permission}}}, {"setting", "prompt"}});
@@ -178,6 +181,8 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
       return std::unexpected(done.error());
     }
   }
+  // New pages (pop-ups) are attached before their first request, held until decided; service
+  // workers before their script runs.
   const std::pair<std::string, Json> browser_setup[] = {
       {"Target.setAutoAttach",
        {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}}},
@@ -202,6 +207,15 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
     apply_metrics();
   });
   input_ = std::make_unique<PageInput>(view, static_cast<PageInputTarget&>(*this));
+  set_page_drag_sink(view, [this](const char* type, POINT client) {
+    if (!dragged_) return;
+    connection_->send(session_, "Input.dispatchDragEvent",
+                      {{"type", type},
+                       {"x", client.x / zoom_},
+                       {"y", client.y / zoom_},
+                       {"data", *dragged_},
+                       {"modifiers", 0}});
+  });
   start_screencast();
   log_call("engine: page " + target_ + " attached");
   return {};
@@ -303,6 +317,8 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     on_started_navigating(params);
   } else if (method == "Page.javascriptDialogOpening") {
     on_dialog(params);
+  } else if (method == "Input.dragIntercepted") {
+    on_drag(params);
   } else if (method == "Page.windowOpen") {
     on_window_open(params);
   } else if (method == "Page.screencastFrame") {
@@ -733,6 +749,21 @@ void EnginePage::on_permission_request(const Json& params) {
                         if (!alive.lock()) return;
                         connection_->send(session_, "Runtime.evaluate", {{"expression", answered}});
                       });
+  });
+}
+
+// The page started a drag (a draggable element, a selection): in windowed hosting the runtime makes
+// it an OLE drag from its window, which ends on whatever target is registered under the cursor: the
+// engine's own target hands it back to the page; another (a host's) takes it from the page.
+void EnginePage::on_drag(const Json& params) {
+  dragged_ = params.value("data", Json::object());
+  log_call("engine: the page starts a drag");
+  post_to_message_loop([this, alive = std::weak_ptr<bool>{alive_}] {
+    if (!alive.lock() || !IsWindow(view_)) return;
+    const bool dropped = drag_from_page();
+    if (!alive.lock()) return;
+    if (!dropped) connection_->send(session_, "Input.cancelDragging");
+    dragged_.reset();
   });
 }
 

@@ -57,6 +57,7 @@ class EnginePage final : private PageInputTarget {
   void on_download_progress(const Json& params);
   void on_frame(const Json& params);
   void on_dialog(const Json& params);
+  void on_drag(const Json& params);
   void on_permission_request(const Json& params);
   void on_started_navigating(const Json& params);
   void on_worker_navigation(const std::string& session, const Json& params);
@@ -99,6 +100,7 @@ class EnginePage final : private PageInputTarget {
     bool asked = false;
   };
   std::optional<StartedNavigation> started_;
+  std::optional<Json> dragged_;  // what the page's drag in progress carries
   std::string target_;
   std::string session_;
   std::string main_frame_;
