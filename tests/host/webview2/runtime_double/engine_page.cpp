@@ -293,8 +293,17 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
                started_->url);
     }
     started_.reset();
+    // A new document: SourceChanged, then HistoryChanged, before its load completes.
+    events_->source_changed(url_, true);
+    if (events_ != nullptr) events_->history_changed(url_);
   } else if (method == "Page.navigatedWithinDocument") {
-    if (params.value("frameId", "") == main_frame_) url_ = wide(params.value("url", ""));
+    if (params.value("frameId", "") != main_frame_) return;
+    // A fragment or the History API: SourceChanged only when the address differs.
+    std::wstring url = wide(params.value("url", ""));
+    const bool moved = url != url_;
+    url_ = std::move(url);
+    if (moved) events_->source_changed(url_, false);
+    if (events_ != nullptr) events_->history_changed(url_);
   } else if (method == "Page.loadEventFired") {
     if (!navigation_) return;
     const UINT64 id = *navigation_;

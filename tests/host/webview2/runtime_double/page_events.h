@@ -41,6 +41,10 @@ class PageEvents {
   virtual bool launching_external_uri_scheme(const std::wstring& uri,
                                              const std::wstring& initiating_origin) = 0;
   [[nodiscard]] virtual BrowserSettings browser_settings() = 0;
+  // The main frame's address changed: a new document (`new_document`), or the same one moved
+  // within itself (a fragment, history.pushState); then its session history changed.
+  virtual void source_changed(const std::wstring& uri, bool new_document) = 0;
+  virtual void history_changed(const std::wstring& uri) = 0;
   virtual void renderer_exited() = 0;
   virtual void browser_exited() = 0;
 
