@@ -341,7 +341,7 @@ class Hand:
         self.xdotool("key", "--delay", 80, *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", 80, text)
+        self.xdotool("type", "--delay", 120, text)
 
     def prepare_typing(self, x, y):
         """xdotool types a character that no key carries by giving a spare key that character
@@ -408,7 +408,16 @@ def journey_form(run):
     hand.click(*NAME)
     typed = "Иван Петров-Водкин"
     hand.type(typed)
-    harness.wait_until(lambda: run.site.run("journey.typed()") == typed, "the typed text in the field")
+    field = []
+
+    def holds_typed():
+        field[:] = [run.site.run("journey.typed()")]
+        return field[0] == typed
+
+    try:
+        harness.wait_until(holds_typed, "the typed text in the field")
+    except AssertionError:
+        raise AssertionError(f"the field holds {field}, not {typed!r}") from None
     hand.key("Return")
     harness.wait_until(lambda: run.site.submitted, "the form at the site")
     if run.site.submitted != [{"name": [typed]}]:
