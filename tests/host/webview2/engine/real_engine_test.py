@@ -96,9 +96,13 @@ class Run:
                 address = None
         return found
 
-    def finish(self):
-        """The user closes the window; the process ends with 0 and the log shows no fault."""
-        self.session.helper("close", TITLE)
+    def finish(self, close=None):
+        """The user closes the window (with the caption's button, or as `close` does); the process
+        ends with 0 and the log shows no fault."""
+        if close is None:
+            self.session.helper("close", TITLE)
+        else:
+            close()
         code = self.program.wait()
         lines = self.lines()
         for pattern in ALWAYS_NEVER:
@@ -640,6 +644,13 @@ def permissions(run):
     run.finish()
 
 
+def journey_close_key(run):
+    """Alt+F4 while the page has the keyboard closes the window, and the process ends with 0."""
+    _, hand = on_the_users_page(run)
+    hand.click(*GAP)
+    run.finish(close=lambda: hand.key("alt+F4"))
+
+
 JOURNEYS = {
     "link_away": journey_link_away,
     "form": journey_form,
@@ -651,6 +662,7 @@ JOURNEYS = {
     "wheel": journey_wheel,
     "external_links": journey_external_links,
     "browser_keys": journey_browser_keys,
+    "close_key": journey_close_key,
 }
 
 
