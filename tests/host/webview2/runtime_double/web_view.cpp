@@ -561,6 +561,19 @@ void WebView::download_starting(const std::wstring& uri, const std::wstring& pro
   args->handlers_returned();
 }
 
+bool WebView::launching_external_uri_scheme(const std::wstring& uri,
+                                            const std::wstring& initiating_origin) {
+  if (!engine_events_wanted()) return false;
+  ComPtr<WebView> self{this};
+  log_call("raise LaunchingExternalUriScheme " + utf8(uri.c_str()));
+  auto args = make_guarded<LaunchingExternalUriSchemeArgs>(uri, initiating_origin);
+  for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
+    handler->Invoke(this, args.Get());
+  }
+  log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
+  return args->cancelled() == FALSE;
+}
+
 void WebView::source_changed(const std::wstring& uri, bool new_document) {
   if (!engine_events_wanted()) return;
   ComPtr<WebView> self{this};

@@ -143,6 +143,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
                             std::function<void(bool, bool)> decided) override;
   void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
                          std::function<void(bool, std::wstring)> decided) override;
+  bool launching_external_uri_scheme(const std::wstring& uri,
+                                     const std::wstring& initiating_origin) override;
+  BrowserSettings browser_settings() override { return settings_->browser_settings(); }
   void source_changed(const std::wstring& uri, bool new_document) override;
   void history_changed(const std::wstring& uri) override;
   void renderer_exited() override;
