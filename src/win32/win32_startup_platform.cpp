@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "default_window_icon.h"
+#include "host/win32/window_class.h"
 
 namespace larkomir::win32 {
 namespace {
@@ -15,6 +16,11 @@ HWND window_of(WindowRef window) {
   return static_cast<HWND>(window.handle);
 }
 
+std::optional<WindowRef> found(HWND window) {
+  if (window == nullptr) return std::nullopt;
+  return WindowRef{window};
+}
+
 }  // namespace
 
 GuardResult Win32StartupPlatform::create_guard(const std::u16string& name) {
@@ -24,10 +30,22 @@ GuardResult Win32StartupPlatform::create_guard(const std::u16string& name) {
   return GuardResult{.handle_is_null = guard == nullptr, .last_error = GetLastError()};
 }
 
+std::optional<WindowRef> Win32StartupPlatform::find_main_window(const std::u16string& title) {
+  return found(FindWindowW(host::win32::main_window_class, wide(title)));
+}
+
 std::optional<WindowRef> Win32StartupPlatform::find_window(const std::u16string& title) {
-  HWND window = FindWindowW(nullptr, wide(title));
-  if (window == nullptr) return std::nullopt;
-  return WindowRef{window};
+  return found(FindWindowW(nullptr, wide(title)));
+}
+
+WindowRef Win32StartupPlatform::root_owner(WindowRef window) {
+  HWND root = GetAncestor(window_of(window), GA_ROOTOWNER);
+  return root != nullptr ? WindowRef{root} : window;
+}
+
+WindowRef Win32StartupPlatform::last_active_popup(WindowRef window) {
+  HWND popup = GetLastActivePopup(window_of(window));
+  return popup != nullptr ? WindowRef{popup} : window;
 }
 
 bool Win32StartupPlatform::is_iconic(WindowRef window) {
@@ -46,9 +64,9 @@ config::IconLoader Win32StartupPlatform::icon_loader() {
   return load_default_window_icon;
 }
 
-void Win32StartupPlatform::show_error_message(const std::u16string& text,
+void Win32StartupPlatform::show_error_message(void* owner, const std::u16string& text,
                                               const std::u16string& caption) {
-  MessageBoxW(nullptr, wide(text), wide(caption), MB_ICONERROR);
+  MessageBoxW(static_cast<HWND>(owner), wide(text), wide(caption), MB_ICONERROR);
 }
 
 void Win32StartupPlatform::write_standard_error(std::string_view text) {

@@ -41,11 +41,11 @@ struct Runtime::Window {
 };
 
 Runtime::Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop,
-                 bool runtime_found, EngineFailureReport engine_failure_report)
+                 EngineRuntime engine_runtime, EngineFailureReport engine_failure_report)
     : config_(std::move(config)),
       platform_(platform),
       loop_(std::move(loop)),
-      runtime_found_(runtime_found),
+      engine_runtime_(std::move(engine_runtime)),
       engine_failure_report_(std::move(engine_failure_report)) {}
 
 Runtime::~Runtime() {
@@ -92,7 +92,8 @@ void Runtime::run_startup(const StartupHook& hook) {
     // user saw does not vanish without a word.
     log::error("host", {"the start-up hook failed: ", result.error().describe()});
     if (web_view_creation_failure_ && engine_failure_report_) {
-      engine_failure_report_(*web_view_creation_failure_);
+      // Its window is gone by now: the report has no owner.
+      engine_failure_report_(*web_view_creation_failure_, nullptr);
     }
     platform_.windows.exit_process(startup_hook_failure_exit_code);
   }
@@ -152,7 +153,7 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
       auto failure = retry_creation_later(registered, web_view.error());
       if (!failure) return WebViewWindow(window.label);
       web_view_creation_failure_ = std::move(failure);
-    } else if (runtime_found_) {
+    } else if (engine_runtime_.found) {
       web_view_creation_failure_ = web_view.error();
     }
     // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
@@ -178,8 +179,8 @@ std::optional<Error> Runtime::retry_creation_later(Window& window, const Error& 
 
 std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& window,
                                                                         const WebViewSpec& spec) {
-  if (!runtime_found_) {
-    platform_.engine.show_missing_runtime_notice();
+  if (!engine_runtime_.found) {
+    platform_.engine.show_missing_runtime_notice(window.native->native_handle());
     return std::unexpected(Error(ErrorKind::webview, "the WebView2 Runtime is not installed"));
   }
   auto& windows = platform_.windows;
@@ -191,8 +192,8 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
     return windows.locale_name(lcid, flags);
   };
   auto values = engine_start_values(
-      std::move(*data_folder), ui_language_name(windows.user_default_ui_language(), locale_name),
-      spec.zoom_hotkeys);
+      engine_runtime_.fixed_folder, std::move(*data_folder),
+      ui_language_name(windows.user_default_ui_language(), locale_name), spec.zoom_hotkeys);
   if (!window.events) {
     window.events =
         std::make_unique<WebViewEventDecisions>(*loop_, config_.permissions, component_rules_,
@@ -233,6 +234,11 @@ Runtime::Window* Runtime::find(WindowId id) {
   const auto found = std::find_if(windows_.begin(), windows_.end(),
                                   [id](const auto& window) { return window->id == id; });
   return found == windows_.end() ? nullptr : found->get();
+}
+
+void* Runtime::message_owner(WindowId id) {
+  Window* window = find(id);
+  return window != nullptr && window->native ? window->native->native_handle() : nullptr;
 }
 
 // The creation's caller still holds the window: it is marked, destroyed at once (the engine's
@@ -329,7 +335,7 @@ void Runtime::report_and_exit(WindowId id, const Error& failure) {
       window->webview.reset();
       window->closed_webview.reset();
     }
-    if (engine_failure_report_) engine_failure_report_(failure);
+    if (engine_failure_report_) engine_failure_report_(failure, message_owner(id));
     platform_.windows.exit_process(startup_hook_failure_exit_code);
   });
 }
@@ -338,7 +344,7 @@ QuestionAnswer Runtime::ask(Window& window, const Question& question) {
   if (question_window_) return std::nullopt;
   question_window_ = window.id;
   // Modal: the loop's tasks and the engine's events run meanwhile, and may close the window.
-  const QuestionAnswer answer = platform_.windows.ask(window.native->native_handle(), question);
+  const QuestionAnswer answer = platform_.windows.ask(message_owner(window.id), question);
   question_window_.reset();
   return answer;
 }

@@ -11,14 +11,13 @@
 #include "host/centering.h"
 #include "host/error.h"
 #include "host/platform.h"
+#include "host/win32/window_class.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::host::win32 {
 
 using win32_support::UniqueBrush;
 using win32_support::UniqueIcon;
-
-inline constexpr wchar_t main_window_class[] = L"LarkomirWindow";
 
 class HostWindow final : public NativeWindow {
  public:

@@ -178,12 +178,15 @@ class WebView {
 class WebEngine {
  public:
   virtual ~WebEngine() = default;
-  // Whether a WebView2 Runtime is installed (GetAvailableCoreWebView2BrowserVersionString).
-  // Asked once while the host is built; a missing runtime does not stop the build.
-  [[nodiscard]] virtual bool find_runtime() = 0;
+  // Whether a WebView2 Runtime is installed (GetAvailableCoreWebView2BrowserVersionString), or,
+  // with `fixed_folder`, whether that folder holds one (as the loader would pick it: the
+  // overrides first where the process honours them). Asked once while the host is built; a
+  // missing runtime does not stop the build.
+  [[nodiscard]] virtual bool find_runtime(const std::optional<Path>& fixed_folder) = 0;
   // The notice that no WebView2 Runtime is installed (a task dialog with a link to Microsoft's
-  // download page); returns when the user has closed it.
-  virtual void show_missing_runtime_notice() = 0;
+  // download page), owned by `owner` (the window that was to show the web view); returns when the
+  // user has closed it.
+  virtual void show_missing_runtime_notice(void* owner) = 0;
   // Creates the web view in `window`'s client area and starts loading spec.url, in this order:
   // the environment with values.environment; controller options from values.controller (and the
   // background colour where ICoreWebView2ControllerOptions3 is offered); the controller on the
