@@ -26,7 +26,7 @@ void bring_first_instance_forward(StartupPlatform& platform) {
   if (!window) return;
   if (platform.is_iconic(*window)) platform.restore(*window);
   // A modal dialog of ours disables its owner: the dialog is what the user must reach.
-  platform.set_foreground(platform.last_active_popup(*window));
+  platform.set_foreground(platform.owned_dialog(*window).value_or(*window));
 }
 
 }  // namespace larkomir

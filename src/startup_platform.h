@@ -42,9 +42,9 @@ class StartupPlatform {
   // GetAncestor(window, GA_ROOTOWNER): the window at the root of its chain of owners (itself
   // when it has no owner).
   [[nodiscard]] virtual WindowRef root_owner(WindowRef window) = 0;
-  // GetLastActivePopup(window): the window it owns that was active last (an open dialog), or
-  // the window itself.
-  [[nodiscard]] virtual WindowRef last_active_popup(WindowRef window) = 0;
+  // The topmost visible, enabled window that `window` owns (an open dialog of ours, which
+  // disables its owner): EnumWindows in z-order, GW_OWNER. None when it owns none.
+  [[nodiscard]] virtual std::optional<WindowRef> owned_dialog(WindowRef window) = 0;
   [[nodiscard]] virtual bool is_iconic(WindowRef window) = 0;  // IsIconic
   virtual void restore(WindowRef window) = 0;                  // ShowWindow(window, SW_RESTORE)
   virtual void set_foreground(WindowRef window) = 0;           // SetForegroundWindow

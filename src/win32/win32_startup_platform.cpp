@@ -43,9 +43,26 @@ WindowRef Win32StartupPlatform::root_owner(WindowRef window) {
   return root != nullptr ? WindowRef{root} : window;
 }
 
-WindowRef Win32StartupPlatform::last_active_popup(WindowRef window) {
-  HWND popup = GetLastActivePopup(window_of(window));
-  return popup != nullptr ? WindowRef{popup} : window;
+// Not GetLastActivePopup: it answers the owner itself for a dialog that was never activated, or
+// whose owner was minimised since (Wine), and GW_ENABLEDPOPUP is not implemented everywhere.
+std::optional<WindowRef> Win32StartupPlatform::owned_dialog(WindowRef window) {
+  struct Search {
+    HWND owner;
+    HWND found = nullptr;
+  } search{window_of(window)};
+  // Top-level windows come in z-order, topmost first.
+  EnumWindows(
+      [](HWND candidate, LPARAM context) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(context);
+        if (GetWindow(candidate, GW_OWNER) != wanted.owner || !IsWindowVisible(candidate) ||
+            !IsWindowEnabled(candidate)) {
+          return TRUE;
+        }
+        wanted.found = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return found(search.found);
 }
 
 bool Win32StartupPlatform::is_iconic(WindowRef window) {

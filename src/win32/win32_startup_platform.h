@@ -17,7 +17,7 @@ class Win32StartupPlatform final : public StartupPlatform {
   [[nodiscard]] std::optional<WindowRef> find_main_window(const std::u16string& title) override;
   [[nodiscard]] std::optional<WindowRef> find_window(const std::u16string& title) override;
   [[nodiscard]] WindowRef root_owner(WindowRef window) override;
-  [[nodiscard]] WindowRef last_active_popup(WindowRef window) override;
+  [[nodiscard]] std::optional<WindowRef> owned_dialog(WindowRef window) override;
   [[nodiscard]] bool is_iconic(WindowRef window) override;
   void restore(WindowRef window) override;
   void set_foreground(WindowRef window) override;

@@ -127,7 +127,7 @@ TEST_F(EntryPoint, SecondInstanceBringsTheFirstForwardAndCreatesNothing) {
   EXPECT_EQ(run(), 0);
   EXPECT_THAT(platform.calls,
               ElementsAre("create guard", "find main window", "is iconic main", "restore main",
-                          "last active popup of main", "set foreground main"));
+                          "owned dialog of main", "set foreground main"));
   EXPECT_TRUE(platform.host.calls.empty());
 }
 

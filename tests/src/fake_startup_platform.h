@@ -54,9 +54,10 @@ class FakeStartupPlatform final : public larkomir::StartupPlatform {
     calls.push_back("root owner of " + name_of(window));
     return root_owners.contains(window.handle) ? root_owners.at(window.handle) : window;
   }
-  larkomir::WindowRef last_active_popup(larkomir::WindowRef window) override {
-    calls.push_back("last active popup of " + name_of(window));
-    return popups.contains(window.handle) ? popups.at(window.handle) : window;
+  std::optional<larkomir::WindowRef> owned_dialog(larkomir::WindowRef window) override {
+    calls.push_back("owned dialog of " + name_of(window));
+    if (!dialogs.contains(window.handle)) return std::nullopt;
+    return dialogs.at(window.handle);
   }
   bool is_iconic(larkomir::WindowRef window) override {
     calls.push_back("is iconic " + name_of(window));
@@ -95,7 +96,7 @@ class FakeStartupPlatform final : public larkomir::StartupPlatform {
   std::optional<larkomir::WindowRef> main_window;    // found by class and title
   std::optional<larkomir::WindowRef> titled_window;  // found by title alone
   std::map<void*, larkomir::WindowRef> root_owners;
-  std::map<void*, larkomir::WindowRef> popups;
+  std::map<void*, larkomir::WindowRef> dialogs;  // owner → its open dialog
   std::map<void*, std::string> names;
   bool minimised = false;
 

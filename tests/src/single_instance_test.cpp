@@ -62,7 +62,7 @@ TEST_P(BringFirstInstanceForward, RestoresTheMainWindowAndRaisesWhatItShowsInFro
       platform.main_window = larkomir::WindowRef{&main_window};
       platform.titled_window = larkomir::WindowRef{&dialog};
       platform.root_owners[&dialog] = larkomir::WindowRef{&main_window};
-      platform.popups[&main_window] = larkomir::WindowRef{&dialog};
+      platform.dialogs[&main_window] = larkomir::WindowRef{&dialog};
       break;
     case Found::only_an_unowned_report:
       platform.titled_window = larkomir::WindowRef{&report};
@@ -82,30 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
         ForwardCase{"MinimisedIsRestoredThenBroughtForward",
                     Found::main_window,
                     true,
-                    {"find main window", "is iconic main", "restore main",
-                     "last active popup of main", "set foreground main"}},
-        ForwardCase{"ShownIsOnlyBroughtForward",
-                    Found::main_window,
-                    false,
-                    {"find main window", "is iconic main", "last active popup of main",
+                    {"find main window", "is iconic main", "restore main", "owned dialog of main",
                      "set foreground main"}},
+        ForwardCase{
+            "ShownIsOnlyBroughtForward",
+            Found::main_window,
+            false,
+            {"find main window", "is iconic main", "owned dialog of main", "set foreground main"}},
         // The main window is what is minimised and restored; its open dialog gets the focus.
         ForwardCase{"MinimisedWithADialogOpenRestoresTheWindowAndRaisesTheDialog",
                     Found::main_window_with_dialog,
                     true,
-                    {"find main window", "is iconic main", "restore main",
-                     "last active popup of main", "set foreground dialog"}},
+                    {"find main window", "is iconic main", "restore main", "owned dialog of main",
+                     "set foreground dialog"}},
         ForwardCase{"ShownWithADialogOpenRaisesTheDialog",
                     Found::main_window_with_dialog,
                     false,
-                    {"find main window", "is iconic main", "last active popup of main",
+                    {"find main window", "is iconic main", "owned dialog of main",
                      "set foreground dialog"}},
         // The start-up failure report after the window went: found by its title.
         ForwardCase{"AReportWithoutAMainWindowIsBroughtForward",
                     Found::only_an_unowned_report,
                     false,
                     {"find main window", "find window", "root owner of report", "is iconic report",
-                     "last active popup of report", "set foreground report"}},
+                     "owned dialog of report", "set foreground report"}},
         ForwardCase{"NoWindowYetChangesNothing",
                     Found::nothing,
                     false,

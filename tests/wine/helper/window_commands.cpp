@@ -244,6 +244,39 @@ int show_window(std::span<const std::wstring_view> args) {
   return shown ? 0 : 1;
 }
 
+// Whether `window` lies above `other` in the z-order (both top-level).
+bool above(HWND window, HWND other) {
+  for (HWND next = GetWindow(window, GW_HWNDNEXT); next != nullptr;
+       next = GetWindow(next, GW_HWNDNEXT)) {
+    if (next == other) return true;
+  }
+  return false;
+}
+
+// A dialog (a message box or a task dialog, "#32770") with that title: whether the user sees it,
+// which window owns it, and whether it is in front of its owner and has the foreground.
+int dialog_info(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  const std::wstring title(args[0]);
+  const HWND dialog = FindWindowW(L"#32770", title.c_str());
+  if (dialog == nullptr) return missing(args[0]);
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  wchar_t owner_class[64] = {};
+  if (owner != nullptr) GetClassNameW(owner, owner_class, 64);
+  JsonWriter{}
+      .flag("found", true)
+      .flag("visible", IsWindowVisible(dialog) != FALSE)
+      .flag("owned", owner != nullptr)
+      .text("owner_title", owner != nullptr ? window_title(owner) : std::wstring{})
+      .text("owner_class", owner_class)
+      .flag("owner_iconic", owner != nullptr && IsIconic(owner) != FALSE)
+      .flag("above_owner", owner != nullptr && above(dialog, owner))
+      .flag("foreground", GetForegroundWindow() == dialog)
+
+      .print();
+  return 0;
+}
+
 int close_window(std::span<const std::wstring_view> args) {
   if (args.size() != 1) return 2;
   HWND window = find_window(args[0]);

@@ -16,6 +16,7 @@ int client_pixel(std::span<const std::wstring_view> args);
 int resize_window(std::span<const std::wstring_view> args);
 int minimise_window(std::span<const std::wstring_view> args);
 int show_window(std::span<const std::wstring_view> args);
+int dialog_info(std::span<const std::wstring_view> args);
 int close_window(std::span<const std::wstring_view> args);
 int end_session(std::span<const std::wstring_view> args);
 

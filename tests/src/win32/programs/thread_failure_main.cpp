@@ -48,8 +48,9 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
   [[nodiscard]] larkomir::WindowRef root_owner(larkomir::WindowRef window) override {
     return real_.root_owner(window);
   }
-  [[nodiscard]] larkomir::WindowRef last_active_popup(larkomir::WindowRef window) override {
-    return real_.last_active_popup(window);
+  [[nodiscard]] std::optional<larkomir::WindowRef> owned_dialog(
+      larkomir::WindowRef window) override {
+    return real_.owned_dialog(window);
   }
   [[nodiscard]] bool is_iconic(larkomir::WindowRef window) override {
     return real_.is_iconic(window);
