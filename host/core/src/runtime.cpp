@@ -207,6 +207,11 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
         [this, id = window.id](const std::string& uri, std::int32_t status) {
           explain_certificate_error(id, uri, status);
         });
+    window.events->open_window_menu_with([this, id = window.id] {
+      if (Window* shown = find(id); shown != nullptr && shown->native) {
+        shown->native->open_window_menu();
+      }
+    });
   }
   return platform_.engine.create_web_view(*window.native, spec, values, *window.events);
 }

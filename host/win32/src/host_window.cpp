@@ -107,6 +107,13 @@ void HostWindow::destroy() {
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
+// What DefWindowProc does with the Alt+Space that reaches the window's own queue: the window menu
+// for the keyboard, at the window's corner. Posted, so that its menu loop runs from this window's
+// messages and not inside the task that asked for it.
+void HostWindow::open_window_menu() {
+  if (window_ != nullptr) PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+}
+
 LRESULT CALLBACK HostWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
   auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));

@@ -35,6 +35,7 @@ class HostWindow final : public NativeWindow {
 
   [[nodiscard]] void* native_handle() const noexcept override { return window_; }
   void destroy() override;
+  void open_window_menu() override;
 
  private:
   HostWindow(WindowId id, const WindowSpec& spec, WindowEventSink& events);

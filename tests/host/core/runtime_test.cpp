@@ -211,6 +211,29 @@ TEST_F(HostStart, MissingRuntimeShowsTheNoticeAndFailsTheBuild) {
   EXPECT_TRUE(start_reports.empty());  // the notice said it
 }
 
+// The engine waits for its AcceleratorKeyPressed handler: the answer comes at once, and the window
+// menu opens afterwards, from the loop; other keys stay the engine's and open nothing.
+TEST_F(HostStart, AltSpaceOpensTheWindowMenuAfterTheHandlerAndOtherKeysStayTheEngines) {
+  namespace kind = larkomir::host::key_event_kind;
+  std::vector<bool> handled;
+  std::vector<std::size_t> calls_when_answered;
+  then([&](larkomir::fakes::FakePlatform&) {
+    for (const larkomir::host::AcceleratorKey key :
+         {larkomir::host::AcceleratorKey{kind::key_down, 0x74, false, false},        // F5
+          larkomir::host::AcceleratorKey{kind::system_key_down, 0x20, true, false},  // Alt+Space
+          larkomir::host::AcceleratorKey{kind::system_key_down, 0x79, false, false}}) {  // F10
+      handled.push_back(web_view_events().accelerator_key_pressed(key));
+      calls_when_answered.push_back(platform.calls.size());
+    }
+  });
+  static_cast<void>(start(with_events(building_main())));
+  EXPECT_EQ(handled, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "window menu 1"), 1);
+  const auto menu = std::find(platform.calls.begin(), platform.calls.end(), "window menu 1");
+  ASSERT_EQ(calls_when_answered.size(), 3U);
+  EXPECT_GE(static_cast<std::size_t>(menu - platform.calls.begin()), calls_when_answered.back());
+}
+
 TEST_F(HostStart, BuildErrorsReachTheHookUnchanged) {
   std::vector<std::string> seen;
   auto recording = [&](larkomir::host::App& app) -> std::expected<void, larkomir::host::Error> {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "deadline.h"
 #include "json_writer.h"
@@ -275,6 +276,54 @@ int dialog_info(std::span<const std::wstring_view> args) {
 
       .print();
   return 0;
+}
+
+struct OpenMenus {
+  DWORD thread = 0;
+  std::vector<HWND> menus;
+};
+
+// The visible popup menus ("#32768") of the window's thread: its window menu, when open.
+std::vector<HWND> open_menus(HWND window) {
+  OpenMenus found{GetWindowThreadProcessId(window, nullptr), {}};
+  EnumWindows(
+      [](HWND candidate, LPARAM context) -> BOOL {
+        auto& open = *reinterpret_cast<OpenMenus*>(context);
+        wchar_t name[16] = {};
+        GetClassNameW(candidate, name, 16);
+        if (CompareStringOrdinal(name, -1, L"#32768", -1, TRUE) == CSTR_EQUAL &&
+            IsWindowVisible(candidate) &&
+            GetWindowThreadProcessId(candidate, nullptr) == open.thread) {
+          open.menus.push_back(candidate);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.menus;
+}
+
+// Waits for a popup menu of the window's thread (its window menu), reports how many are open,
+// then presses Escape, as the user leaves the menu, and waits until none is.
+int window_menu(std::span<const std::wstring_view> args) {
+  if (args.size() != 2) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  std::vector<HWND> menus;
+  const bool opened = wait_until(parse_number(args[1]), [&] {
+    menus = open_menus(window);
+    return !menus.empty();
+  });
+  if (!opened) {
+    JsonWriter{}.flag("opened", false).print();
+    return 1;
+  }
+  const auto count = static_cast<long long>(menus.size());
+  // The menu's loop reads the keyboard from its thread's queue.
+  PostMessageW(menus.front(), WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(menus.front(), WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001));
+  const bool closed = wait_until(message_timeout_ms, [&] { return open_menus(window).empty(); });
+  JsonWriter{}.flag("opened", true).number("menus", count).flag("closed", closed).print();
+  return closed ? 0 : 1;
 }
 
 int close_window(std::span<const std::wstring_view> args) {

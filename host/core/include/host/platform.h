@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/accelerator_keys.h"
 #include "host/centering.h"
 #include "host/downloads.h"
 #include "host/dpi_awareness.h"
@@ -67,6 +68,9 @@ class NativeWindow {
   [[nodiscard]] virtual void* native_handle() const noexcept = 0;  // the HWND
   // DestroyWindow; WM_DESTROY follows and is reported.
   virtual void destroy() = 0;
+  // Opens the window menu as Alt+Space does (WM_SYSCOMMAND SC_KEYMENU with a space, posted): at
+  // the window's corner, for the keyboard.
+  virtual void open_window_menu() = 0;
 };
 
 struct MonitorInfo {
@@ -155,6 +159,10 @@ class WebViewEventSink {
   // certificate failed and the error's COREWEBVIEW2_WEB_ERROR_STATUS. Returns at once.
   virtual void server_certificate_error(std::string_view request_uri,
                                         std::int32_t web_error_status) = 0;
+  // AcceleratorKeyPressed of the controller, which the engine waits for: true marks the key
+  // handled (put_Handled(TRUE)), so the engine and the page do not act on it. Returns at once;
+  // what the key asks for happens later, on the loop.
+  [[nodiscard]] virtual bool accelerator_key_pressed(const AcceleratorKey& key) = 0;
 
  protected:
   ~WebViewEventSink() = default;

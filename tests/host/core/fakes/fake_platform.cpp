@@ -19,6 +19,7 @@ class FakeNativeWindow final : public host::NativeWindow {
     *destroyed_ = true;
     events_.destroyed(id_);
   }
+  void open_window_menu() override { calls_.push_back("window menu " + std::to_string(id_)); }
 
  private:
   std::vector<std::string>& calls_;

@@ -89,6 +89,7 @@ AFTER_SETTINGS = [
     r"^ICoreWebView2_4::add_DownloadStarting",
     r"^ICoreWebView2_14::add_ServerCertificateErrorDetected",
     r"^ICoreWebView2_18::add_LaunchingExternalUriScheme",
+    r"^ICoreWebView2Controller::add_AcceleratorKeyPressed",
     call("ICoreWebView2Controller::MoveFocus", "0"),
     call("ICoreWebView2::Navigate", START_URL),
 ]
@@ -378,6 +379,43 @@ def retry_after_certificate_error(session, log):
     return [r"^ServerCertificateErrorDetected action 1$",
             r"^NavigationCompleted id 1 success 0 ", call("ICoreWebView2::Navigate", START_URL),
             r"^NavigationCompleted id 2 success 1 "], []
+
+
+# Key events the page has the focus for, as AcceleratorKeyPressed reports them (kind, virtual key,
+# Alt held, a repeat): the engine keeps all but Alt+Space, which opens the window menu. Each row:
+# the key, its event, whether the program marks it handled.
+ACCELERATOR_KEYS = [
+    ("Alt+Space held down (a repeat)", "2 0x20 1 1", 1),
+    ("F5", "0 0x74 0 0", 0),
+    ("Ctrl+F", "0 0x46 0 0", 0),
+    ("Ctrl+P", "0 0x50 0 0", 0),
+    ("Alt+Left", "2 0x25 1 0", 0),
+    ("F10", "2 0x79 0 0", 0),
+    ("Alt alone", "2 0x12 1 0", 0),
+    ("Escape", "0 0x1B 0 0", 0),
+    ("Ctrl+Alt+Space (no system key)", "0 0x20 1 0", 0),
+    ("Alt+Space released", "3 0x20 1 0", 0),
+    ("Alt+Space", "2 0x20 1 0", 1),
+]
+
+
+def window_menu_opens(session, log):
+    """Only the last key opens a menu: the window menu, which Escape closes again."""
+    menu = session.helper("window-menu", TITLE, int(harness.DEADLINE_S * 1000))
+    if menu["menus"] != 1 or not menu["closed"]:
+        raise AssertionError(f"the window menu: {menu}")
+    return [], []
+
+
+def accelerator_keys():
+    return Case(
+        script=[first_navigate("AcceleratorKeyPressed", event) for _, event, _ in ACCELERATOR_KEYS],
+        done=r"^AcceleratorKeyPressed handled ", done_count=len(ACCELERATOR_KEYS),
+        in_order=[rf"^AcceleratorKeyPressed handled {handled}$"
+                  for _, _, handled in ACCELERATOR_KEYS],
+        counts={r"^ICoreWebView2AcceleratorKeyPressedEventArgs::put_Handled 1$":
+                sum(handled for _, _, handled in ACCELERATOR_KEYS)},
+        never=[r"put_Handled 0"], act=window_menu_opens)
 
 
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
@@ -731,6 +769,9 @@ CASES = {
                 "after ICoreWebView2::Navigate@2 raise NavigationCompleted 1"],
         done=r"^ServerCertificateErrorDetected action 1$", act=retry_after_certificate_error,
         counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"]),
+    # Alt+Space while the page has the focus opens the window menu; every other key stays the
+    # engine's.
+    "accelerator_keys": accelerator_keys(),
     # Three browser failures within a minute: the start-up failure report, then the failed
     # start's exit code.
     "three_browser_failures": Case(

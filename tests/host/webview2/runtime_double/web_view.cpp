@@ -421,6 +421,8 @@ void WebView::raise(const ScriptedEvent& event) {
   } else if (event.event == "PageResponds") {
     hung_ = false;
     if (!scripts_waiting_.empty()) complete_scripts_later();
+  } else if (event.event == "AcceleratorKeyPressed") {
+    if (accelerator_key_) accelerator_key_(event.arguments);
   } else if (event.event == "WindowCloseRequested") {
     for (const auto& [token, handler] : window_close_requested_.snapshot()) {
       handler->Invoke(this, nullptr);
