@@ -398,6 +398,30 @@ class MissingRuntime(WineTestCase):
         self.assertEqual(self.wine.helper("count-windows", TITLE)["count"], 0)
 
 
+class FixedRuntime(WineTestCase):
+    """A build with a fixed runtime folder beside the executable (Larkomir-fixed-runtime.exe, the
+    runtime double there): the program sets WEBVIEW2_BROWSER_EXECUTABLE_FOLDER and hands the folder
+    to environment creation itself, so that an elevated run, whose loader ignores the variable,
+    finds the runtime too."""
+
+    runtime = False  # none but the program's own folder
+
+    def check_runs_on_its_own_runtime(self, elevated):
+        log = self.runtime_double()
+        program = self.wine.start("Larkomir-fixed-runtime.exe", elevated=elevated)
+        self.wait_logged(log, r"^ICoreWebView2::Navigate ", program)
+        self.assertIsNone(logged(log, r"^CreateWebViewEnvironmentWithOptionsInternal .*runtimeType 0"),
+                          "started as a fixed runtime, not an installed one")
+        self.wine.wait_window(TITLE)
+        self.close_and_expect_zero(program)
+
+    def test_as_a_user_starts_it(self):
+        self.check_runs_on_its_own_runtime(elevated=False)
+
+    def test_run_as_administrator(self):
+        self.check_runs_on_its_own_runtime(elevated=True)
+
+
 class WebDataFolder(WineTestCase):
     """The web engine's user data folder: "ru.larkomir.desktop" in the user's local application
     data folder, created when it is missing and handed over with its contents on the next run."""
