@@ -464,6 +464,8 @@ void WebView::raise(const ScriptedEvent& event) {
   } else if (event.event == "PageResponds") {
     hung_ = false;
     if (!scripts_waiting_.empty()) complete_scripts_later();
+  } else if (event.event == "AcceleratorKeyPressed") {
+    if (accelerator_key_) accelerator_key_(event.arguments);
   } else if (event.event == "SourceChanged") {
     raise_source_changed(argument(0), argument(1) == L"1");
   } else if (event.event == "HistoryChanged") {

@@ -58,6 +58,10 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   // The browser process's end, as the controller and its environment see it.
   void on_browser_crash(std::function<void()> close_controller,
                         std::function<void()> browser_exited);
+  // The controller's AcceleratorKeyPressed, raised when the script asks for it (its arguments).
+  void on_accelerator_key(std::function<void(const std::vector<std::string>&)> raise) {
+    accelerator_key_ = std::move(raise);
+  }
   void close();
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* token) override;
@@ -178,6 +182,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   std::vector<Microsoft::WRL::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>> scripts_waiting_;
   std::function<void()> close_controller_;
   std::function<void()> browser_exited_;
+  std::function<void(const std::vector<std::string>&)> accelerator_key_;
 };
 
 }  // namespace larkomir::webview2::runtime_double
