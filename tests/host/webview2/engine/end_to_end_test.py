@@ -778,10 +778,7 @@ CASES = {
 
 
 def read_log(path):
-    try:
-        return path.read_text(encoding="utf-8").splitlines()
-    except FileNotFoundError:
-        return []
+    return harness.double_log(path)
 
 
 def check_in_order(lines, patterns):

@@ -50,10 +50,7 @@ def js_string(text):
 
 
 def read_log(path):
-    try:
-        return path.read_text(encoding="utf-8").splitlines()
-    except FileNotFoundError:
-        return []
+    return harness.double_log(path)
 
 
 class Run:
