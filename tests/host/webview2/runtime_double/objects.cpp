@@ -682,7 +682,14 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   HRESULT STDMETHODCALLTYPE
   ExecuteScript(LPCWSTR javascript, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     log_call("ICoreWebView2::ExecuteScript " + utf8(javascript));
-    if (handler != nullptr) {
+    if (engine_ && handler != nullptr && javascript != nullptr) {
+      // The page runs it; a hung page answers once it runs again.
+      ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> keep{handler};
+      engine_->execute_script(javascript, [keep](const std::wstring& result) {
+        log_call("ICoreWebView2::ExecuteScript completes");
+        keep->Invoke(S_OK, result.c_str());
+      });
+    } else if (handler != nullptr) {
       scripts_waiting_.emplace_back(handler);
       if (!hung_) complete_scripts_later();
     }
@@ -842,13 +849,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
       args->handlers_returned();
     } else if (event.event == "ServerCertificateErrorDetected") {
       // With the scripted web error status (default UNKNOWN, 0).
-      auto args = make_guarded<ServerCertificateErrorArgs>(
-          argument(0), event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
-      for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
-        handler->Invoke(this, args.Get());
-      }
-      log_call("ServerCertificateErrorDetected action " +
-               std::to_string(static_cast<int>(args->action())));
+      (void)raise_certificate_error(argument(0),
+                                    event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
     } else if (event.event == "LaunchingExternalUriScheme") {
       auto args = make_guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1));
       for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
@@ -906,6 +908,17 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     } else {
       log_call("script: unknown event " + event.event);
     }
+  }
+
+  // The action the handlers chose.
+  int raise_certificate_error(const std::wstring& uri, int status) {
+    auto args = make_guarded<ServerCertificateErrorArgs>(uri, status);
+    for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("ServerCertificateErrorDetected action " +
+             std::to_string(static_cast<int>(args->action())));
+    return static_cast<int>(args->action());
   }
 
   // -------------------------------------------------------------------------------------------
@@ -990,6 +1003,24 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
       handler->Invoke(this, args.Get());
     }
     args->handlers_returned();
+  }
+  int server_certificate_error(const std::wstring& uri, int web_error_status) override {
+    if (!engine_events_wanted()) return COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL;
+    ComPtr<WebView> self{this};
+    log_call("raise ServerCertificateErrorDetected " + utf8(uri.c_str()) + " " +
+             std::to_string(web_error_status));
+    return raise_certificate_error(uri, web_error_status);
+  }
+  void renderer_unresponsive() override {
+    if (!engine_events_wanted()) return;
+    ComPtr<WebView> self{this};
+    log_call("raise ProcessFailed");
+    auto args = make_guarded<ProcessFailedArgs>(
+        COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+    for (const auto& [token, handler] : process_failed_.snapshot()) {
+      handler->Invoke(this, args.Get());
+    }
+    log_call("ProcessFailed handled");
   }
   void renderer_exited() override {
     if (!engine_events_wanted()) return;

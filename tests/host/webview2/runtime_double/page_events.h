@@ -27,6 +27,11 @@ class PageEvents {
   // `decided(cancel, result_file_path)` once the program's decision is final.
   virtual void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
                                  std::function<void(bool, std::wstring)> decided) = 0;
+  // A certificate the engine does not trust, for a request to `uri`: the action the program
+  // chose (COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION).
+  virtual int server_certificate_error(const std::wstring& uri, int web_error_status) = 0;
+  // The page has not answered for a while (the main frame is hung); reported again while it lasts.
+  virtual void renderer_unresponsive() = 0;
   virtual void renderer_exited() = 0;
   virtual void browser_exited() = 0;
 

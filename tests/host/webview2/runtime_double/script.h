@@ -40,10 +40,19 @@
 //                                  a deferral released without Complete (always logged as
 //                                  "ICoreWebView2Deferral released without Complete"): its event
 //                                  completes then, or waits for ever (the default)
+//   download-navigation completes-first|download-first
+//                                  a top-level navigation that turns into a download completes
+//                                  (IsSuccess 0, CONNECTION_ABORTED) before DownloadStarting
+//                                  (completes-first, the default) or after it (engine mode)
 //   web-message-limit <bytes> drop|fail
 //                                  PostWebMessageAsJson of more UTF-16 bytes than this: answered
 //                                  S_OK and dropped, or failing with E_INVALIDARG (the default
 //                                  is no limit)
+//
+//   engine-unresponsive-ms <ms>    engine mode: a page that has not run a trivial script within
+//                                  this time is reported hung (ProcessFailed, kind 2), and again
+//                                  each time as long again passes without its answer (default
+//                                  15000, the runtime's own example)
 //
 //   refuse <Interface::method> <HRESULT>
 //                                  every call of that method fails with this HRESULT before it
@@ -137,6 +146,8 @@ struct Script {
   bool content_navigation_fires = true;
   HRESULT hidden_parent_result = S_OK;
   bool deferral_release_completes = false;
+  bool download_completes_navigation_first = true;
+  unsigned long engine_unresponsive_ms = 15'000;
   std::size_t web_message_limit = 0;  // bytes of UTF-16; 0: no limit
   bool web_message_over_limit_fails = false;
 };
