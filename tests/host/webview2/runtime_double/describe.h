@@ -47,4 +47,15 @@ inline std::string describe(const EventRegistrationToken& token) {
   return std::to_string(token.value);
 }
 
+// A BOOL as the double's own lines show it.
+inline std::string flag(BOOL value) {
+  return value ? "1" : "0";
+}
+
+// A colour as the double's own lines show it ("A 255 R 243 G 245 B 248").
+inline std::string color_text(const COREWEBVIEW2_COLOR& color) {
+  return "A " + std::to_string(color.A) + " R " + std::to_string(color.R) + " G " +
+         std::to_string(color.G) + " B " + std::to_string(color.B);
+}
+
 }  // namespace larkomir::webview2::runtime_double

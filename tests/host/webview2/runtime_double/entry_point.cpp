@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "call_log.h"
+#include "deferral.h"
+#include "environment.h"
 #include "live_objects.h"
 #include "message_loop.h"
-#include "objects.h"
 #include "script.h"
 #include "thread_affinity.h"
 

@@ -1,0 +1,167 @@
+// The web view (ICoreWebView2 up to ICoreWebView2_18): navigation, scripts and web messages, the
+// events it raises as the script asks or, in engine mode, as a real engine's page reports them
+// (page_events.h), and the closed state after Close, the parent's destruction or a browser crash.
+#pragma once
+
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "double_object.h"
+#include "engine_page.h"
+#include "generated/stubs.h"
+#include "make_guarded.h"
+#include "page_events.h"
+#include "script.h"
+#include "settings.h"
+#include "subscriptions.h"
+
+namespace larkomir::webview2::runtime_double {
+
+class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
+ public:
+  ~WebView() override { drop_engine(); }
+
+  // Once closed (Close, the parent window destroyed, a browser crash) every method fails.
+  HRESULT admit(const char* method);
+  void set_parent(HWND parent) { parent_ = parent; }
+
+  // ICoreWebView2 up to the scripted version.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+
+  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override;
+  HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
+  HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* id) override;
+  HRESULT STDMETHODCALLTYPE Reload() override;
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
+                                              EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
+                                                    EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override;
+
+  // The browser process's end, as the controller and its environment see it.
+  void on_browser_crash(std::function<void()> close_controller,
+                        std::function<void()> browser_exited);
+  void close();
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
+                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
+      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
+                                                 EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE
+  add_ServerCertificateErrorDetected(ICoreWebView2ServerCertificateErrorDetectedEventHandler* h,
+                                     EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE
+  remove_ServerCertificateErrorDetected(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE
+  add_LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventHandler* h,
+                                 EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE
+  remove_LaunchingExternalUriScheme(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override;
+  // The script runs, and its completion comes from the message loop, unless the page hangs (a
+  // report of RENDER_PROCESS_UNRESPONSIVE): then only once it answers again (PageResponds).
+  HRESULT STDMETHODCALLTYPE
+  ExecuteScript(LPCWSTR javascript, ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
+  HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+      LPCWSTR javascript,
+      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override;
+
+ private:
+  // The call's own events (those for every call, and those for this occurrence), as one chain.
+  void after(const std::string& call);
+
+  void complete_scripts_later();
+
+  // One event per message: what an event's handlers or the double post meanwhile (a cancelled
+  // navigation's completion) comes before the next event. A delay or a wait holds the rest.
+  void raise_in_turn(const std::shared_ptr<const std::vector<const ScriptedEvent*>>& chain,
+                     std::size_t next);
+
+  // A top-level navigation announced to the host under a new id; true unless a handler cancelled
+  // it. A cancelled one completes later, from the message loop, with IsSuccess FALSE and
+  // OPERATION_CANCELED, as with the runtime.
+  // A redirect keeps its navigation's id.
+  bool start_navigation(const std::wstring& uri, BOOL user_initiated,
+                        std::optional<UINT64> redirect_of = {});
+
+  void complete_navigation_later(UINT64 id, BOOL success, int status);
+
+  void complete_navigation(UINT64 id, BOOL success, int status);
+
+  void raise(const ScriptedEvent& event);
+
+  // The action the handlers chose.
+  int raise_certificate_error(const std::wstring& uri, int status);
+
+  // -------------------------------------------------------------------------------------------
+  // Engine mode: the page of a real engine raises the events (engine_page.h).
+ public:
+  // What shows where the page is transparent, as with the runtime.
+  void engine_background(COREWEBVIEW2_COLOR color);
+  HRESULT start_engine(HWND view);
+
+ private:
+  // The page goes once the current event has been handled: the engine may be raising it.
+  void drop_engine();
+  bool engine_events_wanted();
+
+  std::optional<UINT64> navigation_starting(const std::wstring& uri, bool user_initiated,
+                                            std::optional<UINT64> redirect_of) override;
+  void navigation_completed(UINT64 id, bool success, int web_error_status) override;
+  void web_message_received(const std::wstring& source, bool is_string,
+                            const std::wstring& text) override;
+  void new_window_requested(const std::wstring& uri, bool user_initiated,
+                            std::function<void(bool, bool)> decided) override;
+  void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
+                         std::function<void(bool, std::wstring)> decided) override;
+  int server_certificate_error(const std::wstring& uri, int web_error_status) override;
+  void renderer_unresponsive() override;
+  void renderer_exited() override;
+  void browser_exited() override;
+
+  std::shared_ptr<EnginePage> engine_;
+  Microsoft::WRL::ComPtr<Settings> settings_ = [] {
+    auto settings = make_guarded<Settings>();
+    return settings;
+  }();
+  INT64 tokens_ = 0;
+  int scripts_ = 0;
+  Subscriptions<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
+  Subscriptions<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
+  Subscriptions<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested_;
+  Subscriptions<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
+  Subscriptions<ICoreWebView2DownloadStartingEventHandler> download_starting_;
+  Subscriptions<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
+      server_certificate_error_detected_;
+  Subscriptions<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme_;
+  Subscriptions<ICoreWebView2ProcessFailedEventHandler> process_failed_;
+  Subscriptions<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
+  bool closed_ = false;
+  HWND parent_ = nullptr;
+  UINT64 navigation_id_ = 0;
+  bool hung_ = false;
+  std::vector<Microsoft::WRL::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>> scripts_waiting_;
+  std::function<void()> close_controller_;
+  std::function<void()> browser_exited_;
+};
+
+}  // namespace larkomir::webview2::runtime_double
