@@ -404,6 +404,36 @@ def bridge_across_reload(run):
     run.finish()
 
 
+CERTIFICATE_IS_INVALID = 5  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID
+
+
+def certificate_cancelled(run):
+    """The site's certificate is one the browser does not trust when the page navigates within
+    it: the navigation completes unsuccessfully with the real error's status first, then
+    ServerCertificateErrorDetected; the program's CANCEL leaves the page where it was, and the
+    request never reaches the site."""
+    page = START_URL + "second.html?via=untrusted"
+    run.site.run(f"setTimeout(() => {{ location.href = {js_string(page)}; }}, 1500), null")
+    run.site.trusted = False
+    decided = rf"^raise ServerCertificateErrorDetected {re.escape(page)} {CERTIFICATE_IS_INVALID}$"
+    run.wait_count(decided, 1)
+    run.site.trusted = True
+    start = run.index(rf"^raise NavigationStarting {re.escape(page)}$")
+    completed = run.index(rf"^NavigationCompleted id \d+ success 0 status {CERTIFICATE_IS_INVALID}$",
+                          start)
+    raised = run.index(decided, start)
+    if start is None or completed is None or raised is None or not start < completed < raised:
+        raise AssertionError(f"NavigationStarting at {start}, NavigationCompleted at {completed}, "
+                             f"ServerCertificateErrorDetected at {raised}")
+    if run.lines()[raised + 1:].count("ServerCertificateErrorDetected action 1") < 1:
+        raise AssertionError("the program did not cancel")
+    if run.site.run("location.href") != START_URL or run.site.current_page() != run.start_page:
+        raise AssertionError("the page did not stay where it was")
+    if run.site.requested(real_engine.SERVICE_HOST, "/second.html?via=untrusted"):
+        raise AssertionError("the refused request reached the site")
+    run.finish()
+
+
 def browser_kill(run):
     """The browser is killed: the browser failure and BrowserProcessExited; the program creates its
     web view again, on a new Chromium, with the page the user was on."""
@@ -433,6 +463,7 @@ CASES = {
     "renderer_crash": renderer_crash,
     "browser_kill": browser_kill,
     "kept_profile": kept_profile,
+    "certificate_cancelled": certificate_cancelled,
     "hang_ends": hang_ends,
     "hang_window_closed": hang_window_closed,
     "bridge_across_reload": bridge_across_reload,

@@ -91,10 +91,11 @@
 //                                    PageResponds
 //                                    NavigationCompleted <success 0|1> [web error status [id]]
 //                                      (for that navigation id, by default the latest)
-//                                    BrowserCrash failed-first|exited-first|failed-only
+//                                    BrowserCrash failed-first|exited-first|failed-only [ms]
 //                                      (the web view and controller closed at once, every later
 //                                      call 0x8007139F; ProcessFailed of the browser kind and
-//                                      BrowserProcessExited in that order, or no exit event)
+//                                      BrowserProcessExited in that order, or no exit event, the
+//                                      folder then held for <ms>, by default folder-held-ms)
 //                                  "<Interface::method>@N" raises after the N-th such call of
 //                                  the process only (e.g. not after a recreated web view's).
 //                                  (arguments are separated by white space and hold none). The
@@ -102,6 +103,11 @@
 //                                  returned, or once a deferral taken by a handler completes.
 //                                  The events after one call are raised one message each, in the
 //                                  order given: what an event posts comes before the next.
+//                                  Nothing is raised into a closed web view (Close, its parent
+//                                  destroyed, a browser crash): the rest of its chain is dropped,
+//                                  logged as "script: <event> not raised: the web view is closed".
+//                                  PostWebMessageAsJson and PostWebMessageAsString are calls like
+//                                  any other here, so a chain can follow the host's answer.
 //   after <Interface::method> delay <ms>
 //   after <Interface::method> wait-for <path>
 //                                  in that call's chain, the events after this line are raised
@@ -109,6 +115,10 @@
 //                                  path without spaces) exists; the message loop keeps running
 //                                  meanwhile. Chains cost time linear in their length, and a call
 //                                  looks only at its own events.
+//   after <Interface::method> repeat <N>
+//                                  the chain's events since its start (or since its previous
+//                                  repeat), delays and waits included, are raised N times in all;
+//                                  the chain goes on after them
 #pragma once
 
 #include <windows.h>

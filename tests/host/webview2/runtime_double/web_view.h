@@ -109,6 +109,10 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
 
   void raise(const ScriptedEvent& event);
 
+  // Closed by Close, its parent window's destruction or a browser crash: the runtime raises
+  // nothing more into it.
+  [[nodiscard]] bool closed() const;
+
   // The action the handlers chose.
   int raise_certificate_error(const std::wstring& uri, int status);
 
