@@ -37,6 +37,13 @@ RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_poi
   }
 }
 
+RecoveryStep EngineRecovery::fresh_page_requested() {
+  if (recovering()) return RecoveryStep::nothing;
+  state_ = State::waiting_for_exit;
+  ++waits_;
+  return RecoveryStep::close;
+}
+
 RecoveryStep EngineRecovery::browser_failed(Clock::time_point now) {
   // The times of the last failures, oldest first.
   if (failure_count_ == failures_to_give_up) {

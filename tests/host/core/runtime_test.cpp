@@ -382,6 +382,62 @@ TEST_F(HostStart, FirstCreationMeetingAHeldFolderStartsOnceItIsFree) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 500 ms"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 1000 ms"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroy window 1"), 0);
+  // The window says what it waits for from the first refusal until the page comes.
+  const std::string shown = "status line 1 " + std::string{larkomir::host::folder_wait_line};
+  const auto line = std::find(calls.begin(), calls.end(), shown);
+  ASSERT_NE(line, calls.end());
+  EXPECT_EQ(std::find(calls.begin(), line, "timer 250 ms"), line);  // before the first pause
+  EXPECT_EQ(platform.windows.status_lines,
+            (std::vector<std::string>{std::string{larkomir::host::folder_wait_line}, ""}));
+}
+
+// Held past the limit: the program's own message, owned by the window, in place of the start
+// failure report; the retries' time is the loop's, the creations' own included.
+TEST_F(HostStart, FolderHeldPastTheLimitIsToldByItsOwnMessage) {
+  config.identity.product_name = "Ларкомир";
+  config.identity.identifier = "ru.larkomir.desktop";
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures.assign(100, held);
+  platform.engine.each_creation = [this] {
+    platform.windows.loop->advance(std::chrono::milliseconds{400});
+  };
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_TRUE(start_reports.empty());
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].instruction,
+            "Данные приложения заняты другой копией веб-движка");
+  EXPECT_NE(
+      platform.windows.questions[0].content.find("«/home/user/AppData/Local/ru.larkomir.desktop»"),
+      std::string::npos);
+  EXPECT_NE(platform.windows.question_owners[0], nullptr);
+  // 0.4 s a creation: refused at 0.4, 1.05, 1.95 s, then every 1.4 s, the last 30.4 s after the
+  // first.
+  EXPECT_EQ(platform.engine.creations, 24);
+  // The line goes before the message that says the wait is over.
+  EXPECT_EQ(platform.windows.status_lines,
+            (std::vector<std::string>{std::string{larkomir::host::folder_wait_line}, ""}));
+  const auto hidden = std::find(platform.calls.begin(), platform.calls.end(), "status line 1 ");
+  EXPECT_LT(hidden - platform.calls.begin(),
+            std::find(platform.calls.begin(), platform.calls.end(),
+                      "ask Данные приложения заняты другой копией веб-движка") -
+                platform.calls.begin());
+}
+
+// As SYSTEM the runtime refuses to start whatever it answers: told at once, never retried.
+TEST_F(HostStart, RunningAsSystemIsToldAtOnce) {
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures = {held, held};
+  platform.windows.local_system = true;
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_TRUE(start_reports.empty());
+  EXPECT_EQ(platform.engine.creations, 1);
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].instruction, "Приложение запущено от имени системы");
+  EXPECT_NE(platform.windows.question_owners[0], nullptr);
+  EXPECT_TRUE(platform.windows.status_lines.empty());
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
 }
 
 // The user gives up waiting: the close ends the program with 0, and the pending retry finds no
@@ -520,9 +576,17 @@ class HungPageRun : public EngineRecoveryRun {
   }
 };
 
-TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadReloads) {
+// "Reload" brings a fresh page: a hung renderer may not come back by Reload, so the web view is
+// closed and created again on the page the user was on, as after a browser failure.
+TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadCreatesAFreshWebView) {
+  config.identity.product_name = "Ларкомир";
   platform.windows.answer = 1;
-  hang_twice();
+  run_with([](larkomir::host::WebViewEventSink& events) {
+    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
+    events.navigation_completed(true);
+    events.process_failed(render_unresponsive);
+    events.process_failed(render_unresponsive);
+  });
   ASSERT_EQ(platform.windows.questions.size(), 1U);
   EXPECT_EQ(platform.windows.questions[0].caption, "Ларкомир");
   EXPECT_EQ(platform.windows.questions[0].instruction, "Страница не отвечает");
@@ -531,7 +595,14 @@ TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadReloads) {
   const auto from_probe = calls_from("probe main");
   ASSERT_GE(from_probe.size(), 2U);
   EXPECT_EQ(from_probe[1], "ask Страница не отвечает");
-  EXPECT_EQ(count("reload main"), 1);
+  EXPECT_EQ(count("reload main"), 0);
+  EXPECT_EQ(calls_from("question closed"),
+            (Calls{"question closed", "close web view main", "timer 2000 ms",
+                   "release web view main", "create web view main", "release web view main",
+                   "release window 1", "exit process -999"}));
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].spec.url, "https://example.com/orders");
+  EXPECT_EQ(platform.engine.web_views[1].events, platform.engine.web_views[0].events);
 }
 
 TEST_F(HungPageRun, WaitingReloadsNothing) {
@@ -626,12 +697,14 @@ TEST_F(EngineRecoveryRun, HeldDataFolderIsWaitedForWithoutCountingAsFailures) {
   });
   EXPECT_EQ(exit_code, larkomir::fakes::idle_loop_code);  // recovered, still running
   EXPECT_TRUE(reports.empty());
-  // The pauses double; 2 s is also the wait for the old browser's exit.
+  // Two short pauses, then once a second; 2 s is the wait for the old browser's exit.
   EXPECT_EQ(count("timer 250 ms"), 1);
   EXPECT_EQ(count("timer 500 ms"), 1);
-  EXPECT_EQ(count("timer 1000 ms"), 1);
-  EXPECT_EQ(count("timer 2000 ms"), 2);
+  EXPECT_EQ(count("timer 1000 ms"), 2);
+  EXPECT_EQ(count("timer 2000 ms"), 1);
   EXPECT_EQ(platform.engine.creations, 6);
+  EXPECT_EQ(platform.windows.status_lines,
+            (std::vector<std::string>{std::string{larkomir::host::folder_wait_line}, ""}));
 }
 
 // While the old web view is closed and the new one not yet asked for, the window closes at once.

@@ -56,6 +56,10 @@ class EngineRecovery {
   void navigation_completed(bool success);
 
   [[nodiscard]] RecoveryStep process_failed(ProcessFailure kind, Clock::time_point now);
+  // The user asked for a fresh page (a hung page, which a reload may not bring back): the web view
+  // is closed and created again as after a browser failure, which this is not counted as.
+  // Nothing while a recovery runs.
+  [[nodiscard]] RecoveryStep fresh_page_requested();
   // BrowserProcessExited: the old browser process and its hold on the data folder are gone.
   [[nodiscard]] RecoveryStep browser_process_exited();
   // The bounded wait that began with the close step numbered `wait` is over (the loop's timer).

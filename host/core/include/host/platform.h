@@ -43,6 +43,10 @@ class EventLoop {
   virtual void quit(int exit_code) = 0;
   // Runs `task` on the loop's thread once `delay` has passed (a timer of the loop's window).
   virtual void post_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+  // The clock that post_after's delays are measured on.
+  [[nodiscard]] virtual std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::now();
+  }
 };
 
 using WindowId = std::uint64_t;
@@ -67,6 +71,9 @@ class NativeWindow {
   [[nodiscard]] virtual void* native_handle() const noexcept = 0;  // the HWND
   // DestroyWindow; WM_DESTROY follows and is reported.
   virtual void destroy() = 0;
+  // One line of text centred on the window's background, where the web view would be (while
+  // there is none), readable by screen readers; an empty line hides it.
+  virtual void show_status_line(std::string_view line) = 0;
 };
 
 struct MonitorInfo {
@@ -117,6 +124,9 @@ class OperatingSystem {
   [[nodiscard]] virtual QuestionAnswer ask(void* owner, const Question& question) = 0;
   // Closes the open question without an answer, also one not yet shown; nothing when none is open.
   virtual void dismiss_question() = 0;
+
+  // Whether the process runs as the local system account (its token's user is S-1-5-18).
+  [[nodiscard]] virtual bool running_as_local_system() = 0;
 
   // ExitProcess(exit_code). Must not return.
   virtual void exit_process(int exit_code) = 0;

@@ -140,6 +140,7 @@ class Case:
     prepare: object = None  # before the start: prepare(session, runtime folder as a Windows path)
     closed_by_act: bool = False  # act closes the window itself; the process must end with 0
     report: str = None  # ends_by_itself after showing the failure report with this text
+    told: object = None  # ends_by_itself after the program's own message: told(session, log)
     # Any other failed start (exit_code not 0) shows a report whose description names this
     report_names: str = ""
     exit_code: int = FAILED_START_EXIT_CODE  # how a case that ends_by_itself ends
@@ -278,17 +279,83 @@ def scripted_triggers():
         done=r"^wait-for ", act=held_chain)
 
 
+HELD = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
+FOLDER_WAIT_LINE = "Ожидаем завершения предыдущего запуска…"
+
+
+def one_creation_at_a_time(lines):
+    """Each environment's controller creation completes before the next environment is asked for."""
+    pending = False
+    for line in lines:
+        if line.startswith("CreateWebViewEnvironmentWithOptionsInternal "):
+            if pending:
+                raise AssertionError("a creation began while another was in flight")
+            pending = True
+        elif line.startswith("controller creation completes"):
+            pending = False
+
+
+def check_folder_wait_line(session):
+    """While the folder is waited for, the window shows its one line, drawn centred on the
+    background where the web view would be."""
+    line = session.helper("status-line", TITLE)
+    if not line["shown"] or line["text"] != FOLDER_WAIT_LINE:
+        raise AssertionError(f"the window's line while waiting: {line}")
+    if (line["width"], line["height"]) != (line["client_width"], line["client_height"]):
+        raise AssertionError(f"the line's control does not fill the client area: {line}")
+    if line["ink"] < 50:
+        raise AssertionError(f"the line is not drawn: {line}")
+    for low, high, size in [("ink_left", "ink_right", "width"), ("ink_top", "ink_bottom", "height")]:
+        middle = (line[low] + line[high]) / 2
+        if abs(middle - line[size] / 2) > 0.05 * line[size]:
+            raise AssertionError(f"the line is not centred ({low}, {high}): {line}")
+
+
+def check_folder_wait_over(session):
+    """The line goes once the wait is over (the page came, or the message says why not)."""
+    harness.wait_until(lambda: not session.helper("status-line", TITLE)["shown"],
+                       "the waiting line gone once the wait is over", deadline_s=10)
+
+
+def folder_freed_page_follows(held_ms):
+    """The first refusal has come (when the folder began to be held, give or take the act's
+    start): the window says what it waits for, and the page follows within about a second of the
+    folder being freed, not at the next of ever longer pauses."""
+    def act(session, log):
+        since_refusal = time.monotonic() - 0.55  # done waits 0.05 s a poll, then 0.5 s
+        check_folder_wait_line(session)
+        created = re.compile(r"^controller creation completes$")
+        harness.wait_until(lambda: any(created.search(line) for line in read_log(log)),
+                           "the controller created once the folder is free")
+        # A second's pause and a creation's time, with room for a loaded machine; the doubling
+        # pauses this replaces gave 7.75 s.
+        late = time.monotonic() - since_refusal - held_ms / 1000
+        if late > 3.0:
+            raise AssertionError(f"the page came {late:.1f} s after the folder was freed")
+        wait_for_line(log, call("ICoreWebView2::Navigate", START_URL))
+        check_folder_wait_over(session)
+        return [HELD, r"^controller creation completes$", call("ICoreWebView2::Navigate",
+                                                               START_URL)], []
+    return act
+
+
 def folder_held_after_crash(held_ms):
     def retried(lines):
-        refused = sum(1 for line in lines if line.endswith("(user data folder held)"))
+        refused = sum(1 for line in lines if re.search(HELD, line))
         if refused < 2:
             raise AssertionError(f"{refused} refused recreations, expected at least 2")
+        one_creation_at_a_time(lines)
+
+    def act(session, log):
+        check_folder_wait_line(session)
+        wait_for_line(log, r"^controller creation completes$")
+        check_folder_wait_over(session)
+        return [], []
     return Case(
         script=[f"folder-held-ms {held_ms}", first_navigate("BrowserCrash", "failed-only")],
-        done=r"^controller creation completes$", done_count=2,
-        in_order=[r"^raise BrowserCrash$",
-                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
-                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        done=HELD, act=act,
+        in_order=[r"^raise BrowserCrash$", HELD, r"^controller creation completes$",
+                  call("ICoreWebView2::Navigate", START_URL)],
         check=retried, alive=RECOVERED)
 
 
@@ -338,18 +405,50 @@ def scripted_rounds():
         counts={answer % 1: 3, answer % 2: 1}, act=rounds_timed)
 
 
+FOLDER_HELD_MESSAGE = ("Другая копия веб-движка Microsoft Edge WebView2 всё ещё использует данные "
+                       "приложения в папке «")
+
+
 def folder_held_past_limit(after_crash):
-    """The folder held for 60 s, from the first creation on or after a browser crash."""
-    held = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
+    """The folder held for 60 s, from the first creation on or after a browser crash: polled
+    until 30 s after the first refusal, then the program's own message, owned by the window, in
+    place of the start failure report."""
+    def told(session, log):
+        wait_for_line(log, HELD)
+        first_refusal = time.monotonic()
+        dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
+        waited = time.monotonic() - first_refusal
+        if not 29.0 <= waited <= 34.0:
+            raise AssertionError(f"the message came {waited:.1f} s after the first refusal")
+        expected = {"owned": True, "buttons": "Закрыть", "default_button": "Закрыть"}
+        for key, value in expected.items():
+            if dialog[key] != value:
+                raise AssertionError(f"message {key}: {dialog[key]!r}, expected {value!r}")
+        labels = dialog["labels"]
+        for text in ["Данные приложения заняты другой копией веб-движка", FOLDER_HELD_MESSAGE,
+                     DATA_FOLDER + "» и не освободила их за 30 секунд",
+                     "или перезапустите Windows"]:
+            if text not in labels:
+                raise AssertionError(f"message without {text!r}: {labels!r}")
+        if "WebView2 Runtime" in labels:
+            raise AssertionError(f"the message gives the runtime's advice: {labels!r}")
+        check_folder_wait_over(session)
+        session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Закрыть")
+
+    def polled(lines):
+        refused = sum(1 for line in lines if re.search(HELD, line))
+        # The first, two short pauses, then once a second up to 30 s: 33 with instant refusals.
+        if not 20 <= refused <= 33:
+            raise AssertionError(f"{refused} refused creations in 30 s")
+        environments = sum(1 for line in lines
+                           if line.startswith("CreateWebViewEnvironmentWithOptionsInternal "))
+        if environments != refused + (1 if after_crash else 0):
+            raise AssertionError(f"{environments} environments for {refused} refusals")
+        one_creation_at_a_time(lines)
     script = (["folder-held-ms 60000", first_navigate("BrowserCrash", "failed-only")] if after_crash
               else ["folder-held-at-start-ms 60000"])
-    return Case(
-        script=script, ends_by_itself=True,
-        report_names=DATA_FOLDER + " stayed in use by another instance of the web engine for 30 s",
-        # The refused creations: the first, then one after each pause (0.25 s doubling, the last
-        # cut to 30 s). After a crash, the start's own creation comes before them.
-        counts={held: 8, r"^CreateWebViewEnvironmentWithOptionsInternal ": 9 if after_crash else 8},
-        never=[] if after_crash else [r"^controller creation completes$"])
+    return Case(script=script, ends_by_itself=True, told=told, check=polled,
+                never=[] if after_crash else [r"^controller creation completes$"])
 
 
 HANG_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
@@ -378,9 +477,14 @@ def hang(act, more_script=(), **checks):
 
 
 def reload_chosen(session, log):
+    """"Reload" brings a fresh page: Reload may not bring a hung renderer back, so the web view is
+    closed and created again, on the page the user was on."""
     hang_dialog(session, "Перезагрузить")
-    wait_for_line(log, r"^ICoreWebView2::Reload$")
-    return [PROBE, r"^ICoreWebView2::Reload$"], []
+    wait_for_line(log, call("ICoreWebView2::Navigate", ORDERS))
+    return [PROBE, call("ICoreWebView2Controller::Close"),
+            r"^CreateWebViewEnvironmentWithOptionsInternal ",
+            r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions ",
+            r"^ICoreWebView2::add_NavigationStarting", call("ICoreWebView2::Navigate", ORDERS)], []
 
 
 def wait_chosen(session, log):
@@ -734,8 +838,9 @@ CASES = {
     "browser_crash_exited_first": browser_crash("exited-first"),
     "browser_crash_without_exit_event": browser_crash("failed-only"),
     # The old browser still holds the data folder after the wait: each recreation refused with
-    # ERROR_BUSY is tried again after a doubling pause, never counted as a browser failure; once
-    # the folder is free the page comes back. 9 s is the held time the issue reproduced.
+    # ERROR_BUSY is tried again (two short pauses, then once a second), never counted as a browser
+    # failure, one at a time, the window saying what it waits for; once the folder is free the page
+    # comes back. 9 s is a held time seen in the field.
     "browser_crash_folder_held": folder_held_after_crash(3000),
     "browser_crash_folder_held_long": folder_held_after_crash(9000),
     # This crash's own hold (4 s, past the program's 2 s wait) instead of the script's 60 s: the
@@ -749,16 +854,17 @@ CASES = {
         alive=RECOVERED),
     "chain_into_closed_web_view": chain_into_closed_web_view(),
     "scripted_rounds": scripted_rounds(),
-    # Held past the 30 s that creation waits: the report says which folder stayed in use, and how
-    # long, not "three failures"; every wait ends in a creation from a new environment.
+    # Held past the 30 s that creation waits: the program's own message says what holds the data
+    # and what helps, not the runtime sentence nor "three failures"; every wait ends in a creation
+    # from a new environment.
     "start_folder_held_past_limit": folder_held_past_limit(after_crash=False),
     "browser_crash_folder_held_past_limit": folder_held_past_limit(after_crash=True),
-    # A quick restart: the previous instance's engine still holds the data folder for 2 s; the
-    # start waits with the window shown, and the page comes once the folder is free.
+    # A quick restart: the previous instance's engine still holds the data folder for 8 s; the
+    # start waits with the window shown and saying so, and the page comes within about a second
+    # of the folder being free (pauses that doubled gave it at 15.75 s).
     "start_folder_held": Case(
-        script=["folder-held-at-start-ms 2000"],
-        in_order=[r"^controller creation completes with 0x800700AA \(user data folder held\)$",
-                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)]),
+        script=["folder-held-at-start-ms 8000"], done=HELD, act=folder_freed_page_follows(8000),
+        check=one_creation_at_a_time),
     # The main frame's renderer ended: Reload. A hang reported twice in a row (other kinds between
     # break the run) is put to the user, never reloaded by itself; closed with the question open.
     # Other kinds, known or not: nothing but a warning.
@@ -772,7 +878,13 @@ CASES = {
     # A hang is the user's call: the second report in a row asks, in one dialog owned by the
     # window; only "reload" reloads; the page answering again closes the dialog by itself; and the
     # window closed meanwhile still ends the program with 0.
-    "hang_reload_chosen": hang(reload_chosen, counts={r"^ICoreWebView2::Reload$": 1}),
+    "hang_reload_chosen": Case(
+        script=[first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationCompleted", "1")]
+        + [first_navigate("ProcessFailed", "2")] * 3,
+        done=PROBE, act=reload_chosen, alive=RECOVERED,
+        counts={r"^ICoreWebView2::Reload$": 0, r"^CreateWebViewEnvironmentWithOptionsInternal ": 2,
+                r"^raise BrowserCrash$": 0}),
     "hang_wait_chosen": hang(wait_chosen),
     "hang_page_answers": hang(page_answers,
                               more_script=["after ICoreWebView2::ExecuteScript delay 1500",
@@ -938,7 +1050,9 @@ def run(name, runtime_folder):
         program = session.start(PROGRAM)
         if case.ends_by_itself:
             # A window the user saw never vanishes without a word.
-            if case.report is not None or case.exit_code != 0:
+            if case.told is not None:
+                case.told(session, log)
+            elif case.report is not None or case.exit_code != 0:
                 box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
                 text = box["text"]
                 if case.report is not None and text != case.report:
