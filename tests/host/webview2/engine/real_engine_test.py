@@ -373,6 +373,26 @@ def hang_ends(run):
     run.finish()
 
 
+def hang_reload(run):
+    """"Reload" on a page that never answers again brings a fresh page where the user was: a new
+    web view on a new page of the browser, and that page works."""
+    page = START_URL + "second.html?via=before-hang"
+    run.site.start_step(f"location.href = {js_string(page)};")
+    shown = run.site.wait_for_page("the page the user is on", lambda url: url == page)
+    run.site.run("setTimeout(() => { for (;;); }, 0), null")
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
+                                "Перезагрузить")
+    if dialog["buttons"] != "Подождать|Перезагрузить":
+        raise AssertionError(f"hang question {dialog}")
+    run.site.wait_for_page("a fresh page where the user was",
+                           lambda url: url == page and run.site.current_page() != shown)
+    if run.site.run("6 * 7") != 42:
+        raise AssertionError("the fresh page does not work")
+    if run.count(r"^engine: page .* attached$") != 2:
+        raise AssertionError("the hung page was not replaced by a new one")
+    run.finish()
+
+
 def hang_window_closed(run):
     """The user closes the window while the question about a page that never answers again is
     open: the program ends with 0, nothing of the double left."""
@@ -466,6 +486,7 @@ CASES = {
     "certificate_cancelled": certificate_cancelled,
     "hang_ends": hang_ends,
     "hang_window_closed": hang_window_closed,
+    "hang_reload": hang_reload,
     "bridge_across_reload": bridge_across_reload,
 }
 # The double's script lines of the cases that need some.
@@ -474,6 +495,7 @@ SCRIPTS = {
     "download_before_completion": ["download-navigation download-first"],
     "hang_ends": HANG_WATCH,
     "hang_window_closed": HANG_WATCH,
+    "hang_reload": HANG_WATCH,
 }
 
 
