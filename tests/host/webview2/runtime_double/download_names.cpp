@@ -52,12 +52,13 @@ bool exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-}  // namespace
-
+// "name (n).ext" of "name.ext" (n > 0), Chromium's uniquifier.
 std::wstring numbered_download_name(const std::wstring& name, int number) {
   const std::size_t at = extension_start(name);
   return name.substr(0, at) + L" (" + std::to_wstring(number) + L")" + name.substr(at);
 }
+
+}  // namespace
 
 std::wstring reserve_download_path(const std::wstring& folder, const std::wstring& suggested_name) {
   std::wstring prefix = folder;

@@ -13,7 +13,4 @@ namespace larkomir::webview2::runtime_double {
                                                  const std::wstring& suggested_name);
 void release_download_path(const std::wstring& path);
 
-// "name (n).ext" of "name.ext" (n > 0), Chromium's uniquifier.
-[[nodiscard]] std::wstring numbered_download_name(const std::wstring& name, int number);
-
 }  // namespace larkomir::webview2::runtime_double

@@ -340,7 +340,7 @@ void EnginePage::on_download(const Json& params) {
   const std::string url = params.value("url", "");
   const std::wstring proposed = reserve_download_path(endpoint_.download_folder_windows,
                                                       wide(params.value("suggestedFilename", "")));
-  downloads_[guid] = Download{.proposed = proposed, .result = {}};
+  downloads_[guid] = Download{.proposed = proposed, .result = std::nullopt};
   // The navigation under way that the response turned into this download ends unsuccessfully;
   // the sources differ on whether before or after DownloadStarting: the script picks.
   const bool ends_navigation =
@@ -383,7 +383,7 @@ void EnginePage::on_download_progress(const Json& params) {
     found->second.complete = true;
   }
   // A download completes before the program's decision only when a deferral holds it.
-  if (found->second.cancelled || !found->second.result.empty()) finish_download(guid);
+  if (found->second.cancelled || found->second.result) finish_download(guid);
 }
 
 // The file saved under its guid goes to the path decided; nothing stays of a cancelled one.
@@ -401,10 +401,11 @@ void EnginePage::finish_download(const std::string& guid) {
     DeleteFileW(saved.c_str());
     return;
   }
-  const BOOL moved = MoveFileExW(saved.c_str(), download.result.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
-  if (download.result != download.proposed || moved == FALSE) {
-    log_call("engine: download moved to " + narrow(download.result) + (moved ? "" : " failed"));
+  const std::wstring& result = download.result.value_or(download.proposed);
+  const BOOL moved =
+      MoveFileExW(saved.c_str(), result.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+  if (result != download.proposed || moved == FALSE) {
+    log_call("engine: download moved to " + narrow(result) + (moved ? "" : " failed"));
   }
 }
 

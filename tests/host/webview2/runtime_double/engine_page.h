@@ -99,7 +99,7 @@ class EnginePage {
   // path stays reserved until then, so that another download of the same name is numbered.
   struct Download {
     std::wstring proposed;
-    std::wstring result;  // empty until decided
+    std::optional<std::wstring> result;  // once decided
     bool cancelled = false;
     bool complete = false;
   };
