@@ -169,18 +169,4 @@ TEST(Recovery, KindsFromTheRuntimeIncludingFutureOnes) {
   EXPECT_EQ(larkomir::host::process_failure_from(-1), Kind::unknown_kind);
 }
 
-TEST(Recovery, PageIsTheLastCommittedAllowedAddressElseTheStart) {
-  EngineRecovery recovery("https://app.example/");
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/");
-  recovery.navigation_allowed("https://app.example/orders");
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/");  // not committed yet
-  recovery.navigation_completed(true);
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
-  // A cancelled navigation still completes, unsuccessfully: nothing changes.
-  recovery.navigation_completed(false);
-  recovery.navigation_allowed("https://app.example/broken");
-  recovery.navigation_completed(false);
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
-}
-
 }  // namespace

@@ -475,6 +475,9 @@ TEST_F(HostStart, DataFolderFailureAfterTheWindowWasShownIsReported) {
 class EngineRecoveryRun : public HostStart {
  protected:
   std::vector<std::string> reports;
+  // Applied to the main window's builder.
+  std::function<larkomir::host::WebViewWindowBuilder(larkomir::host::WebViewWindowBuilder)>
+      configure_main;
 
   // `events` as the loop's next user event; `afterwards`, if any, as the one after it, once the
   // steps they caused have run.
@@ -484,7 +487,7 @@ class EngineRecoveryRun : public HostStart {
     then([events, this](larkomir::fakes::FakePlatform&) { events(web_view_events()); });
     if (afterwards) then(std::move(afterwards));
     auto builder = larkomir::host::Builder{}
-                       .setup(with_events(building_main()))
+                       .setup(with_events(building_main(configure_main)))
                        .engine_failure_report([this](const larkomir::host::Error& error) {
                          reports.push_back(error.describe());
                        });
@@ -640,37 +643,170 @@ TEST_F(HungPageRun, ClosingTheWindowWhileAskedEndsWithZero) {
   EXPECT_EQ(count("reload main"), 0);
 }
 
-// A certificate error of the service's own top-level navigation is explained; "retry" navigates
-// to the address again. Frames, resources and other origins stay silent.
-TEST_F(EngineRecoveryRun, CertificateErrorOfTheServicePageIsExplainedAndRetried) {
-  config.identity.product_name = "Ларкомир";
-  platform.windows.answer = larkomir::host::certificate_retry_button;
-  run_with([](larkomir::host::WebViewEventSink& events) {
-    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
-    events.server_certificate_error("https://example.com/orders", 2);  // expired
-    events.navigation_completed(false);
-  });
-  ASSERT_EQ(platform.windows.questions.size(), 1U);
-  EXPECT_EQ(platform.windows.questions[0].instruction,
-            "Не удалось установить защищённое соединение");
-  EXPECT_NE(platform.windows.questions[0].content.find("сервера example.com: срок действия"),
-            std::string::npos);
-  EXPECT_EQ(count("navigate main https://example.com/orders"), 1);
+// A certificate error of the service's own top-level navigation is explained once per failed
+// navigation, whichever of its two reports comes first; "retry" navigates to the address that
+// failed. Frames, resources, other origins and earlier navigations stay silent.
+using SinkEvents = std::function<void(larkomir::host::WebViewEventSink&)>;
+
+struct CertificateCase {
+  const char* name;
+  SinkEvents events;
+  SinkEvents afterwards;  // the loop's next event, once the question has been answered
+  std::size_t answer;
+  std::size_t questions;
+  long retries;  // navigations to https://example.com/orders
+};
+
+void PrintTo(const CertificateCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(EngineRecoveryRun, CertificateErrorsElsewhereStaySilentAndCloseRetriesNothing) {
-  platform.windows.answer = 1;  // "close"
-  run_with([](larkomir::host::WebViewEventSink& events) {
-    events.server_certificate_error("https://example.com/frame", 5);  // no navigation under way
-    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
-    events.server_certificate_error("https://cdn.example.net/app.js", 5);  // a resource
-    events.server_certificate_error("https://example.com/orders", 5);
-    events.navigation_completed(false);
-    events.server_certificate_error("https://example.com/orders", 5);  // completed: a resource
-  });
-  EXPECT_EQ(platform.windows.questions.size(), 1U);
-  EXPECT_EQ(count("navigate main https://example.com/orders"), 0);
+constexpr std::int32_t certificate_expired = 2;
+constexpr std::size_t close_button = 1;
+
+void start_orders(larkomir::host::WebViewEventSink& events) {
+  EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
 }
+void orders_certificate_error(larkomir::host::WebViewEventSink& events) {
+  events.server_certificate_error("https://example.com/orders", certificate_expired);
+}
+// The runtime's documented order: the failed completion, then the certificate error.
+void orders_fail_as_documented(larkomir::host::WebViewEventSink& events) {
+  start_orders(events);
+  events.navigation_completed(false);
+  orders_certificate_error(events);
+}
+
+class CertificateQuestionRun : public EngineRecoveryRun,
+                               public testing::WithParamInterface<CertificateCase> {};
+
+TEST_P(CertificateQuestionRun, AskedOncePerFailedNavigationAndRetriedOnRequest) {
+  config.identity.product_name = "Ларкомир";
+  platform.windows.answer = GetParam().answer;
+  configure_main = [](larkomir::host::WebViewWindowBuilder builder) {
+    return std::move(builder).on_navigation([](const url::Url& address) {
+      return address.hostname() == "example.com" ? larkomir::host::NavigationAnswer::allow
+                                                 : larkomir::host::NavigationAnswer::refuse;
+    });
+  };
+  const auto& afterwards = GetParam().afterwards;
+  run_with(GetParam().events,
+           afterwards ? [this, afterwards](
+                            larkomir::fakes::FakePlatform&) { afterwards(web_view_events()); }
+                      : std::function<void(larkomir::fakes::FakePlatform&)>{});
+  ASSERT_EQ(platform.windows.questions.size(), GetParam().questions);
+  for (const auto& question : platform.windows.questions) {
+    EXPECT_EQ(question.caption, "Ларкомир");
+    EXPECT_EQ(question.instruction, "Не удалось установить защищённое соединение");
+    EXPECT_NE(question.content.find("сервера example.com: срок действия"), std::string::npos);
+  }
+  EXPECT_EQ(count("navigate main https://example.com/orders"), GetParam().retries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, CertificateQuestionRun,
+    testing::Values(
+        CertificateCase{"completion_first_as_documented", orders_fail_as_documented, nullptr,
+                        larkomir::host::certificate_retry_button, 1, 1},
+        CertificateCase{"certificate_error_first",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          orders_certificate_error(events);
+                          events.navigation_completed(false);
+                        },
+                        nullptr, larkomir::host::certificate_retry_button, 1, 1},
+        CertificateCase{"close_retries_nothing", orders_fail_as_documented, nullptr, close_button,
+                        1, 0},
+        // The same navigation's error again, after its completion or before it: a resource's.
+        CertificateCase{"reported_again_after_the_completion",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          orders_certificate_error(events);
+                          events.navigation_completed(false);
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 1, 0},
+        CertificateCase{"reported_twice_after_the_completion",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          orders_fail_as_documented(events);
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 1, 0},
+        // The retry fails again: its own question.
+        CertificateCase{"each_failed_retry_asks_again", orders_fail_as_documented,
+                        orders_fail_as_documented, larkomir::host::certificate_retry_button, 2, 2},
+        CertificateCase{"no_navigation_under_way",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          events.server_certificate_error("https://example.com/frame", 5);
+                        },
+                        nullptr, close_button, 0, 0},
+        CertificateCase{"a_resource_of_another_origin",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          events.server_certificate_error("https://cdn.example.net/app.js", 5);
+                          events.navigation_completed(false);
+                          events.server_certificate_error("https://cdn.example.net/app.js", 5);
+                        },
+                        nullptr, close_button, 0, 0},
+        CertificateCase{"a_resource_of_a_page_that_loaded",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          events.navigation_completed(true);
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 0, 0},
+        CertificateCase{"a_navigation_another_has_followed",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          events.navigation_completed(false);
+                          EXPECT_FALSE(events.navigation_starting("https://example.com/home"));
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 0, 0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// The user's place follows the document through a single-page application's own moves, where the
+// navigation rule allows them, and a browser failure brings the user back there. A navigation that
+// becomes a download (DownloadStarting and a completion with CONNECTION_ABORTED, in either order)
+// moves nothing and asks nothing.
+class PlaceRun : public EngineRecoveryRun, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlaceRun, RecoveryComesBackToWhereTheUserWas) {
+  const bool download_completes_first = GetParam();
+  configure_main = [](larkomir::host::WebViewWindowBuilder builder) {
+    return std::move(builder).on_navigation([](const url::Url& address) {
+      return address.hostname() == "example.com" ? larkomir::host::NavigationAnswer::allow
+                                                 : larkomir::host::NavigationAnswer::refuse;
+    });
+  };
+  larkomir::host::DownloadDecision download;
+  run_with([&](larkomir::host::WebViewEventSink& events) {
+    EXPECT_FALSE(events.navigation_starting("https://example.com/deck"));
+    events.source_changed("https://example.com/deck", true);
+    events.history_changed("https://example.com/deck");
+    events.navigation_completed(true);
+    events.source_changed("https://example.com/deck#slide-20", false);
+    events.history_changed("https://example.com/deck/20/notes");  // pushState
+    // Addresses the rule refuses, or none read, are no place.
+    events.history_changed("about:blank");
+    events.source_changed("https://elsewhere.example/", false);
+    events.source_changed("", false);
+    EXPECT_FALSE(events.navigation_starting("https://example.com/files/deck.pdf"));
+    if (download_completes_first) events.navigation_completed(false);
+    download = events.download_starting("https://example.com/files/deck.pdf", "C:\\D\\deck.pdf");
+    if (!download_completes_first) events.navigation_completed(false);
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  });
+  EXPECT_FALSE(download.cancel);
+  EXPECT_TRUE(platform.windows.questions.empty());
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].spec.url, "https://example.com/deck/20/notes");
+}
+
+INSTANTIATE_TEST_SUITE_P(DownloadOrders, PlaceRun, testing::Bool(), [](const auto& case_info) {
+  return std::string(case_info.param ? "download_completed_first" : "download_started_first");
+});
 
 // A failed re-creation is no browser failure: tried once more, then reported as it is.
 TEST_F(EngineRecoveryRun, RecreationFailingTwiceShowsItsErrorAndEndsAsAFailedStart) {

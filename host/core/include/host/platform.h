@@ -161,6 +161,11 @@ class WebViewEventSink {
   virtual void browser_process_exited() = 0;
   // NavigationCompleted of a top-level navigation; false when it was cancelled or failed.
   virtual void navigation_completed(bool success) = 0;
+  // SourceChanged, with its IsNewDocument and the web view's Source (get_Source) read then; an
+  // empty source when it could not be read.
+  virtual void source_changed(std::string_view source, bool new_document) = 0;
+  // HistoryChanged, with the web view's Source read then (empty when it could not be read).
+  virtual void history_changed(std::string_view source) = 0;
   // ServerCertificateErrorDetected, already answered with the cancel action: the address whose
   // certificate failed and the error's COREWEBVIEW2_WEB_ERROR_STATUS. Returns at once.
   virtual void server_certificate_error(std::string_view request_uri,

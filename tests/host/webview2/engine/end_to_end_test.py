@@ -86,6 +86,8 @@ AFTER_SETTINGS = [
     r"^ICoreWebView2::add_NewWindowRequested",
     r"^ICoreWebView2::add_WebMessageReceived",
     r"^ICoreWebView2::add_WindowCloseRequested",
+    r"^ICoreWebView2::add_SourceChanged",
+    r"^ICoreWebView2::add_HistoryChanged",
     r"^ICoreWebView2_4::add_DownloadStarting",
     r"^ICoreWebView2_14::add_ServerCertificateErrorDetected",
     r"^ICoreWebView2_18::add_LaunchingExternalUriScheme",
@@ -512,8 +514,8 @@ CERTIFICATE_EXPIRED = "2"  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED
 
 
 def retry_after_certificate_error(session, log):
-    """The dialog names the host and the reason; "retry" navigates to the address again, and this
-    time the page comes."""
+    """The dialog names the host and the reason, once; "retry" navigates to the address again,
+    and this time the page comes."""
     dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Повторить")
     expected = {"owned": True, "buttons": "Повторить|Закрыть", "default_button": "Повторить"}
     for key, value in expected.items():
@@ -525,9 +527,26 @@ def retry_after_certificate_error(session, log):
         if text not in dialog["labels"]:
             raise AssertionError(f"certificate dialog without {text!r}: {dialog['labels']!r}")
     wait_for_line(log, r"^NavigationCompleted id 2 success 1 ")
-    return [r"^ServerCertificateErrorDetected action 1$",
-            r"^NavigationCompleted id 1 success 0 ", call("ICoreWebView2::Navigate", START_URL),
-            r"^NavigationCompleted id 2 success 1 "], []
+    return [call("ICoreWebView2::Navigate", START_URL), r"^NavigationCompleted id 2 success 1 "], []
+
+
+def certificate_error_retry(completion_first):
+    """A certificate error on the service's own page: still cancelled, then explained once;
+    "retry" loads the page once the certificate is right again. The runtime's documented order
+    completes the navigation first; the error reported before the completion is asked about the
+    same way."""
+    completion = first_navigate("NavigationCompleted", "0", CERTIFICATE_EXPIRED)
+    error = first_navigate("ServerCertificateErrorDetected", START_URL, CERTIFICATE_EXPIRED)
+    reports = [r"^NavigationCompleted id 1 success 0 status 2$",
+               r"^ServerCertificateErrorDetected action 1$"]
+    return Case(
+        script=[first_navigate("NavigationStarting", START_URL, "1"),
+                *([completion, error] if completion_first else [error, completion]),
+                "after ICoreWebView2::Navigate@2 raise NavigationStarting " + START_URL + " 1",
+                "after ICoreWebView2::Navigate@2 raise NavigationCompleted 1"],
+        done=r"^ServerCertificateErrorDetected action 1$", act=retry_after_certificate_error,
+        in_order=reports if completion_first else reports[::-1],
+        counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"])
 
 
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
@@ -589,6 +608,62 @@ def cancelled_navigation_then_crash():
                   r"^NavigationCompleted handled$", r"^raise BrowserCrash$",
                   call("ICoreWebView2::Navigate", ORDERS)],
         never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
+
+
+DECK = "https://app.larkomir.ru/deck"
+
+
+def place_after_browser_crash(source_readable=True):
+    """A single-page application's own moves: the user went from the deck to slide 20 through
+    pushState, then to its notes through a fragment; neither raised NavigationStarting. A browser
+    crash brings the user back to the notes, not to the last completed load. An address the
+    navigation rule refuses, reported by HistoryChanged, is no place. A web view whose Source
+    cannot be read comes back to the last completed load."""
+    place = DECK + "/20#notes" if source_readable else DECK
+    return Case(
+        script=[*([] if source_readable else ["refuse ICoreWebView2::get_Source 0x80004005"]),
+                first_navigate("NavigationStarting", DECK, "1"),
+                first_navigate("SourceChanged", DECK, "1"),
+                first_navigate("HistoryChanged", DECK),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("SourceChanged", DECK + "/20", "0"),
+                first_navigate("HistoryChanged", DECK + "/20"),
+                first_navigate("SourceChanged", DECK + "/20#notes", "0"),
+                first_navigate("HistoryChanged", DECK + "/20#notes"),
+                first_navigate("HistoryChanged", "about:blank"),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/deck",
+        in_order=[r"^SourceChanged new document 1 handled$",
+                  r"^SourceChanged new document 0 handled$", r"^HistoryChanged handled$",
+                  r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", place)],
+        counts={r"^ICoreWebView2::get_Source$": 6 if source_readable else 0,
+                r"^ICoreWebView2::get_Source refused: ": 0 if source_readable else 6},
+        alive=RECOVERED)
+
+
+def download_navigation_then_crash(completion_first):
+    """On slide 3 (a fragment), the user opens the deck's file, which the engine turns into a
+    download: DownloadStarting and a completion with IsSuccess 0 and CONNECTION_ABORTED (9), in
+    the order one source or the other reports. The file is saved silently, no question is asked,
+    and a browser crash later still brings the user back to slide 3."""
+    pdf = "https://app.larkomir.ru/files/deck.pdf"
+    download = first_navigate("DownloadStarting", pdf, DOWNLOAD_PATH)
+    completion = first_navigate("NavigationCompleted", "0", "9")
+    reports = [r"^NavigationCompleted id 2 success 0 status 9$",
+               call("DownloadStarting cancel 0 handled 1 path", DOWNLOAD_PATH)]
+    return Case(
+        script=[first_navigate("NavigationStarting", DECK, "1"),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("SourceChanged", DECK + "#slide-3", "0"),
+                first_navigate("NavigationStarting", pdf, "1"),
+                *([completion, download] if completion_first else [download, completion]),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/",
+        done_count=2,
+        in_order=[*(reports if completion_first else reports[::-1]), r"^raise BrowserCrash$",
+                  call("ICoreWebView2::Navigate", DECK + "#slide-3")],
+        never=[r"^ICoreWebView2::Navigate " + re.escape(pdf), r"put_Cancel 1"],
+        alive=RECOVERED)
 
 
 def overlapping_navigations():
@@ -890,16 +965,16 @@ CASES = {
                               more_script=["after ICoreWebView2::ExecuteScript delay 1500",
                                            "after ICoreWebView2::ExecuteScript raise PageResponds"]),
     "hang_window_closed": hang(window_closed_while_asked, closed_by_act=True),
-    # A certificate error on the service's own page: still cancelled, then explained; "retry"
-    # loads the page once the certificate is right again.
-    "certificate_error_retry": Case(
-        script=[first_navigate("NavigationStarting", START_URL, "1"),
-                first_navigate("ServerCertificateErrorDetected", START_URL, CERTIFICATE_EXPIRED),
-                first_navigate("NavigationCompleted", "0", "2"),
-                "after ICoreWebView2::Navigate@2 raise NavigationStarting " + START_URL + " 1",
-                "after ICoreWebView2::Navigate@2 raise NavigationCompleted 1"],
-        done=r"^ServerCertificateErrorDetected action 1$", act=retry_after_certificate_error,
-        counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"]),
+    # A certificate error on the service's own page, in the runtime's documented order and in the
+    # other: explained once, "retry" loads the page.
+    "certificate_error_retry": certificate_error_retry(completion_first=True),
+    "certificate_error_retry_reported_first": certificate_error_retry(completion_first=False),
+    # The user's place in a single-page application survives a browser crash; so it does a
+    # navigation that became a download, reported in either order.
+    "place_after_browser_crash": place_after_browser_crash(),
+    "place_without_source": place_after_browser_crash(source_readable=False),
+    "download_navigation_then_crash": download_navigation_then_crash(completion_first=False),
+    "download_navigation_completed_first": download_navigation_then_crash(completion_first=True),
     # Three browser failures within a minute: the start-up failure report, then the failed
     # start's exit code.
     "three_browser_failures": Case(
