@@ -430,14 +430,18 @@ CERTIFICATE_IS_INVALID = 5  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVAL
 def certificate_cancelled(run):
     """The site's certificate is one the browser does not trust when the page navigates within
     it: the navigation completes unsuccessfully with the real error's status first, then
-    ServerCertificateErrorDetected; the program's CANCEL leaves the page where it was, and the
-    request never reaches the site."""
+    ServerCertificateErrorDetected; the program cancels and asks; "Закрыть" leaves the page where
+    it was, and the request never reaches the site."""
     page = START_URL + "second.html?via=untrusted"
     run.site.run(f"setTimeout(() => {{ location.href = {js_string(page)}; }}, 1500), null")
     run.site.trusted = False
     decided = rf"^raise ServerCertificateErrorDetected {re.escape(page)} {CERTIFICATE_IS_INVALID}$"
     run.wait_count(decided, 1)
     run.site.trusted = True
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Закрыть")
+    if dialog["buttons"] != "Повторить|Закрыть":
+        raise AssertionError(f"certificate question {dialog}")
+    run.session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
     start = run.index(rf"^raise NavigationStarting {re.escape(page)}$")
     completed = run.index(rf"^NavigationCompleted id \d+ success 0 status {CERTIFICATE_IS_INVALID}$",
                           start)
@@ -451,6 +455,29 @@ def certificate_cancelled(run):
         raise AssertionError("the page did not stay where it was")
     if run.site.requested(real_engine.SERVICE_HOST, "/second.html?via=untrusted"):
         raise AssertionError("the refused request reached the site")
+    run.finish()
+
+
+def certificate_retry(run):
+    """The service's certificate is not trusted when the program starts: the start page's
+    navigation completes unsuccessfully with the real error's status, then the program asks;
+    once the certificate is right again, "Повторить" loads the page."""
+    decided = rf"^raise ServerCertificateErrorDetected {re.escape(START_URL)} {CERTIFICATE_IS_INVALID}$"
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
+    if dialog["buttons"] != "Повторить|Закрыть" or \
+            f"сервера {real_engine.SERVICE_HOST}: его сертификат недействителен" not in dialog["labels"]:
+        raise AssertionError(f"certificate question {dialog}")
+    if run.site.current_page() is not None:
+        raise AssertionError("a page showed behind the untrusted certificate")
+    run.site.trusted = True
+    run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Повторить")
+    run.site.wait_for_page("the start page after the retry", lambda url: url == START_URL)
+    completed = run.index(rf"^NavigationCompleted id 1 success 0 status {CERTIFICATE_IS_INVALID}$")
+    raised = run.index(decided)
+    retried = run.index(rf"^ICoreWebView2::Navigate {re.escape(START_URL)}$", raised or 0)
+    if completed is None or raised is None or retried is None or not completed < raised < retried:
+        raise AssertionError(f"completed at {completed}, ServerCertificateErrorDetected at "
+                             f"{raised}, navigated again at {retried}")
     run.finish()
 
 
@@ -514,11 +541,13 @@ CASES = {
     "browser_kill_keeps_pushed_route": browser_kill_keeps_pushed_route,
     "kept_profile": kept_profile,
     "certificate_cancelled": certificate_cancelled,
+    "certificate_retry": certificate_retry,
     "hang_ends": hang_ends,
     "hang_window_closed": hang_window_closed,
     "hang_reload": hang_reload,
     "bridge_across_reload": bridge_across_reload,
 }
+UNTRUSTED_AT_START = {"certificate_retry"}
 # The double's script lines of the cases that need some.
 HANG_WATCH = ["engine-unresponsive-ms 1500"]
 SCRIPTS = {
@@ -533,7 +562,10 @@ def main(name, runtime_folder):
     with harness.Session() as session, \
             real_engine.TestSite(SITE, session.scratch) as site, \
             real_engine.Browser(session.scratch, site) as browser:
-        run = Run(session, site, browser, runtime_folder, script=SCRIPTS.get(name, ()))
+        # The certificate the browser does not trust from the start: no start page comes.
+        site.trusted = name not in UNTRUSTED_AT_START
+        run = Run(session, site, browser, runtime_folder, script=SCRIPTS.get(name, ()),
+                  start_shown=site.trusted)
         try:
             CASES[name](run)
         except BaseException:
