@@ -341,7 +341,7 @@ def kept_profile(run):
         run.finish()
 
 
-BUSY_MS = 7000
+BUSY_MS = 10000  # long enough for the question to be seen on a loaded machine
 
 
 def hang_question(run):
