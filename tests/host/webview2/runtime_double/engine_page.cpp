@@ -343,8 +343,6 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     if (params.value("executionContextUniqueId", "") == context_) context_.clear();
   } else if (method == "Security.certificateError") {
     on_certificate_error(params);
-  } else if (method == "Page.javascriptDialogOpening") {
-    dialog_open_ = true;
   } else if (method == "Page.javascriptDialogClosed") {
     dialog_open_ = false;
   } else if (method == "Page.navigatedWithinDocument") {
@@ -376,6 +374,8 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
   } else if (method == "Page.frameStartedNavigating") {
     on_started_navigating(params);
   } else if (method == "Page.javascriptDialogOpening") {
+    // A page showing its own dialog waits for the user, not hung: the hang watch leaves it alone.
+    dialog_open_ = true;
     on_dialog(params);
   } else if (method == "Input.dragIntercepted") {
     on_drag(params);
