@@ -112,6 +112,25 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
+def double_log(path, timed=False):
+    """The runtime double's call log (tests/host/webview2/README.md): its lines without the time
+    each starts with, or with `timed`, (seconds since the first line, line) pairs."""
+    try:
+        lines = path.read_text(encoding="utf-8").splitlines()
+    except FileNotFoundError:
+        return []
+    split = [line.split("\t", 1) if "\t" in line else ("", line) for line in lines]
+    if not timed:
+        return [text for _, text in split]
+    def seconds(stamp):
+        if not stamp:
+            return 0.0
+        hours, minutes, rest = stamp.rstrip("Z").split("T")[1].split(":")
+        return int(hours) * 3600 + int(minutes) * 60 + float(rest)
+    start = seconds(split[0][0]) if split else 0.0
+    return [((seconds(stamp) - start) % 86400, text) for stamp, text in split]
+
+
 def unix_path(path):
     """Where a path on the prefix's drive C: (or on Z:) lies on the Unix side."""
     drive, rest = path[:2].upper(), path[3:].replace("\\", "/")

@@ -1,6 +1,7 @@
 """A real engine for the runtime double's engine mode: Debian's headless Chromium, started for one
-test with its own profile, and the test site served over HTTPS on 127.0.0.1 under the service's own
-host name, with a throw-away certificate that only this browser is told to trust.
+test with its own profile (kept when the browser is started again after a kill), and the test site
+served over HTTPS on 127.0.0.1 under the service's own host name, with a throw-away certificate
+that only this browser is told to trust (or, on demand, another one that it does not trust).
 
     with real_engine.TestSite(site_folder, scratch) as site, \\
             real_engine.Browser(scratch, site) as browser:
@@ -40,10 +41,10 @@ CONTENT_TYPES = {".html": "text/html", ".js": "text/javascript", ".css": "text/c
                  ".wasm": "application/wasm", ".txt": "text/plain"}
 
 
-def make_certificate(folder):
+def make_certificate(folder, name="site"):
     """A self-signed certificate for the site's hosts; its SPKI hash, as Chromium's
     --ignore-certificate-errors-spki-list takes it."""
-    key, cert = folder / "site-key.pem", folder / "site-cert.pem"
+    key, cert = folder / f"{name}-key.pem", folder / f"{name}-cert.pem"
     subprocess.run(
         ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
          "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", f"/CN={SERVICE_HOST}",
@@ -60,6 +61,8 @@ class TestSite:
     def __init__(self, root, scratch):
         self.root = Path(root)
         key, cert, self.spki = make_certificate(scratch)
+        untrusted_key, untrusted_cert, _ = make_certificate(scratch, "untrusted")
+        self.trusted = True  # which certificate the next connection gets
         self.requests = []  # (host, path), in arrival order
         self.submitted = []  # the fields of each form posted to /submitted
         self.pages = []  # page instances, in the order they first asked for a step: (id, url)
@@ -81,8 +84,20 @@ class TestSite:
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
+        def context_of(chain, chain_key):
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(chain, chain_key)
+            # No session resumption: every connection shows the certificate chosen for it.
+            context.options |= ssl.OP_NO_TICKET
+            context.num_tickets = 0
+            return context
+        context = context_of(cert, key)
+        untrusted = context_of(untrusted_cert, untrusted_key)
+
+        def choose_certificate(connection, server_name, initial):
+            if not site.trusted:
+                connection.context = untrusted
+        context.sni_callback = choose_certificate
         self.server.socket = context.wrap_socket(self.server.socket, server_side=True,
                                                  do_handshake_on_connect=False)
         self.port = self.server.server_address[1]
@@ -222,16 +237,20 @@ class TestSite:
 class Browser:
     """Chromium with its own profile and a DevTools port of its choosing (DevToolsActivePort);
     the site's hosts resolve to the site, and the site's certificate is trusted by this browser
-    only. Run as root, so without the sandbox; every background connection off."""
+    only. Run as root, so without the sandbox; every background connection off. Given the
+    profile of a browser that was killed, it starts on that profile, as the runtime's next browser
+    process uses the same user data folder."""
 
     count = 0
 
-    def __init__(self, scratch, site):
+    def __init__(self, scratch, site, profile=None):
         Browser.count += 1
-        self.profile = scratch / f"chromium-{Browser.count}"
+        self.profile = profile or scratch / f"chromium-{Browser.count}"
         self.downloads = scratch / "downloads"
-        self.profile.mkdir()
+        self.profile.mkdir(exist_ok=profile is not None)
         self.downloads.mkdir(exist_ok=True)
+        # The killed browser's announcement would be read as this one's.
+        (self.profile / "DevToolsActivePort").unlink(missing_ok=True)
         rules = f"MAP {SERVICE_HOST}:443 127.0.0.1:{site.port}, MAP {OTHER_HOST}:443 127.0.0.1:{site.port}"
         self.log = open(scratch / f"chromium-{Browser.count}.log", "wb")
         self.process = subprocess.Popen(
@@ -259,6 +278,11 @@ class Browser:
     def __exit__(self, *exc):
         self.stop()
         return False
+
+    @staticmethod
+    def unpublish(endpoint_file):
+        """No browser to reach for now: the double's next controller creation waits for one."""
+        endpoint_file.unlink(missing_ok=True)
 
     def publish(self, endpoint_file):
         """Points the double at this browser (engine_endpoint.h)."""

@@ -75,11 +75,13 @@ struct DoubleSession {
     SetEnvironmentVariableW(L"LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT", script_path.c_str());
   }
 
-  // The calls, without the double's count of its live objects (lines starting "live ").
+  // The calls, without the time each line starts with (up to its first tab) and without the
+  // double's count of its live objects (lines starting "live ").
   [[nodiscard]] std::vector<std::string> lines() const {
     std::ifstream file{log_path.c_str()};
     std::vector<std::string> result;
     for (std::string line; std::getline(file, line);) {
+      if (const auto tab = line.find('\t'); tab != std::string::npos) line.erase(0, tab + 1);
       if (!line.starts_with("live ")) result.push_back(line);
     }
     return result;

@@ -93,10 +93,7 @@ def png_rgba(path):
 
 
 def read_log(path):
-    try:
-        return path.read_text(encoding="utf-8").splitlines()
-    except FileNotFoundError:
-        return []
+    return harness.double_log(path)
 
 
 def logged(path, pattern):

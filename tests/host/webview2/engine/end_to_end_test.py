@@ -368,6 +368,52 @@ def folder_held_after_crash(held_ms):
         check=retried, alive=RECOVERED)
 
 
+def chain_into_closed_web_view():
+    """A chain still in flight when the browser crashes raises nothing more into the closed web
+    view; the program recovers all the same."""
+    return Case(
+        script=[first_navigate("BrowserCrash", "failed-first"),
+                first_navigate("WebMessageReceived", SERVICE_PAGE, "string", GREET % 1),
+                first_navigate("NewWindowRequested", SERVICE_PAGE, "1")],
+        done=r"^controller creation completes$", done_count=2,
+        in_order=[r"^raise BrowserCrash$",
+                  r"^script: WebMessageReceived not raised: the web view is closed$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        never=[r"^raise WebMessageReceived$", r"^raise NewWindowRequested$",
+               r"^ICoreWebView2::PostWebMessageAsJson"],
+        alive=RECOVERED)
+
+
+ROUND_MS = 300
+
+
+def rounds_timed(session, log):
+    """The three rounds of the repeated chain, each at least its delay after the one before, by
+    the times the log gives its lines."""
+    timed = harness.double_log(log, timed=True)
+    rounds = [seconds for seconds, line in timed if line == "raise WebMessageReceived"][:3]
+    gaps = [round((later - earlier) * 1000) for earlier, later in zip(rounds, rounds[1:])]
+    if len(rounds) != 3 or any(gap < ROUND_MS for gap in gaps):
+        raise AssertionError(f"rounds {rounds}, gaps {gaps} ms, expected at least {ROUND_MS}")
+    return [], []
+
+
+def scripted_rounds():
+    """A chain repeated three times (a request, then a pause), and one that follows the program's
+    third answer: three answers to the first request, then one to the request the chain after
+    the answer raised, in that order."""
+    answer = r'^ICoreWebView2::PostWebMessageAsJson \{.*"id":%d,'
+    return Case(
+        script=[first_navigate("WebMessageReceived", SERVICE_PAGE, "string", GREET % 1),
+                f"after ICoreWebView2::Navigate@1 delay {ROUND_MS}",
+                "after ICoreWebView2::Navigate@1 repeat 3",
+                "after ICoreWebView2::PostWebMessageAsJson@3 raise WebMessageReceived "
+                f"{SERVICE_PAGE} string {GREET % 2}"],
+        done=answer % 2,
+        in_order=[answer % 1, answer % 1, answer % 1, answer % 2],
+        counts={answer % 1: 3, answer % 2: 1}, act=rounds_timed)
+
+
 FOLDER_HELD_MESSAGE = ("Другая копия веб-движка Microsoft Edge WebView2 всё ещё использует данные "
                        "приложения в папке «")
 
@@ -974,6 +1020,17 @@ CASES = {
     # comes back. 9 s is a held time seen in the field.
     "browser_crash_folder_held": folder_held_after_crash(3000),
     "browser_crash_folder_held_long": folder_held_after_crash(9000),
+    # This crash's own hold (4 s, past the program's 2 s wait) instead of the script's 60 s: the
+    # program recovers.
+    "browser_crash_own_hold": Case(
+        script=["folder-held-ms 60000", first_navigate("BrowserCrash", "failed-only", "4000")],
+        done=r"^controller creation completes$", done_count=2,
+        in_order=[r"^raise BrowserCrash$",
+                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
+                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        alive=RECOVERED),
+    "chain_into_closed_web_view": chain_into_closed_web_view(),
+    "scripted_rounds": scripted_rounds(),
     # Held past the 30 s that creation waits: the program's own message says what holds the data
     # and what helps, not the runtime sentence nor "three failures"; every wait ends in a creation
     # from a new environment.
@@ -1074,10 +1131,7 @@ CASES = {
 
 
 def read_log(path):
-    try:
-        return path.read_text(encoding="utf-8").splitlines()
-    except FileNotFoundError:
-        return []
+    return harness.double_log(path)
 
 
 def check_in_order(lines, patterns):

@@ -9,6 +9,7 @@ Usage: real_engine_test.py <case> <runtime double folder, as a Windows path>
 import re
 import subprocess
 import sys
+import urllib.parse
 from pathlib import Path
 
 import harness
@@ -52,16 +53,14 @@ def js_string(text):
 
 
 def read_log(path):
-    try:
-        return path.read_text(encoding="utf-8").splitlines()
-    except FileNotFoundError:
-        return []
+    return harness.double_log(path)
 
 
 class Run:
-    """The program on the double in engine mode, with the test site and a browser."""
+    """The program on the double in engine mode, with the test site and a browser, and the
+    double's script lines the case gives (readings, the hang watch's time)."""
 
-    def __init__(self, session, site, browser, runtime_folder):
+    def __init__(self, session, site, browser, runtime_folder, script=(), start_shown=True):
         self.session, self.site, self.browser = session, site, browser
         self.log = session.scratch / "calls.log"
         self.endpoint = session.scratch / "engine.txt"
@@ -71,8 +70,14 @@ class Run:
             "LARKOMIR_WEBVIEW2_DOUBLE_ENGINE": harness.windows_path(self.endpoint),
             "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": runtime_folder,
         })
+        if script:
+            script_file = session.scratch / "double.script"
+            script_file.write_text("\n".join(script) + "\n", encoding="utf-8")
+            session.env["LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT"] = harness.windows_path(script_file)
         self.program = session.start(PROGRAM)
-        self.start_page = site.wait_for_page("the start page", lambda url: url == START_URL)
+        self.start_page = None
+        if start_shown:
+            self.start_page = site.wait_for_page("the start page", lambda url: url == START_URL)
 
     def lines(self):
         return read_log(self.log)
@@ -80,6 +85,12 @@ class Run:
     def count(self, pattern):
         regex = re.compile(pattern)
         return sum(1 for line in self.lines() if regex.search(line))
+
+    def index(self, pattern, after=-1):
+        """The position of the first line after `after` that matches, or None."""
+        regex = re.compile(pattern)
+        return next((number for number, line in enumerate(self.lines())
+                     if number > after and regex.search(line)), None)
 
     def wait_count(self, pattern, at_least):
         harness.wait_until(lambda: self.count(pattern) >= at_least,
@@ -251,19 +262,48 @@ def picture(run):
     run.finish()
 
 
-def download(run):
-    """A download the page starts raises DownloadStarting; the program keeps it silent under the
-    engine's own path, where the file lands."""
-    run.site.run('document.getElementById("download").click(), null')
-    run.wait_count(r"^engine: download complete$", 1)
-    decision = [line for line in run.lines() if line.startswith("DownloadStarting ")]
-    proposed = harness.windows_path(run.browser.downloads) + "\\отчёт.pdf"
-    if decision != [f"DownloadStarting cancel 0 handled 1 path {proposed}"]:
-        raise AssertionError(f"download decision {decision}")
-    landed = run.browser.downloads / "отчёт.pdf"
-    if not landed.is_file() or not landed.read_bytes().startswith(b"%PDF"):
-        raise AssertionError("the download did not land under the engine's path")
-    run.finish()
+REPORT = "отчёт.pdf"
+REPORT_URL = START_URL + "download/" + urllib.parse.quote(REPORT)
+
+
+def downloads(completes_first):
+    """A download the page starts with <a download>, then two navigations that turn into
+    downloads of the same name: each raises DownloadStarting and the program keeps it silent under
+    the engine's path, numbered as the engine numbers a name already taken; each navigation
+    completes unsuccessfully with CONNECTION_ABORTED, before or after DownloadStarting as the
+    reading says; the page stays."""
+    def case(run):
+        run.site.run('document.getElementById("download").click(), null')
+        run.wait_count(r"^engine: download complete$", 1)
+        for number in (2, 3):
+            run.site.run(f"location.href = {js_string('/download/' + REPORT)}, null")
+            run.wait_count(r"^engine: download complete$", number)
+        folder = harness.windows_path(run.browser.downloads)
+        names = [REPORT, "отчёт (1).pdf", "отчёт (2).pdf"]
+        decisions = [line for line in run.lines() if line.startswith("DownloadStarting ")]
+        if decisions != [f"DownloadStarting cancel 0 handled 1 path {folder}\\{name}"
+                         for name in names]:
+            raise AssertionError(f"download decisions {decisions}")
+        for name in names:
+            landed = run.browser.downloads / name
+            if not landed.is_file() or not landed.read_bytes().startswith(b"%PDF"):
+                raise AssertionError(f"{name} did not land under the engine's path")
+        # (Whether the runtime raises NavigationStarting for the <a download> too is not known;
+        # the engine reports its request as the main frame's document, so the double does.)
+        starts = [number for number, line in enumerate(run.lines())
+                  if line == f"raise NavigationStarting {REPORT_URL}"]
+        if len(starts) < 2:
+            raise AssertionError(f"navigations to the attachment: {len(starts)}")
+        for start in starts[-2:]:
+            completed = run.index(r"^NavigationCompleted id \d+ success 0 status 9$", start)
+            download = run.index(r"^raise DownloadStarting ", start)
+            if completed is None or download is None or (completed < download) != completes_first:
+                raise AssertionError(f"navigation at line {start}: completed at {completed}, "
+                                     f"DownloadStarting at {download}")
+        if run.site.current_page() != run.start_page or run.site.run("location.href") != START_URL:
+            raise AssertionError("the page did not stay")
+        run.finish()
+    return case
 
 
 def renderer_crash(run):
@@ -274,6 +314,181 @@ def renderer_crash(run):
                            lambda url: url == START_URL and run.site.current_page() != run.start_page)
     if run.site.run("location.href") != START_URL:
         raise AssertionError("the page is not back")
+    run.finish()
+
+
+def kept_profile(run):
+    """The user's sign-in (a cookie) and a draft (localStorage) outlive a browser failure: the
+    browser started again uses the same profile, and the page back there still has both."""
+    stored = run.site.run(
+        "document.cookie = 'larkomir_session=signed-in; max-age=86400; secure; path=/';"
+        " localStorage.setItem('larkomir_draft', 'черновик');"
+        # The engine writes its cookies to disk every 30 s or after some hundreds of changes:
+        # changes of a cookie of the test's own bring the session cookie there now.
+        " for (let i = 0; i < 300; i++) document.cookie = 'flush=' + i + '; max-age=60; secure; path=/';"
+        " document.cookie")
+    if "larkomir_session=signed-in" not in stored:
+        raise AssertionError(f"the page's cookies: {stored}")
+    profile = run.browser.profile
+
+    def on_disk(name, text):
+        return any(text.encode() in file.read_bytes() for file in profile.rglob("*")
+                   if file.is_file() and name in str(file.parent))
+    harness.wait_until(lambda: on_disk("Default", "larkomir_session")
+                       and on_disk("leveldb", "larkomir_draft"),
+                       "the cookie and the draft in the profile")
+    shown = run.site.current_page()
+    run.browser.unpublish(run.endpoint)
+    run.browser.kill()
+    run.wait_count(r"^raise BrowserProcessExited$", 1)
+    with real_engine.Browser(run.session.scratch, run.site, profile=profile) as second:
+        second.publish(run.endpoint)
+        run.site.wait_for_page("the page back on the browser started again",
+                               lambda url: url == START_URL and run.site.current_page() != shown)
+        kept = run.site.run("[document.cookie.includes('larkomir_session=signed-in'),"
+                            " localStorage.getItem('larkomir_draft')]")
+        if kept != [True, "черновик"]:
+            raise AssertionError(f"after the browser's failure: cookie, draft {kept}")
+        run.finish()
+
+
+BUSY_MS = 10000  # long enough for the question to be seen on a loaded machine
+
+
+def hang_question(run):
+    """The question about a page that does not answer, as Wine shows it."""
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
+    if dialog["buttons"] != "Подождать|Перезагрузить" or "Страница не отвечает" not in dialog["labels"]:
+        raise AssertionError(f"hang question {dialog}")
+
+
+def hang_ends(run):
+    """A page that blocks its main thread is reported hung again and again while it does not
+    answer; the program asks, and the question closes by itself once the page answers; then no
+    more reports, and the page works."""
+    run.site.run(f"setTimeout(() => {{ const end = Date.now() + {BUSY_MS};"
+                 " while (Date.now() < end); }, 0), null")
+    hang_question(run)
+    run.session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
+    answered = run.index(r"^engine: the page answers again$")
+    if answered is None:
+        raise AssertionError("the question closed before the page answered")
+    reports = [number for number, line in enumerate(run.lines())
+               if line == "raise ProcessFailed"]
+    if len(reports) < 3 or reports[-1] > answered:
+        raise AssertionError(f"hang reports at {reports}, the page answered at {answered}")
+    if run.site.run("6 * 7") != 42:
+        raise AssertionError("the page does not work after its hang")
+    if run.count(r"^raise ProcessFailed$") != len(reports):
+        raise AssertionError("reported hung after it answered")
+    run.finish()
+
+
+def hang_reload(run):
+    """"Reload" on a page that never answers again brings a fresh page where the user was: a new
+    web view on a new page of the browser, and that page works."""
+    page = START_URL + "second.html?via=before-hang"
+    run.site.start_step(f"location.href = {js_string(page)};")
+    shown = run.site.wait_for_page("the page the user is on", lambda url: url == page)
+    run.site.run("setTimeout(() => { for (;;); }, 0), null")
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
+                                "Перезагрузить")
+    if dialog["buttons"] != "Подождать|Перезагрузить":
+        raise AssertionError(f"hang question {dialog}")
+    run.site.wait_for_page("a fresh page where the user was",
+                           lambda url: url == page and run.site.current_page() != shown)
+    if run.site.run("6 * 7") != 42:
+        raise AssertionError("the fresh page does not work")
+    if run.count(r"^engine: page .* attached$") != 2:
+        raise AssertionError("the hung page was not replaced by a new one")
+    run.finish()
+
+
+def hang_window_closed(run):
+    """The user closes the window while the question about a page that never answers again is
+    open: the program ends with 0, nothing of the double left."""
+    run.site.run("setTimeout(() => { for (;;); }, 0), null")
+    hang_question(run)
+    run.finish()
+
+
+def bridge_across_reload(run):
+    """Answers to requests a document posts just before it reloads reach that document or none:
+    the next document never gets them."""
+    page = START_URL + "listen.html"
+    run.site.start_step(f"location.href = {js_string(page)};")
+    for round_number in range(10):
+        shown = run.site.wait_for_page(f"the listening page ({round_number})",
+                                       lambda url: url == page)
+        posted = run.count(r"^ICoreWebView2::PostWebMessageAsJson ")
+        run.site.start_step(
+            "for (let id = 1; id <= 40; id++)"
+            " chrome.webview.postMessage(JSON.stringify({id: 1000 * " + str(round_number + 1) +
+            " + id, command: 'greet'})); location.reload();")
+        run.site.wait_for_page(f"the page reloaded ({round_number})",
+                               lambda url: url == page and run.site.current_page() != shown)
+        run.wait_count(r"^ICoreWebView2::PostWebMessageAsJson ", posted + 40)
+        received = run.site.run("window.__received")
+        if received:
+            raise AssertionError(f"the reloaded document got answers meant for the one before: "
+                                 f"{received}")
+    run.finish()
+
+
+CERTIFICATE_IS_INVALID = 5  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID
+
+
+def certificate_cancelled(run):
+    """The site's certificate is one the browser does not trust when the page navigates within
+    it: the navigation completes unsuccessfully with the real error's status first, then
+    ServerCertificateErrorDetected; the program cancels and asks; "Закрыть" leaves the page where
+    it was, and the request never reaches the site."""
+    page = START_URL + "second.html?via=untrusted"
+    run.site.run(f"setTimeout(() => {{ location.href = {js_string(page)}; }}, 1500), null")
+    run.site.trusted = False
+    decided = rf"^raise ServerCertificateErrorDetected {re.escape(page)} {CERTIFICATE_IS_INVALID}$"
+    run.wait_count(decided, 1)
+    run.site.trusted = True
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Закрыть")
+    if dialog["buttons"] != "Повторить|Закрыть":
+        raise AssertionError(f"certificate question {dialog}")
+    run.session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
+    start = run.index(rf"^raise NavigationStarting {re.escape(page)}$")
+    completed = run.index(rf"^NavigationCompleted id \d+ success 0 status {CERTIFICATE_IS_INVALID}$",
+                          start)
+    raised = run.index(decided, start)
+    if start is None or completed is None or raised is None or not start < completed < raised:
+        raise AssertionError(f"NavigationStarting at {start}, NavigationCompleted at {completed}, "
+                             f"ServerCertificateErrorDetected at {raised}")
+    if run.lines()[raised + 1:].count("ServerCertificateErrorDetected action 1") < 1:
+        raise AssertionError("the program did not cancel")
+    if run.site.run("location.href") != START_URL or run.site.current_page() != run.start_page:
+        raise AssertionError("the page did not stay where it was")
+    if run.site.requested(real_engine.SERVICE_HOST, "/second.html?via=untrusted"):
+        raise AssertionError("the refused request reached the site")
+    run.finish()
+
+
+def certificate_retry(run):
+    """The service's certificate is not trusted when the program starts: the start page's
+    navigation completes unsuccessfully with the real error's status, then the program asks;
+    once the certificate is right again, "Повторить" loads the page."""
+    decided = rf"^raise ServerCertificateErrorDetected {re.escape(START_URL)} {CERTIFICATE_IS_INVALID}$"
+    dialog = run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
+    if dialog["buttons"] != "Повторить|Закрыть" or \
+            f"сервера {real_engine.SERVICE_HOST}: его сертификат недействителен" not in dialog["labels"]:
+        raise AssertionError(f"certificate question {dialog}")
+    if run.site.current_page() is not None:
+        raise AssertionError("a page showed behind the untrusted certificate")
+    run.site.trusted = True
+    run.session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Повторить")
+    run.site.wait_for_page("the start page after the retry", lambda url: url == START_URL)
+    completed = run.index(rf"^NavigationCompleted id 1 success 0 status {CERTIFICATE_IS_INVALID}$")
+    raised = run.index(decided)
+    retried = run.index(rf"^ICoreWebView2::Navigate {re.escape(START_URL)}$", raised or 0)
+    if completed is None or raised is None or retried is None or not completed < raised < retried:
+        raise AssertionError(f"completed at {completed}, ServerCertificateErrorDetected at "
+                             f"{raised}, navigated again at {retried}")
     run.finish()
 
 
@@ -699,7 +914,8 @@ CASES = {
     "bridge": bridge,
     "pop_ups": pop_ups,
     "picture": picture,
-    "download": download,
+    "download": downloads(completes_first=True),
+    "download_before_completion": downloads(completes_first=False),
     "renderer_crash": renderer_crash,
     "browser_kill": browser_kill,
     "script_dialogs": script_dialogs,
@@ -708,6 +924,22 @@ CASES = {
     **{f"journey.{name}": journey for name, journey in JOURNEYS.items()},
     "browser_kill_keeps_fragment": browser_kill_keeps_fragment,
     "browser_kill_keeps_pushed_route": browser_kill_keeps_pushed_route,
+    "kept_profile": kept_profile,
+    "certificate_cancelled": certificate_cancelled,
+    "certificate_retry": certificate_retry,
+    "hang_ends": hang_ends,
+    "hang_window_closed": hang_window_closed,
+    "hang_reload": hang_reload,
+    "bridge_across_reload": bridge_across_reload,
+}
+UNTRUSTED_AT_START = {"certificate_retry"}
+# The double's script lines of the cases that need some.
+HANG_WATCH = ["engine-unresponsive-ms 1500"]
+SCRIPTS = {
+    "download_before_completion": ["download-navigation download-first"],
+    "hang_ends": HANG_WATCH,
+    "hang_window_closed": HANG_WATCH,
+    "hang_reload": HANG_WATCH,
 }
 
 
@@ -715,7 +947,10 @@ def main(name, runtime_folder):
     with harness.Session() as session, \
             real_engine.TestSite(SITE, session.scratch) as site, \
             real_engine.Browser(session.scratch, site) as browser:
-        run = Run(session, site, browser, runtime_folder)
+        # The certificate the browser does not trust from the start: no start page comes.
+        site.trusted = name not in UNTRUSTED_AT_START
+        run = Run(session, site, browser, runtime_folder, script=SCRIPTS.get(name, ()),
+                  start_shown=site.trusted)
         try:
             CASES[name](run)
         except BaseException:

@@ -1,6 +1,9 @@
 // The runtime double's record of every call it receives, one UTF-8 line per call, appended to the
 // file that LARKOMIR_WEBVIEW2_DOUBLE_LOG names (nothing is written when it is unset). Each line is
 // written and the file closed at once, so the record survives a process that ends abruptly.
+// Each line starts with the time it was written, UTC with milliseconds, and a tab
+// ("2027-01-04T01:45:12.345Z\tICoreWebView2::Reload"), so that a long run can be read as a
+// timeline; readers that only want the calls drop what precedes the first tab.
 #pragma once
 
 #include <windows.h>

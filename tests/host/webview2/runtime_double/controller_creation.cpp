@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "call_log.h"
+#include "engine_endpoint.h"
 #include "message_loop.h"
 #include "script.h"
 
@@ -16,6 +17,8 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 constexpr UINT_PTR subclass_id = 0x4C44;  // the double's one subclass on a parent window
+// How long a creation waits for a browser that is being started (then it fails, unreachable).
+constexpr ULONGLONG engine_start_limit_ms = 30'000;
 
 struct Pending {
   HWND parent;
@@ -70,15 +73,25 @@ void start_controller_creation(
     run(*completed.Get());
   };
   const std::wstring& release_file = script().controller_release_file;
-  if (release_file.empty()) {
+  // Engine mode: a browser the test is starting again (after a kill, on the same profile) has no
+  // endpoint yet; the creation waits for it, as the runtime's waits for its new browser process.
+  const bool engine_starting = engine_mode() && !engine_endpoint_published();
+  if (release_file.empty() && !engine_starting) {
     post_to_message_loop(std::move(finish));
     return;
   }
-  log_call("controller creation waits for " + utf8(release_file.c_str()));
+  if (!release_file.empty())
+    log_call("controller creation waits for " + utf8(release_file.c_str()));
+  if (engine_starting) log_call("controller creation waits for the engine's endpoint");
+  const ULONGLONG engine_deadline = GetTickCount64() + engine_start_limit_ms;
   post_when_ready(
-      [release_file, pending] {
-        return pending->finished ||
-               GetFileAttributesW(release_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+      [release_file, pending, engine_deadline] {
+        if (pending->finished) return true;
+        const bool released = release_file.empty() ||
+                              GetFileAttributesW(release_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+        const bool engine_ready =
+            !engine_mode() || engine_endpoint_published() || GetTickCount64() >= engine_deadline;
+        return released && engine_ready;
       },
       std::move(finish));
 }

@@ -23,6 +23,11 @@ bool engine_mode() {
   return !endpoint_file().empty();
 }
 
+bool engine_endpoint_published() {
+  const std::wstring file = endpoint_file();
+  return !file.empty() && GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::expected<EngineEndpoint, std::string> engine_endpoint() {
   const std::wstring file_name = endpoint_file();
   std::ifstream file{file_name.c_str()};

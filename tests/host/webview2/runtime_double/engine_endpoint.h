@@ -1,6 +1,7 @@
 // Engine mode: the double hands its pages to a Chromium that the test started, reached over the
 // DevTools protocol. LARKOMIR_WEBVIEW2_DOUBLE_ENGINE names a file (a Windows path) that the test
-// rewrites whenever it starts another browser, read at each controller creation:
+// rewrites whenever it starts another browser, read at each controller creation (a creation
+// waits while the file is absent: the test removes it while it starts a browser again):
 //
 //   <DevTools port>
 //   <the browser's WebSocket path, /devtools/browser/…>
@@ -24,6 +25,8 @@ struct EngineEndpoint {
 };
 
 [[nodiscard]] bool engine_mode();
+// Whether the endpoint file is there (absent while the test starts another browser).
+[[nodiscard]] bool engine_endpoint_published();
 
 // The browser to use now.
 [[nodiscard]] std::expected<EngineEndpoint, std::string> engine_endpoint();

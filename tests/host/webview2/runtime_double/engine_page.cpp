@@ -5,17 +5,22 @@
 #include <utility>
 
 #include "call_log.h"
+#include "download_names.h"
 #include "engine_page_script.h"
 #include "message_loop.h"
 #include "page_drag.h"
 #include "permission_prompt.h"
+#include "script.h"
 #include "script_dialogs.h"
+#include "web_error_status.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
 
-// COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN: the protocol's load failures are not mapped to statuses.
-constexpr int unknown_web_error = 0;
+// COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_ALWAYS_ALLOW.
+constexpr int certificate_always_allow = 0;
+// How often the hang watch asks the page for a trivial script.
+constexpr ULONGLONG probe_period_ms = 1'000;
 
 std::string base64_decode(std::string_view text) {
   static constexpr std::string_view alphabet =
@@ -122,6 +127,7 @@ EnginePage::~EnginePage() {
   if (IsWindow(view_)) set_page_drag_sink(view_, nullptr);
   input_.reset();
   painter_.reset();
+  for (const auto& [guid, download] : downloads_) release_download_path(download.proposed);
   if (!target_.empty()) connection_->send("", "Target.closeTarget", {{"targetId", target_}});
 }
 
@@ -148,6 +154,9 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
       {"Fetch.enable", document_requests},
       // A drag the page starts is carried as the runtime carries it: an OLE drag (below).
       {"Input.setInterceptDrags", {{"enabled", true}}},
+      // Certificate errors wait for the program's decision (ServerCertificateErrorDetected).
+      {"Security.enable", Json::object()},
+      {"Security.setOverrideCertificateErrors", {{"override", true}}},
   };
   for (const auto& [method, params] : setup) {
     if (auto done = devtools.call(session_, method, params); !done) {
@@ -186,8 +195,9 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
   const std::pair<std::string, Json> browser_setup[] = {
       {"Target.setAutoAttach",
        {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}}},
+      // Each download is saved under its guid, and moved to its path once complete.
       {"Browser.setDownloadBehavior",
-       {{"behavior", "allow"},
+       {{"behavior", "allowAndName"},
         {"downloadPath", endpoint_.download_folder},
         {"eventsEnabled", true}}},
   };
@@ -218,6 +228,7 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
   });
   start_screencast();
   log_call("engine: page " + target_ + " attached");
+  watch_for_hangs();
   return {};
 }
 
@@ -245,12 +256,38 @@ void EnginePage::post_message(const std::wstring& json_or_text, bool is_string) 
   const std::string value =
       is_string ? Json(narrow(json_or_text)).dump(-1, ' ', false, Json::error_handler_t::replace)
                 : narrow(json_or_text);
+  const std::string expression =
+      "window.chrome && window.chrome.webview && window.chrome.webview.__deliver && "
+      "window.chrome.webview.__deliver(" +
+      value + ")";
+  if (context_.empty()) {
+    waiting_for_context_.push_back(expression);
+    return;
+  }
+  // Evaluated in that document's own context: if it has gone by then, the message goes nowhere.
+  connection_->send(session_, "Runtime.evaluate",
+                    {{"expression", expression}, {"uniqueContextId", context_}},
+                    [](const Json&, const Json* error) {
+                      if (error != nullptr) {
+                        log_call("engine: a message for a document that has gone, dropped");
+                      }
+                    });
+}
+
+void EnginePage::execute_script(const std::wstring& javascript,
+                                std::function<void(std::wstring)> done) {
+  Json params = {{"expression", narrow(javascript)}, {"returnByValue", true}};
+  if (!context_.empty()) params["uniqueContextId"] = context_;
   connection_->send(
-      session_, "Runtime.evaluate",
-      {{"expression",
-        "window.chrome && window.chrome.webview && window.chrome.webview.__deliver && "
-        "window.chrome.webview.__deliver(" +
-            value + ")"}});
+      session_, "Runtime.evaluate", std::move(params),
+      [done = std::move(done)](const Json& result, const Json* error) {
+        const auto value = result.find("result");
+        const bool has_value = error == nullptr && !result.contains("exceptionDetails") &&
+                               value != result.end() && value->contains("value");
+        done(has_value
+                 ? wide(value->at("value").dump(-1, ' ', false, Json::error_handler_t::replace))
+                 : L"null");
+      });
 }
 
 void EnginePage::on_event(const std::string& session, const std::string& method,
@@ -279,6 +316,8 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
   } else if (session != session_) {
     return;
   } else if (method == "Inspector.targetCrashed") {
+    probe_sent_.reset();
+    ++probes_;
     events_->renderer_exited();
   } else if (method == "Fetch.requestPaused") {
     on_request_paused(params);
@@ -296,6 +335,16 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     // A new document: SourceChanged, then HistoryChanged, before its load completes.
     events_->source_changed(url_, true);
     if (events_ != nullptr) events_->history_changed(url_);
+  } else if (method == "Runtime.executionContextCreated") {
+    on_context_created(params);
+  } else if (method == "Runtime.executionContextsCleared") {
+    context_.clear();
+  } else if (method == "Runtime.executionContextDestroyed") {
+    if (params.value("executionContextUniqueId", "") == context_) context_.clear();
+  } else if (method == "Security.certificateError") {
+    on_certificate_error(params);
+  } else if (method == "Page.javascriptDialogClosed") {
+    dialog_open_ = false;
   } else if (method == "Page.navigatedWithinDocument") {
     if (params.value("frameId", "") != main_frame_) return;
     // A fragment or the History API: SourceChanged only when the address differs.
@@ -308,7 +357,7 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     if (!navigation_) return;
     const UINT64 id = *navigation_;
     navigation_.reset();
-    events_->navigation_completed(id, !navigation_failed_, unknown_web_error);
+    events_->navigation_completed(id, !navigation_failed_, web_error_unknown);
   } else if (method == "Runtime.bindingCalled") {
     if (params.value("name", "") == permission_binding) {
       on_permission_request(params);
@@ -325,6 +374,8 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
   } else if (method == "Page.frameStartedNavigating") {
     on_started_navigating(params);
   } else if (method == "Page.javascriptDialogOpening") {
+    // A page showing its own dialog waits for the user, not hung: the hang watch leaves it alone.
+    dialog_open_ = true;
     on_dialog(params);
   } else if (method == "Input.dragIntercepted") {
     on_drag(params);
@@ -359,6 +410,7 @@ void EnginePage::on_request_paused(const Json& params) {
     return;
   }
   navigation_ = *allowed;
+  navigation_url_ = params.at("request").value("url", "");
   if (!redirect_of) navigation_of_request_.clear();  // only the current chain of redirects
   navigation_of_request_[params.value("networkId", request)] = *allowed;
   navigation_of_request_[request] = *allowed;
@@ -430,32 +482,162 @@ void EnginePage::settle_pop_ups() {
 
 void EnginePage::on_download(const Json& params) {
   const std::string guid = params.value("guid", "");
-  std::wstring proposed = endpoint_.download_folder_windows;
-  if (!proposed.empty() && proposed.back() != L'\\') proposed += L'\\';
-  proposed += wide(params.value("suggestedFilename", ""));
-  events_->download_starting(wide(params.value("url", "")), proposed,
-                             [this, alive = std::weak_ptr<bool>{alive_}, guid, proposed](
-                                 bool cancel, const std::wstring& path) {
-                               if (!alive.lock()) return;
-                               if (cancel) {
-                                 log_call("engine: download cancelled");
-                                 connection_->send("", "Browser.cancelDownload", {{"guid", guid}});
-                               } else if (path != proposed) {
-                                 moves_[guid] = {proposed, path};
-                               }
-                             });
+  const std::string url = params.value("url", "");
+  const std::wstring proposed = reserve_download_path(endpoint_.download_folder_windows,
+                                                      wide(params.value("suggestedFilename", "")));
+  downloads_[guid] = Download{.proposed = proposed, .result = std::nullopt};
+  // The navigation under way that the response turned into this download ends unsuccessfully;
+  // the sources differ on whether before or after DownloadStarting: the script picks.
+  const bool ends_navigation =
+      navigation_ && params.value("frameId", "") == main_frame_ && url == navigation_url_;
+  const bool completes_first = script().download_completes_navigation_first;
+  if (ends_navigation && completes_first) fail_navigation(web_error_connection_aborted);
+  if (events_ == nullptr) return;
+  events_->download_starting(
+      wide(url), proposed,
+      [this, alive = std::weak_ptr<bool>{alive_}, guid](bool cancel, const std::wstring& path) {
+        if (!alive.lock()) return;
+        const auto found = downloads_.find(guid);
+        if (found == downloads_.end()) return;
+        if (cancel) {
+          log_call("engine: download cancelled");
+          found->second.cancelled = true;
+          connection_->send("", "Browser.cancelDownload", {{"guid", guid}});
+          finish_download(guid);
+          return;
+        }
+        found->second.result = path;
+        if (found->second.complete) finish_download(guid);
+      });
+  if (ends_navigation && !completes_first && events_ != nullptr && navigation_ &&
+      url == navigation_url_) {
+    fail_navigation(web_error_connection_aborted);
+  }
 }
 
 void EnginePage::on_download_progress(const Json& params) {
-  if (params.value("state", "") != "completed") return;
+  const std::string state = params.value("state", "");
+  if (state != "completed" && state != "canceled") return;
   const std::string guid = params.value("guid", "");
-  log_call("engine: download complete");
-  const auto move = moves_.find(guid);
-  if (move == moves_.end()) return;
-  const BOOL moved = MoveFileExW(move->second.first.c_str(), move->second.second.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
-  log_call("engine: download moved to " + narrow(move->second.second) + (moved ? "" : " failed"));
-  moves_.erase(move);
+  const auto found = downloads_.find(guid);
+  if (found == downloads_.end()) return;
+  if (state == "canceled") {
+    found->second.cancelled = true;
+  } else {
+    log_call("engine: download complete");
+    found->second.complete = true;
+  }
+  // A download completes before the program's decision only when a deferral holds it.
+  if (found->second.cancelled || found->second.result) finish_download(guid);
+}
+
+// The file saved under its guid goes to the path decided; nothing stays of a cancelled one.
+void EnginePage::finish_download(const std::string& guid) {
+  const auto found = downloads_.find(guid);
+  if (found == downloads_.end()) return;
+  const Download download = found->second;
+  if (!download.cancelled && !download.complete) return;
+  downloads_.erase(found);
+  release_download_path(download.proposed);
+  std::wstring saved = endpoint_.download_folder_windows;
+  if (!saved.empty() && saved.back() != L'\\') saved += L'\\';
+  saved += wide(guid);
+  if (download.cancelled) {
+    DeleteFileW(saved.c_str());
+    return;
+  }
+  const std::wstring& result = download.result.value_or(download.proposed);
+  const BOOL moved =
+      MoveFileExW(saved.c_str(), result.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+  if (result != download.proposed || moved == FALSE) {
+    log_call("engine: download moved to " + narrow(result) + (moved ? "" : " failed"));
+  }
+}
+
+void EnginePage::fail_navigation(int web_error_status) {
+  if (!navigation_) return;
+  const UINT64 id = *navigation_;
+  navigation_.reset();
+  if (events_ != nullptr) events_->navigation_completed(id, false, web_error_status);
+}
+
+// As with the runtime, the top-level navigation the error stops completes unsuccessfully first;
+// then the program decides. Only an "always allow" is remembered, by host, for the page's life.
+void EnginePage::on_certificate_error(const Json& params) {
+  const int event = params.value("eventId", 0);
+  const std::string url = params.value("requestURL", "");
+  const std::string error = params.value("errorType", "");
+  const auto handle = [&](bool allow) {
+    connection_->send(session_, "Security.handleCertificateError",
+                      {{"eventId", event}, {"action", allow ? "continue" : "cancel"}});
+  };
+  if (allowed_certificate_hosts_.contains(host_of(url))) {
+    handle(true);
+    return;
+  }
+  const int status = web_error_status_of(error);
+  log_call("engine: certificate error " + error + " for " + url);
+  if (navigation_ && url == navigation_url_) fail_navigation(status);
+  if (events_ == nullptr) {
+    handle(false);
+    return;
+  }
+  const bool allow =
+      events_->server_certificate_error(wide(url), status) == certificate_always_allow;
+  if (allow) allowed_certificate_hosts_.insert(host_of(url));
+  handle(allow);
+}
+
+void EnginePage::on_context_created(const Json& params) {
+  const Json& context = params.at("context");
+  const Json aux = context.value("auxData", Json::object());
+  if (!aux.value("isDefault", false) || aux.value("frameId", "") != main_frame_) return;
+  context_ = context.value("uniqueId", "");
+  auto waiting = std::move(waiting_for_context_);
+  waiting_for_context_.clear();
+  for (const auto& expression : waiting) {
+    connection_->send(session_, "Runtime.evaluate",
+                      {{"expression", expression}, {"uniqueContextId", context_}});
+  }
+}
+
+void EnginePage::watch_for_hangs() {
+  const ULONGLONG due = GetTickCount64() + probe_period_ms;
+  post_when_ready([due] { return GetTickCount64() >= due; },
+                  [this, alive = std::weak_ptr<bool>{alive_}] {
+                    if (!alive.lock() || events_ == nullptr) return;
+                    probe_page();
+                    watch_for_hangs();
+                  });
+}
+
+// The runtime reports a main frame that fails to answer, every few seconds while it lasts. The
+// double's measure is a trivial script: one at a time, its answer ends the hang.
+void EnginePage::probe_page() {
+  const ULONGLONG now = GetTickCount64();
+  if (dialog_open_) {
+    probe_sent_.reset();  // a page showing its own dialog waits for the user: not hung
+    ++probes_;
+    return;
+  }
+  if (!probe_sent_) {
+    probe_sent_ = now;
+    reported_hung_at_ = 0;
+    const auto probe = ++probes_;
+    connection_->send(session_, "Runtime.evaluate", {{"expression", "0"}},
+                      [this, alive = std::weak_ptr<bool>{alive_}, probe](const Json&, const Json*) {
+                        if (!alive.lock() || probe != probes_) return;
+                        if (reported_hung_at_ != 0) log_call("engine: the page answers again");
+                        probe_sent_.reset();
+                      });
+    return;
+  }
+  const ULONGLONG limit = script().engine_unresponsive_ms;
+  const ULONGLONG since = reported_hung_at_ != 0 ? reported_hung_at_ : *probe_sent_;
+  if (now - since < limit) return;
+  reported_hung_at_ = now;
+  log_call("engine: the page has not answered for " + std::to_string(now - *probe_sent_) + " ms");
+  events_->renderer_unresponsive();
 }
 
 void EnginePage::on_frame(const Json& params) {
@@ -496,7 +678,7 @@ void EnginePage::external_navigation(const std::string& frame, const std::wstrin
   if (!allowed || events_ == nullptr) return;  // cancelled: completed with OPERATION_CANCELED
   const bool launched = events_->launching_external_uri_scheme(uri, origin);
   log_call(std::string{"engine: external launch "} + (launched ? "let go" : "cancelled"));
-  if (events_ != nullptr) events_->navigation_completed(*allowed, false, unknown_web_error);
+  if (events_ != nullptr) events_->navigation_completed(*allowed, false, web_error_unknown);
 }
 
 // A service worker about to answer a navigation (the page's interception never sees it): decided

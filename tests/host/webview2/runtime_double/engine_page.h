@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,8 +42,13 @@ class EnginePage final : private PageInputTarget {
   void add_script(const std::wstring& javascript);
   // Shown where the page draws nothing.
   void set_background(int red, int green, int blue, int alpha);
-  // Delivers a message to the page's window.chrome.webview listeners: JSON, or a string.
+  // Delivers a message to the window.chrome.webview listeners of the document current now: JSON,
+  // or a string. A document that goes before it runs the delivery never gets it, as with the
+  // runtime, whose message goes to the document current when it is posted.
   void post_message(const std::wstring& json_or_text, bool is_string);
+  // Runs the script in the top-level document current now; `done(result)` with the JSON of its
+  // value ("null" when it fails or its document goes), once the page has run it.
+  void execute_script(const std::wstring& javascript, std::function<void(std::wstring)> done);
 
  private:
   EnginePage(PageEvents& events, std::unique_ptr<DevToolsConnection> connection,
@@ -55,6 +61,8 @@ class EnginePage final : private PageInputTarget {
   void settle_pop_ups();
   void on_download(const Json& params);
   void on_download_progress(const Json& params);
+  void on_certificate_error(const Json& params);
+  void on_context_created(const Json& params);
   void on_frame(const Json& params);
   void on_dialog(const Json& params);
   void on_drag(const Json& params);
@@ -74,6 +82,12 @@ class EnginePage final : private PageInputTarget {
   void pointer_at(double x, double y) override;
   void context_menu_at(POINT client) override;
   void show_context_menu(POINT client, bool with_developer_tools);
+  // The navigation under way ends here, unsuccessfully: NavigationCompleted with this status.
+  void fail_navigation(int web_error_status);
+  // Asks the page to run a trivial script, and tells the web view of a page that has not within
+  // the scripted time, and again each time as long again passes without its answer.
+  void watch_for_hangs();
+  void probe_page();
 
   PageEvents* events_;
   // Decisions may arrive after the page has gone (a deferral completed later): they hold this.
@@ -105,8 +119,14 @@ class EnginePage final : private PageInputTarget {
   std::string session_;
   std::string main_frame_;
   bool undecodable_frame_logged_ = false;
-  std::wstring url_;                  // the document's address, as WebMessageReceived's Source
-  std::optional<UINT64> navigation_;  // allowed and not yet completed
+  std::wstring url_;  // the document's address, as WebMessageReceived's Source
+  // The top-level document's own script context (Runtime.executionContextCreated's uniqueId);
+  // empty between one document's end and the next one's context. Messages posted meanwhile wait
+  // for the next context: the document they were posted to is that one.
+  std::string context_;
+  std::deque<std::string> waiting_for_context_;  // expressions, in the order they were posted
+  std::optional<UINT64> navigation_;             // allowed and not yet completed
+  std::string navigation_url_;                   // its request's address (the last redirect's)
   bool navigation_failed_ = false;
   std::map<std::string, UINT64> navigation_of_request_;
   // Pop-ups: the program's decisions in request order, and the new pages, held before their first
@@ -114,8 +134,25 @@ class EnginePage final : private PageInputTarget {
   std::deque<std::shared_ptr<std::optional<bool>>> pop_up_decisions_;  // refused? once decided
   std::deque<std::pair<std::string, std::string>> pop_up_pages_;       // target id, session
   std::set<std::string> refused_pop_ups_;  // sessions of pages being closed
-  // Downloads whose result path the program changed: moved there once complete.
-  std::map<std::string, std::pair<std::wstring, std::wstring>> moves_;
+  // Downloads by their guid: the engine saves each under its guid in the download folder; the
+  // file is moved to the path decided (proposed, or the program's) once complete. The proposed
+  // path stays reserved until then, so that another download of the same name is numbered.
+  struct Download {
+    std::wstring proposed;
+    std::optional<std::wstring> result;  // once decided
+    bool cancelled = false;
+    bool complete = false;
+  };
+  std::map<std::string, Download> downloads_;
+  void finish_download(const std::string& guid);
+  // Hosts whose certificate errors the program chose to allow, for this page's life.
+  std::set<std::string> allowed_certificate_hosts_;
+  // The hang watch: the trivial script asked and not yet answered, since when; and when the page
+  // was last reported hung. No question is put while a dialog of the page's own is open.
+  std::optional<ULONGLONG> probe_sent_;
+  unsigned probes_ = 0;  // the number of the probe whose answer counts
+  ULONGLONG reported_hung_at_ = 0;
+  bool dialog_open_ = false;
 };
 
 }  // namespace larkomir::webview2::runtime_double

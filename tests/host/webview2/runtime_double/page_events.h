@@ -45,6 +45,11 @@ class PageEvents {
   // within itself (a fragment, history.pushState); then its session history changed.
   virtual void source_changed(const std::wstring& uri, bool new_document) = 0;
   virtual void history_changed(const std::wstring& uri) = 0;
+  // A certificate the engine does not trust, for a request to `uri`: the action the program
+  // chose (COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION).
+  virtual int server_certificate_error(const std::wstring& uri, int web_error_status) = 0;
+  // The page has not answered for a while (the main frame is hung); reported again while it lasts.
+  virtual void renderer_unresponsive() = 0;
   virtual void renderer_exited() = 0;
   virtual void browser_exited() = 0;
 

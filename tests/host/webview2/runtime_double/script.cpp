@@ -75,6 +75,12 @@ Script read_script() {
       std::string reading;
       words >> reading;
       script.deferral_release_completes = reading == "completes";
+    } else if (instruction == "download-navigation") {
+      std::string reading;
+      words >> reading;
+      script.download_completes_navigation_first = reading != "download-first";
+    } else if (instruction == "engine-unresponsive-ms") {
+      words >> script.engine_unresponsive_ms;
     } else if (instruction == "web-message-limit") {
       std::string reading;
       words >> script.web_message_limit >> reading;

@@ -41,10 +41,19 @@
 //                                  a deferral released without Complete (always logged as
 //                                  "ICoreWebView2Deferral released without Complete"): its event
 //                                  completes then, or waits for ever (the default)
+//   download-navigation completes-first|download-first
+//                                  a top-level navigation that turns into a download completes
+//                                  (IsSuccess 0, CONNECTION_ABORTED) before DownloadStarting
+//                                  (completes-first, the default) or after it (engine mode)
 //   web-message-limit <bytes> drop|fail
 //                                  PostWebMessageAsJson of more UTF-16 bytes than this: answered
 //                                  S_OK and dropped, or failing with E_INVALIDARG (the default
 //                                  is no limit)
+//
+//   engine-unresponsive-ms <ms>    engine mode: a page that has not run a trivial script within
+//                                  this time is reported hung (ProcessFailed, kind 2), and again
+//                                  each time as long again passes without its answer (default
+//                                  15000, the runtime's own example)
 //
 //   refuse <Interface::method> <HRESULT>
 //                                  every call of that method fails with this HRESULT before it
@@ -93,10 +102,11 @@
 //                                    PageResponds
 //                                    NavigationCompleted <success 0|1> [web error status [id]]
 //                                      (for that navigation id, by default the latest)
-//                                    BrowserCrash failed-first|exited-first|failed-only
+//                                    BrowserCrash failed-first|exited-first|failed-only [ms]
 //                                      (the web view and controller closed at once, every later
 //                                      call 0x8007139F; ProcessFailed of the browser kind and
-//                                      BrowserProcessExited in that order, or no exit event)
+//                                      BrowserProcessExited in that order, or no exit event, the
+//                                      folder then held for <ms>, by default folder-held-ms)
 //                                  "<Interface::method>@N" raises after the N-th such call of
 //                                  the process only (e.g. not after a recreated web view's).
 //                                  (arguments are separated by white space and hold none). The
@@ -104,6 +114,11 @@
 //                                  returned, or once a deferral taken by a handler completes.
 //                                  The events after one call are raised one message each, in the
 //                                  order given: what an event posts comes before the next.
+//                                  Nothing is raised into a closed web view (Close, its parent
+//                                  destroyed, a browser crash): the rest of its chain is dropped,
+//                                  logged as "script: <event> not raised: the web view is closed".
+//                                  PostWebMessageAsJson and PostWebMessageAsString are calls like
+//                                  any other here, so a chain can follow the host's answer.
 //   after <Interface::method> delay <ms>
 //   after <Interface::method> wait-for <path>
 //                                  in that call's chain, the events after this line are raised
@@ -111,6 +126,10 @@
 //                                  path without spaces) exists; the message loop keeps running
 //                                  meanwhile. Chains cost time linear in their length, and a call
 //                                  looks only at its own events.
+//   after <Interface::method> repeat <N>
+//                                  the chain's events since its start (or since its previous
+//                                  repeat), delays and waits included, are raised N times in all;
+//                                  the chain goes on after them
 #pragma once
 
 #include <windows.h>
@@ -148,6 +167,8 @@ struct Script {
   bool content_navigation_fires = true;
   HRESULT hidden_parent_result = S_OK;
   bool deferral_release_completes = false;
+  bool download_completes_navigation_first = true;
+  unsigned long engine_unresponsive_ms = 15'000;
   std::size_t web_message_limit = 0;  // bytes of UTF-16; 0: no limit
   bool web_message_over_limit_fails = false;
 };

@@ -38,10 +38,12 @@ int& call_count(const std::string& call) {
 
 HRESULT WebView::admit(const char* method) {
   if (const HRESULT refused = DoubleObject::admit(method); FAILED(refused)) return refused;
-  if (closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE)) {
-    return refused_when_closed(method);
-  }
+  if (closed()) return refused_when_closed(method);
   return S_OK;
+}
+
+bool WebView::closed() const {
+  return closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE);
 }
 
 HRESULT STDMETHODCALLTYPE WebView::QueryInterface(REFIID iid, void** object) {
@@ -240,22 +242,31 @@ HRESULT STDMETHODCALLTYPE WebView::PostWebMessageAsJson(LPCWSTR json) {
       return E_INVALIDARG;
     }
     log_call("ICoreWebView2::PostWebMessageAsJson over the limit: dropped");
-    return S_OK;
+  } else if (engine_ && json != nullptr) {
+    engine_->post_message(json, false);
   }
-  if (engine_ && json != nullptr) engine_->post_message(json, false);
+  after("ICoreWebView2::PostWebMessageAsJson");
   return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE WebView::PostWebMessageAsString(LPCWSTR text) {
   log_call("ICoreWebView2::PostWebMessageAsString " + utf8(text));
   if (engine_ && text != nullptr) engine_->post_message(text, true);
+  after("ICoreWebView2::PostWebMessageAsString");
   return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE
 WebView::ExecuteScript(LPCWSTR javascript, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
   log_call("ICoreWebView2::ExecuteScript " + utf8(javascript));
-  if (handler != nullptr) {
+  if (engine_ && handler != nullptr && javascript != nullptr) {
+    // The page runs it; a hung page answers once it runs again.
+    ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> keep{handler};
+    engine_->execute_script(javascript, [keep](const std::wstring& result) {
+      log_call("ICoreWebView2::ExecuteScript completes");
+      keep->Invoke(S_OK, result.c_str());
+    });
+  } else if (handler != nullptr) {
     scripts_waiting_.emplace_back(handler);
     if (!hung_) complete_scripts_later();
   }
@@ -280,8 +291,22 @@ void WebView::after(const std::string& call) {
   const auto found = script().events_after.find(call);
   if (found == script().events_after.end()) return;
   auto chain = std::make_shared<std::vector<const ScriptedEvent*>>();
+  std::size_t round_start = 0;  // where the part that a "repeat" repeats begins
   for (const auto& event : found->second) {
-    if (event.occurrence == 0 || event.occurrence == occurrence) chain->push_back(&event);
+    if (event.occurrence != 0 && event.occurrence != occurrence) continue;
+    if (event.event != "repeat") {
+      chain->push_back(&event);
+      continue;
+    }
+    // "repeat <N>": the events since the chain's start (or the last repeat) N times in all.
+    const std::size_t round_end = chain->size();
+    const unsigned long rounds = event.arguments.empty() ? 1 : std::stoul(event.arguments[0]);
+    for (unsigned long round = 1; round < rounds; ++round) {
+      for (std::size_t index = round_start; index < round_end; ++index) {
+        chain->push_back((*chain)[index]);
+      }
+    }
+    round_start = chain->size();
   }
   if (chain->empty()) return;
   ComPtr<WebView> self{this};
@@ -322,6 +347,11 @@ void WebView::raise_in_turn(const std::shared_ptr<const std::vector<const Script
         std::move(rest));
     return;
   }
+  if (closed()) {
+    // Nothing reaches a closed web view, the rest of the chain included.
+    log_call("script: " + event.event + " not raised: the web view is closed");
+    return;
+  }
   raise(event);
   if (next + 1 < chain->size()) post_to_message_loop(std::move(rest));
 }
@@ -343,6 +373,7 @@ bool WebView::start_navigation(const std::wstring& uri, BOOL user_initiated,
 void WebView::complete_navigation_later(UINT64 id, BOOL success, int status) {
   ComPtr<WebView> self{this};
   post_to_message_loop([self, id, success, status] {
+    if (self->closed()) return;
     log_call("raise NavigationCompleted");
     self->complete_navigation(id, success, status);
   });
@@ -407,13 +438,8 @@ void WebView::raise(const ScriptedEvent& event) {
     args->handlers_returned();
   } else if (event.event == "ServerCertificateErrorDetected") {
     // With the scripted web error status (default UNKNOWN, 0).
-    auto args = make_guarded<ServerCertificateErrorArgs>(
-        argument(0), event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
-    for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
-      handler->Invoke(this, args.Get());
-    }
-    log_call("ServerCertificateErrorDetected action " +
-             std::to_string(static_cast<int>(args->action())));
+    (void)raise_certificate_error(argument(0),
+                                  event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
   } else if (event.event == "LaunchingExternalUriScheme") {
     auto args = make_guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1));
     for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
@@ -450,8 +476,10 @@ void WebView::raise(const ScriptedEvent& event) {
     }
     log_call("ProcessFailed handled");
     if (argument(0) == L"failed-only") {
-      // No BrowserProcessExited: the old process group lingers, holding the folder.
-      hold_user_data_folder(script().folder_held_ms);
+      // No BrowserProcessExited: the old process group lingers, holding the folder, for this
+      // crash's own time if it gives one.
+      hold_user_data_folder(event.arguments.size() > 1 ? std::stoul(event.arguments[1])
+                                                       : script().folder_held_ms);
     } else if (!exited_first && browser_exited) {
       browser_exited();
     }
@@ -500,7 +528,7 @@ void WebView::drop_engine() {
 }
 
 bool WebView::engine_events_wanted() {
-  if (closed_ || (parent_ != nullptr && IsWindow(parent_) == FALSE)) {
+  if (closed()) {
     drop_engine();
     return false;
   }
@@ -574,6 +602,36 @@ bool WebView::launching_external_uri_scheme(const std::wstring& uri,
   }
   log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
   return args->cancelled() == FALSE;
+}
+
+int WebView::raise_certificate_error(const std::wstring& uri, int status) {
+  auto args = make_guarded<ServerCertificateErrorArgs>(uri, status);
+  for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
+    handler->Invoke(this, args.Get());
+  }
+  log_call("ServerCertificateErrorDetected action " +
+           std::to_string(static_cast<int>(args->action())));
+  return static_cast<int>(args->action());
+}
+
+int WebView::server_certificate_error(const std::wstring& uri, int web_error_status) {
+  if (!engine_events_wanted()) return COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL;
+  ComPtr<WebView> self{this};
+  log_call("raise ServerCertificateErrorDetected " + utf8(uri.c_str()) + " " +
+           std::to_string(web_error_status));
+  return raise_certificate_error(uri, web_error_status);
+}
+
+void WebView::renderer_unresponsive() {
+  if (!engine_events_wanted()) return;
+  ComPtr<WebView> self{this};
+  log_call("raise ProcessFailed");
+  auto args =
+      make_guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+  for (const auto& [token, handler] : process_failed_.snapshot()) {
+    handler->Invoke(this, args.Get());
+  }
+  log_call("ProcessFailed handled");
 }
 
 void WebView::source_changed(const std::wstring& uri, bool new_document) {

@@ -125,6 +125,12 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   // The Source becomes `uri`, then SourceChanged; or HistoryChanged with the Source at `uri`.
   void raise_source_changed(const std::wstring& uri, bool new_document);
   void raise_history_changed(const std::wstring& uri);
+  // Closed by Close, its parent window's destruction or a browser crash: the runtime raises
+  // nothing more into it.
+  [[nodiscard]] bool closed() const;
+
+  // The action the handlers chose.
+  int raise_certificate_error(const std::wstring& uri, int status);
 
   // -------------------------------------------------------------------------------------------
   // Engine mode: the page of a real engine raises the events (engine_page.h).
@@ -152,6 +158,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   BrowserSettings browser_settings() override { return settings_->browser_settings(); }
   void source_changed(const std::wstring& uri, bool new_document) override;
   void history_changed(const std::wstring& uri) override;
+  int server_certificate_error(const std::wstring& uri, int web_error_status) override;
+  void renderer_unresponsive() override;
   void renderer_exited() override;
   void browser_exited() override;
 
