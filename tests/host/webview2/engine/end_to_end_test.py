@@ -18,12 +18,12 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 import harness
+import tables
+from tables import SERVICE_HOST, START_URL
 
 PROGRAM = "Larkomir.exe"
 FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
 TITLE = "Ларкомир"
-SERVICE_HOST = os.environ.get("LARKOMIR_SERVICE_HOST", "app.larkomir.ru")
-START_URL = f"https://{SERVICE_HOST}/"
 
 
 def windows_path(path):
@@ -58,20 +58,11 @@ START = [
 ]
 
 
-def read_table(name):
-    """The rows of a table under tests/data/engine shared with the host core's tests, split at
-    tabs, without comments and header."""
-    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
-    lines = (tests / "data" / "engine" / name).read_text(encoding="utf-8").splitlines()
-    rows = [line.split("\t") for line in lines if line and not line.startswith("#")]
-    return rows[1:]
-
-
 def read_settings():
     """The engine settings table shared with the host core's tests: (setter, value, version of the
     settings interface that carries it). The window has its zoom hot keys."""
     rows = []
-    for setter, value in read_table("settings.tsv"):
+    for setter, value in tables.read("engine/settings.tsv"):
         version = re.match(r"ICoreWebView2Settings(\d*)::", setter).group(1)
         rows.append((setter, "1" if value == "zoom" else value, int(version or 1)))
     return rows
@@ -111,15 +102,9 @@ def read_verdicts():
     """Top-level navigations announced after the start, and whether the program must cancel them:
     the verdicts table shared with the native and engine tests, without the addresses the double's
     script cannot carry ("#", spaces)."""
-    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
-    lines = (tests / "data" / "navigation" / "verdicts.tsv").read_text(encoding="utf-8")
-    rows = [line.split("\t") for line in lines.splitlines() if line and not line.startswith("#")]
-    navigations = []
-    for _, address, verdict in rows[1:]:
-        address = address.replace("{host}", SERVICE_HOST).replace("{HOST}", SERVICE_HOST.upper())
-        if "#" not in address and " " not in address:
-            navigations.append((address, verdict == "refuse"))
-    return navigations
+    return [(address, verdict == "refuse")
+            for _, address, verdict in tables.read("navigation/verdicts.tsv")
+            if "#" not in address and " " not in address]
 
 
 NAVIGATIONS = read_verdicts()
@@ -218,8 +203,8 @@ def minimise_while_starting(session, log):
 
 
 FAILURE_PREFIX = harness.FAILURE_PREFIX
-ORDERS = "https://app.larkomir.ru/orders"
-REPORTS = "https://app.larkomir.ru/reports"
+ORDERS = START_URL + "orders"
+REPORTS = START_URL + "reports"
 
 
 def first_navigate(event, *arguments):
@@ -380,7 +365,7 @@ def retry_after_certificate_error(session, log):
             r"^NavigationCompleted id 2 success 1 "], []
 
 
-SERVICE_PAGE = "https://app.larkomir.ru/orders"
+SERVICE_PAGE = START_URL + "orders"
 OTHER_PAGE = "https://evil.example/"
 SET_TITLE = '{"id":%d,"module":"window","operation":"set_title","args":{"title":"x"}}'
 GREET = '{"id":%d,"command":"greet"}'
@@ -581,8 +566,8 @@ CASES = {
         script=[
             after_navigate("NewWindowRequested", "https://evil.example/popup", "1"),
             after_navigate("NewWindowRequested"),
-            after_navigate("NewWindowRequested", "https://app.larkomir.ru:99999/", "0"),
-            after_navigate("DownloadStarting", "https://app.larkomir.ru/files/report",
+            after_navigate("NewWindowRequested", f"https://{SERVICE_HOST}:99999/", "0"),
+            after_navigate("DownloadStarting", START_URL + "files/report",
                            DOWNLOAD_PATH),
         ],
         # The requests, the decisions taken later on the loop and the download interleave as
@@ -864,7 +849,7 @@ def failed_call_case(fatal, script):
 
 
 CASES.update({f"failed_call.{name}": failed_call_case(fatal, script)
-              for name, fatal, script in read_table("calls.tsv")})
+              for name, fatal, script in tables.read("engine/calls.tsv")})
 
 
 def run(name, runtime_folder):

@@ -12,26 +12,15 @@ from pathlib import Path
 
 import harness
 import real_engine
+import tables
+from tables import START_URL
 
 PROGRAM = "Larkomir.exe"
 TITLE = "Ларкомир"
-START_URL = "https://app.larkomir.ru/"
 SITE = Path(__file__).resolve().parent / "site"
-TESTS = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
 ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released without Complete$",
                 r"^ICoreWebView2Deferral never completed", r"^engine: a frame could not be decoded",
                 r"\(no engine\)$", r"^engine: download moved to .* failed$"]
-
-
-def read_navigations():
-    rows = []
-    table = TESTS / "data" / "navigation" / "page_navigations.tsv"
-    for line in table.read_text(encoding="utf-8").splitlines():
-        if not line or line.startswith("#") or line.startswith("how\t"):
-            continue
-        how, address, verdict, page_after = line.split("\t")
-        rows.append((how, address, verdict, page_after))
-    return rows
 
 
 # How the page starts each kind of navigation; {0} is the address as a JavaScript string.
@@ -116,7 +105,7 @@ def back_to_start(run):
 def navigations(run):
     """Every navigation away from the origin cancelled before its request leaves and the page
     unchanged; every navigation within it done."""
-    for how, address, verdict, page_after in read_navigations():
+    for how, address, verdict, page_after in tables.read("navigation/page_navigations.tsv"):
         page = back_to_start(run)
         decided = len(run.verdicts())
         run.site.start_step(STARTS[how].format(js_string(address)))
