@@ -19,11 +19,12 @@ from pathlib import Path
 
 import harness
 import tables
+import texts
 from tables import SERVICE_HOST, START_URL
 
 PROGRAM = "Larkomir.exe"
 FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
-TITLE = "Ларкомир"
+TITLE = texts.PRODUCT_NAME
 
 
 def windows_path(path):
@@ -202,7 +203,7 @@ def minimise_while_starting(session, log):
             call("ICoreWebView2::Navigate", START_URL), visible, hidden, visible], []
 
 
-FAILURE_PREFIX = harness.FAILURE_PREFIX
+FAILURE_PREFIX = texts.FAILURE_PREFIX
 ORDERS = START_URL + "orders"
 REPORTS = START_URL + "reports"
 
@@ -291,8 +292,6 @@ def folder_held_past_limit(after_crash):
         never=[] if after_crash else [r"^controller creation completes$"])
 
 
-HANG_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
-                "Несохранённые данные на странице при перезагрузке могут потеряться.")
 PROBE = r"^ICoreWebView2::ExecuteScript 0$"  # the question is up: the page is asked to answer
 
 
@@ -300,12 +299,13 @@ def hang_dialog(session, press):
     """The question about the hung page, as Wine shows it: owned by the main window, its texts,
     "wait" first and the default; then the user's action (a button's text, or "none")."""
     dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), press)
-    expected = {"owned": True, "buttons": "Подождать|Перезагрузить",
-                "default_button": "Подождать"}
+    expected = {"owned": True, "buttons": f"{texts.HUNG_PAGE_WAIT}|{texts.HUNG_PAGE_RELOAD}",
+                "default_button": texts.HUNG_PAGE_WAIT}
     for key, value in expected.items():
         if dialog[key] != value:
             raise AssertionError(f"hang dialog {key}: {dialog[key]!r}, expected {value!r}")
-    if "Страница не отвечает" not in dialog["labels"] or HANG_CONTENT not in dialog["labels"]:
+    if (texts.HUNG_PAGE_INSTRUCTION not in dialog["labels"]
+            or texts.HUNG_PAGE_CONTENT not in dialog["labels"]):
         raise AssertionError(f"hang dialog texts: {dialog['labels']!r}")
     return dialog
 
@@ -317,13 +317,13 @@ def hang(act, more_script=(), **checks):
 
 
 def reload_chosen(session, log):
-    hang_dialog(session, "Перезагрузить")
+    hang_dialog(session, texts.HUNG_PAGE_RELOAD)
     wait_for_line(log, r"^ICoreWebView2::Reload$")
     return [PROBE, r"^ICoreWebView2::Reload$"], []
 
 
 def wait_chosen(session, log):
-    hang_dialog(session, "Подождать")
+    hang_dialog(session, texts.HUNG_PAGE_WAIT)
     session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
     time.sleep(0.5)
     return [], [r"ICoreWebView2::Reload"]
@@ -349,14 +349,15 @@ CERTIFICATE_EXPIRED = "2"  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED
 def retry_after_certificate_error(session, log):
     """The dialog names the host and the reason; "retry" navigates to the address again, and this
     time the page comes."""
-    dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Повторить")
-    expected = {"owned": True, "buttons": "Повторить|Закрыть", "default_button": "Повторить"}
+    dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
+                            texts.CERTIFICATE_RETRY)
+    expected = {"owned": True, "buttons": f"{texts.CERTIFICATE_RETRY}|{texts.CERTIFICATE_CLOSE}",
+                "default_button": texts.CERTIFICATE_RETRY}
     for key, value in expected.items():
         if dialog[key] != value:
             raise AssertionError(f"certificate dialog {key}: {dialog[key]!r}, expected {value!r}")
-    for text in ["Не удалось установить защищённое соединение",
-                 f"сервера {SERVICE_HOST}: срок действия его сертификата истёк",
-                 "Проверьте дату и время на компьютере или настройки безопасности сети"]:
+    for text in [texts.CERTIFICATE_INSTRUCTION, texts.certificate_expired(SERVICE_HOST),
+                 texts.CERTIFICATE_ADVICE]:
         if text not in dialog["labels"]:
             raise AssertionError(f"certificate dialog without {text!r}: {dialog['labels']!r}")
     wait_for_line(log, r"^NavigationCompleted id 2 success 1 ")

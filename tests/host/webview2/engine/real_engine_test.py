@@ -13,10 +13,11 @@ from pathlib import Path
 import harness
 import real_engine
 import tables
+import texts
 from tables import START_URL
 
 PROGRAM = "Larkomir.exe"
-TITLE = "Ларкомир"
+TITLE = texts.PRODUCT_NAME
 SITE = Path(__file__).resolve().parent / "site"
 ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released without Complete$",
                 r"^ICoreWebView2Deferral never completed", r"^engine: a frame could not be decoded",

@@ -1,0 +1,41 @@
+"""The user-facing texts that the Python tests compare against, each held once here. Beside each,
+where the program holds it; host/README.md ("Change a user-facing text") also names the C++ tests
+that hold it."""
+
+# config/CMakeLists.txt (LARKOMIR_PRODUCT_NAME, LARKOMIR_MAKER_NAME): the window's title, the
+# failure report's caption, the shortcuts, the uninstall entry and the version records.
+PRODUCT_NAME = "Ларкомир"
+MAKER_NAME = "ООО «Ларкомир»"
+
+# src/failure_report.h: the failure report opens with this sentence and an empty line, then the
+# host's description.
+FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
+                  "Runtime, и запустите приложение снова.\n\n")
+
+# host/core/src/hung_page.cpp: the question about a page that does not answer.
+HUNG_PAGE_INSTRUCTION = "Страница не отвечает"
+HUNG_PAGE_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
+                     "Несохранённые данные на странице при перезагрузке могут потеряться.")
+HUNG_PAGE_WAIT = "Подождать"
+HUNG_PAGE_RELOAD = "Перезагрузить"
+
+# host/core/src/certificate_error.cpp: the question about the service's refused certificate.
+CERTIFICATE_INSTRUCTION = "Не удалось установить защищённое соединение"
+CERTIFICATE_ADVICE = "Проверьте дату и время на компьютере или настройки безопасности сети"
+CERTIFICATE_RETRY = "Повторить"
+CERTIFICATE_CLOSE = "Закрыть"
+
+
+def certificate_expired(host):
+    """The part of the certificate question that names the host and the reason."""
+    return f"сервера {host}: срок действия его сертификата истёк"
+
+
+# installer/larkomir-setup.nsi.in: the setup's caption and version record, and its question
+# before a downgrade.
+SETUP_CAPTION = f"Установка {PRODUCT_NAME}"
+
+
+def newer_version_question(installed, offered):
+    return (f"Уже установлена более новая версия {PRODUCT_NAME} ({installed}). "
+            f"Заменить её версией {offered}?")
