@@ -547,6 +547,7 @@ CASES = {
     "older_settings": Case(script=["settings-version 4"],
                            in_order=START + settings_for(4) + AFTER_SETTINGS,
                            never=skipped_settings(4)),
+    # Each navigation of the verdicts table allowed or cancelled as the table says.
     "navigations": Case(script=[after_navigate("NavigationStarting", uri, "0")
                                 for uri, _ in NAVIGATIONS],
                         done=r"^NavigationStarting cancelled", done_count=len(NAVIGATIONS),
@@ -598,6 +599,7 @@ CASES = {
         counts={r"^ICoreWebView2::Navigate ": 1, r"Deferral::Complete": 3,
                 r"^NewWindowRequested handled": 3},
         done=r"^(NewWindowRequested handled|DownloadStarting cancel)", done_count=4),
+    # The web view follows a resize and a minimise.
     "resize": Case(act=resize_and_minimise),
     # A certificate error answered with the cancel action (1; 0 would accept the certificate), and
     # a frame's launch of another scheme cancelled; a runtime without either event still starts.
@@ -640,6 +642,7 @@ CASES = {
                   call("ICoreWebView2Controller2::put_DefaultBackgroundColor", BACKGROUND),
                   call("ICoreWebView2::Navigate", START_URL)],
         never=[r"ICoreWebView2ControllerOptions3"]),
+    # A web view without ICoreWebView2_14 and _18 starts without those events.
     "older_web_view": Case(script=["web-view-version 13"],
                            in_order=[call("ICoreWebView2::Navigate", START_URL)],
                            never=[r"add_ServerCertificateErrorDetected",
@@ -662,6 +665,7 @@ CASES = {
         act=close_at_once, closed_by_act=True,
         in_order=[r"^controller creation completes with E_ABORT inside DestroyWindow"],
         never=[r"^controller creation completes$", r"::Navigate", r"put_Bounds"]),
+    # Minimised while the environment is being created: the page hidden, then shown on restore.
     "minimise_during_creation": Case(
         script=["environment-waits-for {scratch}\\release"], done=r"^environment creation waits for",
         act=minimise_while_starting,
@@ -743,6 +747,8 @@ CASES = {
     "web_message_no_limit": web_message_limit("none"),
     "web_message_limit_drops": web_message_limit("drop"),
     "web_message_limit_fails": web_message_limit("fail"),
+    # Failed environment or controller creation ends the process with the failed start-up code
+    # after the report (the controller's after one more try from a new environment).
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
     # Environment creation fails in either of the runtime's two ways: the call itself, or a
