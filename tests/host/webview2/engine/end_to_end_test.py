@@ -438,7 +438,7 @@ def overlapping_navigations():
                 first_navigate("NavigationCompleted", "0", "9", "1"),  # CONNECTION_ABORTED
                 first_navigate("NavigationCompleted", "1", "0", "2"),
                 first_navigate("BrowserCrash", "failed-first")],
-        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/(orders|reports)?$",
+        done=r"^ICoreWebView2::Navigate " + re.escape(START_URL) + "(orders|reports)?$",
         done_count=2,
         in_order=[r"^NavigationCompleted id 3 success 0 status 14$",
                   r"^NavigationCompleted id 1 success 0 status 9$",
