@@ -1,7 +1,8 @@
 // Which failed engine calls end the web view's start. Only those without which the page cannot be
 // shown under the program's rules end it; the rest change how the page looks, where the keyboard
-// goes or whether a failed engine process is recovered, and are logged as warnings. Every engine
-// call site asks this through one helper (webview2/engine/src/failure.h) and decides nothing
+// goes or whether a failed engine process is recovered, and are logged as warnings. The rows are
+// host/engine_calls.def (calls) and host/engine_events.def (event subscriptions); every engine
+// call site asks this through one step (webview2/engine/src/failure.h) and decides nothing
 // itself.
 #pragma once
 
@@ -14,35 +15,22 @@
 namespace larkomir::host {
 
 enum class EngineCall : std::uint8_t {
-  environment,             // CreateCoreWebView2EnvironmentWithOptions and its completion
-  controller_options,      // CreateCoreWebView2ControllerOptions, private mode, profile
-  controller,              // CreateCoreWebView2ControllerWithOptions and its completion
-  web_view,                // get_CoreWebView2, get_Settings
-  external_drop,           // put_AllowExternalDrop(FALSE)
-  document_script,         // AddScriptToExecuteOnDocumentCreated (the bridge)
-  navigation_starting,     // add_NavigationStarting
-  new_window_requested,    // add_NewWindowRequested
-  web_message_received,    // add_WebMessageReceived (the bridge)
-  window_close_requested,  // add_WindowCloseRequested
-  download_starting,       // add_DownloadStarting
-  // ICoreWebView2_14::add_ServerCertificateErrorDetected, on a runtime that offers it
-  server_certificate_error_detected,
-  // ICoreWebView2_18::add_LaunchingExternalUriScheme, on a runtime that offers it
-  launching_external_uri_scheme,
-  navigate,          // Navigate to the start address
-  bounds,            // put_Bounds
-  background_color,  // put_DefaultBackgroundColor
-  focus,             // MoveFocus
-  visibility,        // put_IsVisible
-  // The subscriptions recovery needs: ICoreWebView2::add_ProcessFailed,
-  // ICoreWebView2::add_NavigationCompleted, ICoreWebView2Environment5::add_BrowserProcessExited
-  process_failed,
-  navigation_completed,
-  browser_process_exited,
+#define LARKOMIR_ENGINE_CALL(call, failure) call,
+#include "host/engine_calls.def"
+#undef LARKOMIR_ENGINE_CALL
+#define LARKOMIR_ENGINE_EVENT(call, handled_by, interface, add, remove, failure) call,
+#include "host/engine_events.def"
+#undef LARKOMIR_ENGINE_EVENT
 };
 
-inline constexpr std::size_t engine_call_count =
-    static_cast<std::size_t>(EngineCall::browser_process_exited) + 1;
+inline constexpr std::size_t engine_call_count = 0
+#define LARKOMIR_ENGINE_CALL(call, failure) +1
+#include "host/engine_calls.def"
+#undef LARKOMIR_ENGINE_CALL
+#define LARKOMIR_ENGINE_EVENT(call, handled_by, interface, add, remove, failure) +1
+#include "host/engine_events.def"
+#undef LARKOMIR_ENGINE_EVENT
+    ;
 
 // The enumerator's name ("navigation_starting"), as the tests' table of calls names it.
 [[nodiscard]] std::string_view engine_call_name(EngineCall call) noexcept;

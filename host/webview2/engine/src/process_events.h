@@ -1,6 +1,6 @@
-// The events the host's recovery hears: ProcessFailed and NavigationCompleted of the web view,
-// BrowserProcessExited of its environment. Each handler only reports to the sink, which decides
-// and posts whatever has to be done; nothing runs inside the engine's handler.
+// The events the host's recovery hears: the rows of host/engine_events.def handled by
+// process_events. Each handler only reports to the sink, which decides and posts whatever has to
+// be done; nothing runs inside the engine's handler.
 #pragma once
 
 #include <wrl/client.h>
@@ -8,6 +8,7 @@
 #include <expected>
 #include <vector>
 
+#include "engine_event.h"
 #include "host/allowed_navigation.h"
 #include "host/error.h"
 #include "host/platform.h"
@@ -18,15 +19,14 @@ namespace larkomir::webview2::engine {
 
 class ProcessEvents {
  public:
-  // A subscription the runtime refuses is handled as host/engine_calls.h classes it (a warning:
-  // the page is shown all the same, without recovery). BrowserProcessExited needs
-  // ICoreWebView2Environment5. NavigationCompleted reaches the sink only for the navigation
-  // `allowed` names. `events` and `allowed` must outlive the subscriptions.
-  [[nodiscard]] std::expected<void, host::Error> subscribe(
-      const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view,
-      const Microsoft::WRL::ComPtr<ICoreWebView2Environment>& environment,
-      host::WebViewEventSink& events, host::AllowedNavigation& allowed);
-  // The web view's two events go; BrowserProcessExited stays until reset().
+  // The rows of host/engine_events.def handled by process_events, each where the runtime offers
+  // its interface; a refused subscription is handled as the table classes it (a warning: the page
+  // is shown all the same, without recovery). NavigationCompleted reaches the sink only for the
+  // navigation `allowed` names. `events` and `allowed` must outlive the subscriptions.
+  [[nodiscard]] std::expected<void, host::Error> subscribe(const EventSources& sources,
+                                                           host::WebViewEventSink& events,
+                                                           host::AllowedNavigation& allowed);
+  // The web view's and controller's events go; the environment's stay until reset().
   void unsubscribe_web_view() noexcept;
   void reset() noexcept;
 

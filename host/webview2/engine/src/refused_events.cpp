@@ -9,36 +9,25 @@
 namespace larkomir::webview2::engine {
 namespace {
 
-// Subscribes a handler that writes the refusal (`refuse(args)`, named by `place` in the warning
-// when the runtime does not take it) into every event `add` offers on the web view's `WebViewN`.
-template <class WebViewN, class Handler, class Args, class Refuse>
-std::expected<win32_support::Subscription, HRESULT> subscribe_refusal(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view,
-    HRESULT (STDMETHODCALLTYPE WebViewN::*add)(Handler*, EventRegistrationToken*),
-    HRESULT (STDMETHODCALLTYPE WebViewN::*remove)(EventRegistrationToken), const char* place,
-    Refuse refuse) {
-  Microsoft::WRL::ComPtr<WebViewN> newer;
-  if (!web_view || FAILED(web_view.As(&newer)) || !newer) return win32_support::Subscription{};
-  auto handler =
-      abi::make_callback<Handler>([place, refuse](ICoreWebView2*, Args* args) -> HRESULT {
-        if (args == nullptr) return E_INVALIDARG;
-        const HRESULT put = refuse(*args);
-        warn_on_failure("webview2::events", place, put);
-        return put;
-      });
-  return win32_support::Subscription::add(newer, add, remove, handler.Get());
+// A handler that writes the refusal (`refuse(args)`, named by `place` in the warning when the
+// runtime does not take it) into every event it is given.
+template <class Handler, class Args, class Refuse>
+Microsoft::WRL::ComPtr<Handler> refusal(const char* place, Refuse refuse) {
+  return abi::make_callback<Handler>([place, refuse](ICoreWebView2*, Args* args) -> HRESULT {
+    if (args == nullptr) return E_INVALIDARG;
+    const HRESULT put = refuse(*args);
+    warn_on_failure("webview2::events", place, put);
+    return put;
+  });
 }
 
 }  // namespace
 
-std::expected<win32_support::Subscription, HRESULT> refuse_server_certificate_errors(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view, host::WebViewEventSink& events) {
+Microsoft::WRL::ComPtr<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
+certificate_error_refusal(host::WebViewEventSink& events) {
   host::WebViewEventSink* sink = &events;
-  return subscribe_refusal<ICoreWebView2_14,
-                           ICoreWebView2ServerCertificateErrorDetectedEventHandler,
-                           ICoreWebView2ServerCertificateErrorDetectedEventArgs>(
-      web_view, &ICoreWebView2_14::add_ServerCertificateErrorDetected,
-      &ICoreWebView2_14::remove_ServerCertificateErrorDetected,
+  return refusal<ICoreWebView2ServerCertificateErrorDetectedEventHandler,
+                 ICoreWebView2ServerCertificateErrorDetectedEventArgs>(
       "ICoreWebView2ServerCertificateErrorDetectedEventArgs::put_Action",
       [sink](ICoreWebView2ServerCertificateErrorDetectedEventArgs& args) {
         // Named, never zero-initialised: action 0 would accept the certificate.
@@ -55,12 +44,10 @@ std::expected<win32_support::Subscription, HRESULT> refuse_server_certificate_er
       });
 }
 
-std::expected<win32_support::Subscription, HRESULT> cancel_external_uri_schemes(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view) {
-  return subscribe_refusal<ICoreWebView2_18, ICoreWebView2LaunchingExternalUriSchemeEventHandler,
-                           ICoreWebView2LaunchingExternalUriSchemeEventArgs>(
-      web_view, &ICoreWebView2_18::add_LaunchingExternalUriScheme,
-      &ICoreWebView2_18::remove_LaunchingExternalUriScheme,
+Microsoft::WRL::ComPtr<ICoreWebView2LaunchingExternalUriSchemeEventHandler>
+external_launch_refusal() {
+  return refusal<ICoreWebView2LaunchingExternalUriSchemeEventHandler,
+                 ICoreWebView2LaunchingExternalUriSchemeEventArgs>(
       "ICoreWebView2LaunchingExternalUriSchemeEventArgs::put_Cancel",
       [](ICoreWebView2LaunchingExternalUriSchemeEventArgs& args) { return args.put_Cancel(TRUE); });
 }

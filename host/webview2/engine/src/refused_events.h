@@ -14,19 +14,15 @@
 
 #include <wrl/client.h>
 
-#include <expected>
-
 #include "host/platform.h"
 #include "webview2/abi/interfaces.h"
-#include "win32_support/subscription.h"
 
 namespace larkomir::webview2::engine {
 
-// Each: the handler subscribed; an inactive subscription when the runtime lacks the interface
-// that carries the event. The failure is the add_ method's.
-[[nodiscard]] std::expected<win32_support::Subscription, HRESULT> refuse_server_certificate_errors(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view, host::WebViewEventSink& events);
-[[nodiscard]] std::expected<win32_support::Subscription, HRESULT> cancel_external_uri_schemes(
-    const Microsoft::WRL::ComPtr<ICoreWebView2>& web_view);
+// The handlers, subscribed where the runtime offers their interfaces (host/engine_events.def).
+[[nodiscard]] Microsoft::WRL::ComPtr<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
+certificate_error_refusal(host::WebViewEventSink& events);
+[[nodiscard]] Microsoft::WRL::ComPtr<ICoreWebView2LaunchingExternalUriSchemeEventHandler>
+external_launch_refusal();
 
 }  // namespace larkomir::webview2::engine

@@ -277,12 +277,12 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     return Failure{std::move(ok.error())};
   }
 
-  if (auto subscribed = view->events_.subscribe(view->web_view_, view->environment_, events);
-      !subscribed) {
+  const EventSources sources{view->web_view_, view->controller_, view->environment_};
+  if (auto subscribed = view->events_.subscribe(sources, events); !subscribed) {
     return Failure{std::move(subscribed.error())};
   }
-  if (auto subscribed = view->process_events_.subscribe(view->web_view_, view->environment_, events,
-                                                        view->events_.allowed_navigation());
+  if (auto subscribed =
+          view->process_events_.subscribe(sources, events, view->events_.allowed_navigation());
       !subscribed) {
     return Failure{std::move(subscribed.error())};
   }

@@ -25,6 +25,7 @@
 namespace larkomir::webview2::engine {
 namespace {
 
+using host::EngineCall;
 using Microsoft::WRL::ComPtr;
 
 constexpr std::string_view log_target = "webview2::events";
@@ -187,109 +188,86 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
   }
 }
 
-}  // namespace
+// What the handlers need: the sink, the navigation NavigationStarting last let start, and the
+// environment handed out as a new window's opener.
+struct Context {
+  host::WebViewEventSink* sink;
+  host::AllowedNavigation* allowed;
+  ComPtr<ICoreWebView2Environment> environment;
+};
 
-std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
-    ComPtr<ICoreWebView2> web_view, ComPtr<ICoreWebView2Environment> environment,
-    host::WebViewEventSink& events) {
-  host::WebViewEventSink* sink = &events;
-  // A refused subscription is handled as host/engine_calls.h classes it.
-  const auto take = [this](std::expected<win32_support::Subscription, HRESULT> added,
-                           std::string_view place,
-                           host::EngineCall call) -> std::expected<void, host::Error> {
-    if (!added) return check("webview2::events", call, place, added.error());
-    subscriptions_.push_back(std::move(*added));
-    return {};
-  };
+// One handler per row of host/engine_events.def handled by web_view_events.
 
-  auto navigation = abi::make_callback<ICoreWebView2NavigationStartingEventHandler>(
-      [sink, allowed = &allowed_navigation_](
+HandlerFor<EngineCall::navigation_starting> handler(EventRow<EngineCall::navigation_starting>,
+                                                    const Context& context) {
+  return abi::make_callback<ICoreWebView2NavigationStartingEventHandler>(
+      [sink = context.sink, allowed = context.allowed](
           ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         return on_navigation_starting(*sink, *allowed, args);
       });
-  if (auto taken =
-          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_NavigationStarting,
-                                                &ICoreWebView2::remove_NavigationStarting,
-                                                navigation.Get()),
-               "ICoreWebView2::add_NavigationStarting", host::EngineCall::navigation_starting);
-      !taken) {
-    return taken;
-  }
+}
 
-  auto new_window = abi::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
-      [sink, environment](ICoreWebView2* sender,
-                          ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+HandlerFor<EngineCall::new_window_requested> handler(EventRow<EngineCall::new_window_requested>,
+                                                     const Context& context) {
+  return abi::make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [sink = context.sink, environment = context.environment](
+          ICoreWebView2* sender, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         return on_new_window_requested(*sink, environment, sender, args);
       });
-  if (auto taken =
-          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_NewWindowRequested,
-                                                &ICoreWebView2::remove_NewWindowRequested,
-                                                new_window.Get()),
-               "ICoreWebView2::add_NewWindowRequested", host::EngineCall::new_window_requested);
-      !taken) {
-    return taken;
-  }
+}
 
-  auto web_message = abi::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
-      [sink](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+HandlerFor<EngineCall::web_message_received> handler(EventRow<EngineCall::web_message_received>,
+                                                     const Context& context) {
+  return abi::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+      [sink = context.sink](ICoreWebView2* sender,
+                            ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
         return on_web_message_received(*sink, sender, args);
       });
-  if (auto taken =
-          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_WebMessageReceived,
-                                                &ICoreWebView2::remove_WebMessageReceived,
-                                                web_message.Get()),
-               "ICoreWebView2::add_WebMessageReceived", host::EngineCall::web_message_received);
-      !taken) {
-    return taken;
-  }
+}
 
-  auto close = abi::make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
-      [sink](ICoreWebView2*, IUnknown*) -> HRESULT {
+HandlerFor<EngineCall::window_close_requested> handler(EventRow<EngineCall::window_close_requested>,
+                                                       const Context& context) {
+  return abi::make_callback<ICoreWebView2WindowCloseRequestedEventHandler>(
+      [sink = context.sink](ICoreWebView2*, IUnknown*) -> HRESULT {
         try {
           sink->close_requested();
         } catch (...) {
         }
         return S_OK;
       });
-  if (auto taken =
-          take(win32_support::Subscription::add(web_view, &ICoreWebView2::add_WindowCloseRequested,
-                                                &ICoreWebView2::remove_WindowCloseRequested,
-                                                close.Get()),
-               "ICoreWebView2::add_WindowCloseRequested", host::EngineCall::window_close_requested);
-      !taken) {
-    return taken;
-  }
+}
 
-  // Downloads arrived with ICoreWebView2_4; an older runtime keeps its own download handling.
-  if (ComPtr<ICoreWebView2_4> web_view_4; SUCCEEDED(web_view.As(&web_view_4)) && web_view_4) {
-    auto download = abi::make_callback<ICoreWebView2DownloadStartingEventHandler>(
-        [sink](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
-          return on_download_starting(*sink, args);
-        });
-    if (auto taken =
-            take(win32_support::Subscription::add(
-                     web_view_4, &ICoreWebView2_4::add_DownloadStarting,
-                     &ICoreWebView2_4::remove_DownloadStarting, download.Get()),
-                 "ICoreWebView2_4::add_DownloadStarting", host::EngineCall::download_starting);
-        !taken) {
-      return taken;
-    }
-  }
+HandlerFor<EngineCall::download_starting> handler(EventRow<EngineCall::download_starting>,
+                                                  const Context& context) {
+  return abi::make_callback<ICoreWebView2DownloadStartingEventHandler>(
+      [sink = context.sink](ICoreWebView2*,
+                            ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT {
+        return on_download_starting(*sink, args);
+      });
+}
 
-  // Both arrived later still (ICoreWebView2_14, ICoreWebView2_18); an older runtime goes without.
-  if (auto taken = take(refuse_server_certificate_errors(web_view, events),
-                        "ICoreWebView2_14::add_ServerCertificateErrorDetected",
-                        host::EngineCall::server_certificate_error_detected);
-      !taken) {
-    return taken;
-  }
-  if (auto taken = take(cancel_external_uri_schemes(web_view),
-                        "ICoreWebView2_18::add_LaunchingExternalUriScheme",
-                        host::EngineCall::launching_external_uri_scheme);
-      !taken) {
-    return taken;
-  }
-  return {};
+HandlerFor<EngineCall::server_certificate_error_detected> handler(
+    EventRow<EngineCall::server_certificate_error_detected>, const Context& context) {
+  return certificate_error_refusal(*context.sink);
+}
+
+HandlerFor<EngineCall::launching_external_uri_scheme> handler(
+    EventRow<EngineCall::launching_external_uri_scheme>, const Context&) {
+  return external_launch_refusal();
+}
+
+}  // namespace
+
+std::expected<void, host::Error> WebViewEventSubscriptions::subscribe(
+    const EventSources& sources, host::WebViewEventSink& events) {
+  const Context context{&events, &allowed_navigation_, sources.environment};
+  return for_each_event<HandledBy::web_view_events>(
+      [&]<EngineCall call>() -> std::expected<void, host::Error> {
+        auto added = subscribe_event<call>(sources, handler(EventRow<call>{}, context), log_target);
+        if (!added) return std::unexpected(std::move(added.error()));
+        subscriptions_.push_back(std::move(*added));
+        return {};
+      });
 }
 
 void WebViewEventSubscriptions::unsubscribe() noexcept {

@@ -8,6 +8,7 @@
 #include <expected>
 #include <vector>
 
+#include "engine_event.h"
 #include "host/allowed_navigation.h"
 #include "host/error.h"
 #include "host/platform.h"
@@ -23,16 +24,13 @@ class WebViewEventSubscriptions {
   WebViewEventSubscriptions& operator=(const WebViewEventSubscriptions&) = delete;
   ~WebViewEventSubscriptions() { unsubscribe(); }
 
-  // NavigationStarting, NewWindowRequested, WebMessageReceived, WindowCloseRequested,
-  // DownloadStarting when the runtime offers ICoreWebView2_4, ServerCertificateErrorDetected
-  // (ICoreWebView2_14) and LaunchingExternalUriScheme (ICoreWebView2_18) likewise. Not
-  // FrameNavigationStarting (frames load any address), PermissionRequested (the engine's own
-  // prompts answer) or DocumentTitleChanged (the window's title is fixed). `events` must outlive
-  // the subscription; `environment` is the opener reference handed out with a new window's
-  // features.
-  [[nodiscard]] std::expected<void, host::Error> subscribe(
-      Microsoft::WRL::ComPtr<ICoreWebView2> web_view,
-      Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment, host::WebViewEventSink& events);
+  // The rows of host/engine_events.def handled by web_view_events, each where the runtime offers
+  // its interface. Not FrameNavigationStarting (frames load any address), PermissionRequested (the
+  // engine's own prompts answer) or DocumentTitleChanged (the window's title is fixed). `events`
+  // must outlive the subscription; the environment is the opener reference handed out with a new
+  // window's features.
+  [[nodiscard]] std::expected<void, host::Error> subscribe(const EventSources& sources,
+                                                           host::WebViewEventSink& events);
   // Removes every handler subscribed; no sink call follows.
   void unsubscribe() noexcept;
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "host/drag_drop.h"
 #include "host/permissions.h"
 #include "navigation_policy.h"
+#include "process_events.h"
 #include "recording_sink.h"
 #include "table.h"
 #include "test_report.h"
@@ -27,12 +29,14 @@
 namespace {
 
 using larkomir::webview2::engine::test::DownloadArgs;
+using larkomir::webview2::engine::test::EngineEvent;
 using larkomir::webview2::engine::test::make;
 using larkomir::webview2::engine::test::NavigationArgs;
 using larkomir::webview2::engine::test::NewWindowArgs;
 using larkomir::webview2::engine::test::references;
 using larkomir::webview2::engine::test::WebMessageArgs;
 using Microsoft::WRL::ComPtr;
+using Call = larkomir::host::EngineCall;
 using FakeWebView = larkomir::webview2::engine::test::WebView;
 
 void check(bool condition, const std::string& name, const char* what) {
@@ -71,7 +75,7 @@ struct Fixture {
     sink = std::make_unique<larkomir::host::WebViewEventDecisions>(
         loop, permissions, std::span<const larkomir::host::NavigationRule>{}, "main", spec,
         listeners);
-    subscribed = events.subscribe(web_view, nullptr, *sink).has_value();
+    subscribed = events.subscribe({.web_view = web_view}, *sink).has_value();
   }
 
   TestLoop loop;
@@ -115,8 +119,8 @@ void navigation() {
   check(fixture.subscribed, "navigation", "subscription failed");
   for (const auto& row : rows) {
     const auto args = make<NavigationArgs>(row.uri);
-    const HRESULT result =
-        fixture.web_view->navigation_starting->Invoke(fixture.web_view.Get(), args.Get());
+    const HRESULT result = fixture.web_view->handler<Call::navigation_starting>()->Invoke(
+        fixture.web_view.Get(), args.Get());
     check(SUCCEEDED(result), row.name.c_str(), "handler failed");
     const std::vector<BOOL> expected =
         row.cancelled ? std::vector<BOOL>{TRUE} : std::vector<BOOL>{};
@@ -168,8 +172,8 @@ void new_windows() {
     const auto args = make<NewWindowArgs>(row.uri);
     const ULONG held[] = {references(args.Get()), references(args->deferral.Get()),
                           references(args->features.Get())};
-    const HRESULT result =
-        fixture.web_view->new_window_requested->Invoke(fixture.web_view.Get(), args.Get());
+    const HRESULT result = fixture.web_view->handler<Call::new_window_requested>()->Invoke(
+        fixture.web_view.Get(), args.Get());
     check(SUCCEEDED(result), row.name, "handler failed");
     if (row.uri) {
       check(args->deferral->completions == 0 && args->handled.empty(), row.name,
@@ -192,7 +196,8 @@ void new_windows() {
 
   Fixture fixture;
   const auto args = make<NewWindowArgs>(L"");
-  fixture.web_view->new_window_requested->Invoke(fixture.web_view.Get(), args.Get());
+  fixture.web_view->handler<Call::new_window_requested>()->Invoke(fixture.web_view.Get(),
+                                                                  args.Get());
   fixture.loop.run_posted();
   check(fixture.hook_address == "about:blank", "empty address not taken as about:blank",
         "the hook saw another address");
@@ -218,7 +223,8 @@ void downloads() {
   for (const auto& row : rows) {
     Fixture fixture;
     const auto args = make<DownloadArgs>(row.proposed);
-    fixture.web_view->download_starting->Invoke(fixture.web_view.Get(), args.Get());
+    fixture.web_view->handler<Call::download_starting>()->Invoke(fixture.web_view.Get(),
+                                                                 args.Get());
     check(args->result_paths.empty(), row.name, "the engine's path written back");
     check(args->handled == std::vector<BOOL>{TRUE}, row.name,
           "put_Handled(TRUE) missing: the engine's download UI shows");
@@ -230,16 +236,16 @@ void downloads() {
   larkomir::webview2::engine::test::RecordingSink sink;
   sink.download_decision.result_file_path = "D:\\Загрузки\\x.pdf";
   larkomir::webview2::engine::WebViewEventSubscriptions events;
-  check(events.subscribe(web_view, nullptr, sink).has_value(), "download", "subscribe failed");
+  check(events.subscribe({.web_view = web_view}, sink).has_value(), "download", "subscribe failed");
   const auto args = make<DownloadArgs>(L"C:\\D\\x.pdf");
-  web_view->download_starting->Invoke(web_view.Get(), args.Get());
+  web_view->handler<Call::download_starting>()->Invoke(web_view.Get(), args.Get());
   check(sink.proposed_paths == std::vector<std::optional<std::string>>{"C:\\D\\x.pdf"},
         "proposed path not handed to the decision", "another path or none");
   check(args->result_paths == std::vector<std::wstring>{L"D:\\Загрузки\\x.pdf"},
         "path the decision named not written back", "put_ResultFilePath not the decided path");
 
   Fixture older(false);
-  check(older.subscribed && !older.web_view->download_starting,
+  check(older.subscribed && !older.web_view->handler<Call::download_starting>(),
         "runtime without ICoreWebView2_4 not skipped quietly", "subscription failed or made");
 }
 
@@ -277,8 +283,8 @@ void bridge() {
   for (const auto& row : rows) {
     fixture.web_view->posted_json.clear();
     const auto args = make<WebMessageArgs>(row.source, row.message);
-    const HRESULT result =
-        fixture.web_view->web_message_received->Invoke(fixture.web_view.Get(), args.Get());
+    const HRESULT result = fixture.web_view->handler<Call::web_message_received>()->Invoke(
+        fixture.web_view.Get(), args.Get());
     check(SUCCEEDED(result), row.name, "handler failed");
     if (!row.error) {
       check(fixture.web_view->posted_json.empty(), row.name, "an answer was posted");
@@ -302,11 +308,12 @@ void bridge_limit_before_conversion() {
   const auto web_view = make<FakeWebView>();
   larkomir::webview2::engine::test::RecordingSink sink;
   larkomir::webview2::engine::WebViewEventSubscriptions events;
-  check(events.subscribe(web_view, nullptr, sink).has_value(), "bridge limit", "subscribe failed");
+  check(events.subscribe({.web_view = web_view}, sink).has_value(), "bridge limit",
+        "subscribe failed");
   const std::size_t limit = larkomir::host::max_bridge_message_bytes;
   for (const std::size_t length : {limit + 1, limit * 16, limit}) {
     const auto args = make<WebMessageArgs>(L"https://app.larkomir.ru/", std::wstring(length, L'ж'));
-    web_view->web_message_received->Invoke(web_view.Get(), args.Get());
+    web_view->handler<Call::web_message_received>()->Invoke(web_view.Get(), args.Get());
   }
   check(sink.web_messages.size() == 1 && sink.web_messages[0].size() == 2 * limit,
         "oversized message converted and handed over",
@@ -317,23 +324,24 @@ void bridge_limit_before_conversion() {
 // runtimes that have the events; older ones are skipped without failing the start.
 void certificate_errors_and_external_launches() {
   Fixture fixture;
-  check(
-      fixture.web_view->server_certificate_error && fixture.web_view->launching_external_uri_scheme,
-      "certificate error or external launch", "not subscribed on a runtime that has it");
-  if (fixture.web_view->server_certificate_error) {
+  check(fixture.web_view->handler<Call::server_certificate_error_detected>() &&
+            fixture.web_view->handler<Call::launching_external_uri_scheme>(),
+        "certificate error or external launch", "not subscribed on a runtime that has it");
+  if (fixture.web_view->handler<Call::server_certificate_error_detected>()) {
     const auto args = make<larkomir::webview2::engine::test::CertificateErrorArgs>();
     const HRESULT result =
-        fixture.web_view->server_certificate_error->Invoke(fixture.web_view.Get(), args.Get());
+        fixture.web_view->handler<Call::server_certificate_error_detected>()->Invoke(
+            fixture.web_view.Get(), args.Get());
     // ALWAYS_ALLOW is 0: a zero-initialised action would let the page through.
     check(SUCCEEDED(result) && args->actions ==
                                    std::vector<COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION>{
                                        COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL},
           "bad certificate accepted or left to the default page", "put_Action not CANCEL once");
   }
-  if (fixture.web_view->launching_external_uri_scheme) {
+  if (fixture.web_view->handler<Call::launching_external_uri_scheme>()) {
     const auto args = make<larkomir::webview2::engine::test::ExternalLaunchArgs>();
-    const HRESULT result =
-        fixture.web_view->launching_external_uri_scheme->Invoke(fixture.web_view.Get(), args.Get());
+    const HRESULT result = fixture.web_view->handler<Call::launching_external_uri_scheme>()->Invoke(
+        fixture.web_view.Get(), args.Get());
     check(SUCCEEDED(result) && args->cancels == std::vector<BOOL>{TRUE},
           "external launch left to the engine's prompt", "put_Cancel(TRUE) not called once");
   }
@@ -349,17 +357,28 @@ void certificate_errors_and_external_launches() {
     larkomir::webview2::engine::test::RecordingSink sink;
     larkomir::webview2::engine::WebViewEventSubscriptions events;
     const std::string name = "runtime up to ICoreWebView2_" + std::to_string(older.newest);
-    check(events.subscribe(web_view, nullptr, sink).has_value(), name, "start failed");
-    check((web_view->server_certificate_error != nullptr) == older.certificate_errors &&
-              (web_view->launching_external_uri_scheme != nullptr) == older.external_launches,
+    check(events.subscribe({.web_view = web_view}, sink).has_value(), name, "start failed");
+    check((web_view->handler<Call::server_certificate_error_detected>() != nullptr) ==
+                  older.certificate_errors &&
+              (web_view->handler<Call::launching_external_uri_scheme>() != nullptr) ==
+                  older.external_launches,
           name, "an event subscribed that the runtime lacks, or one it has skipped");
   }
 }
 
+// A web view, its controller and its environment, each with every interface.
+struct Engine {
+  ComPtr<FakeWebView> web_view = make<FakeWebView>();
+  ComPtr<larkomir::webview2::engine::test::Controller> controller =
+      make<larkomir::webview2::engine::test::Controller>();
+  ComPtr<larkomir::webview2::engine::test::Environment> environment =
+      make<larkomir::webview2::engine::test::Environment>();
+};
+
 void close_request_and_unsubscribe() {
   Fixture fixture;
-  const HRESULT result =
-      fixture.web_view->window_close_requested->Invoke(fixture.web_view.Get(), nullptr);
+  const HRESULT result = fixture.web_view->handler<Call::window_close_requested>()->Invoke(
+      fixture.web_view.Get(), nullptr);
   check(SUCCEEDED(result) && fixture.web_view->posted_json.empty(), "close request acted upon",
         "handler failed or answered");
   const auto& view = *fixture.web_view.Get();
@@ -367,9 +386,65 @@ void close_request_and_unsubscribe() {
   fixture.events.unsubscribe();
   check(view.live_registrations() == 0, "handler left subscribed after the web view went",
         "a remove_ call missing");
-  check(!view.navigation_starting && !view.new_window_requested && !view.web_message_received &&
-            !view.window_close_requested && !view.download_starting &&
-            !view.server_certificate_error && !view.launching_external_uri_scheme,
+  for (const bool left : {
+#define LARKOMIR_ENGINE_EVENT(row_call, row_handled_by, row_interface, row_add, row_remove, \
+                              row_failure)                                                  \
+  view.handler<Call::row_call>() != nullptr,
+#include "host/engine_events.def"
+#undef LARKOMIR_ENGINE_EVENT
+       }) {
+    check(!left, "handler left subscribed after the web view went", "a remove_ call missing");
+  }
+}
+
+// The fake object that carries the row's event.
+template <Call call>
+bool subscribed_on_its_object(const Engine& engine) {
+  using Interface = typename EngineEvent<call>::Interface;
+  if constexpr (std::is_base_of_v<ICoreWebView2, Interface>) {
+    return engine.web_view->handler<call>() != nullptr;
+  } else if constexpr (std::is_base_of_v<ICoreWebView2Controller, Interface>) {
+    return engine.controller->handler<call>() != nullptr;
+  } else {
+    return engine.environment->handler<call>() != nullptr;
+  }
+}
+
+// Every row of the events table, on a runtime that offers every interface: a handler subscribed on
+// the object that carries the event; closing the web view removes all but the environment's, and
+// the web view's end removes those too.
+void every_event_subscribed_and_removed() {
+  const Engine engine;
+  larkomir::webview2::engine::test::RecordingSink sink;
+  larkomir::webview2::engine::WebViewEventSubscriptions events;
+  larkomir::webview2::engine::ProcessEvents process_events;
+  const larkomir::webview2::engine::EventSources sources{engine.web_view, engine.controller,
+                                                         engine.environment};
+  check(events.subscribe(sources, sink).has_value() &&
+            process_events.subscribe(sources, sink, events.allowed_navigation()).has_value(),
+        "every event", "subscription failed");
+#define LARKOMIR_ENGINE_EVENT(row_call, row_handled_by, row_interface, row_add, row_remove, \
+                              row_failure)                                                  \
+  check(subscribed_on_its_object<Call::row_call>(engine), #row_call,                        \
+        "no handler subscribed for the event, or not on the object that carries it");
+#include "host/engine_events.def"
+#undef LARKOMIR_ENGINE_EVENT
+
+  // As the web view's close() does it.
+  events.unsubscribe();
+  process_events.unsubscribe_web_view();
+#define LARKOMIR_ENGINE_EVENT(row_call, row_handled_by, row_interface, row_add, row_remove, \
+                              row_failure)                                                  \
+  check(subscribed_on_its_object<Call::row_call>(engine) ==                                 \
+            larkomir::webview2::engine::environment_event<Call::row_call>,                  \
+        #row_call, "a web view's handler kept after close, or the environment's removed");
+#include "host/engine_events.def"
+#undef LARKOMIR_ENGINE_EVENT
+
+  process_events.reset();
+  check(engine.web_view->live_registrations() == 0 &&
+            engine.controller->live_registrations() == 0 &&
+            engine.environment->live_registrations() == 0,
         "handler left subscribed after the web view went", "a remove_ call missing");
 }
 
@@ -383,5 +458,6 @@ int main() {
   bridge_limit_before_conversion();
   certificate_errors_and_external_launches();
   close_request_and_unsubscribe();
+  every_event_subscribed_and_removed();
   return larkomir::test_report::print();
 }

@@ -9,24 +9,6 @@ HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
   return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
-template <class Handler>
-HRESULT keep(ComPtr<Handler>& slot, Handler* handler, EventRegistrationToken* token, INT64 value,
-             int& live) {
-  if (handler == nullptr || token == nullptr) return E_POINTER;
-  if (!slot) ++live;
-  slot = handler;
-  token->value = value;
-  return S_OK;
-}
-
-template <class Handler>
-HRESULT drop(ComPtr<Handler>& slot, EventRegistrationToken token, INT64 value, int& live) {
-  if (token.value != value) return E_INVALIDARG;
-  if (slot) --live;
-  slot.Reset();
-  return S_OK;
-}
-
 }  // namespace
 
 HRESULT NavigationArgs::QueryInterface(REFIID iid, void** object) {
@@ -164,6 +146,25 @@ HRESULT ExternalLaunchArgs::put_Cancel(BOOL cancel) {
   return S_OK;
 }
 
+HRESULT EventHandlers::add(const char* method, IUnknown* handler, EventRegistrationToken* token) {
+  if (handler == nullptr || token == nullptr) return E_POINTER;
+  token->value = ++next_token_;
+  entries_.push_back({method, token->value, handler});
+  return S_OK;
+}
+
+HRESULT EventHandlers::remove(const char* method, EventRegistrationToken token) {
+  // "Interface::remove_Event" removes what "Interface::add_Event" added.
+  std::string added{method};
+  if (const auto at = added.find("::remove_"); at != std::string::npos) {
+    added.replace(at, 9, "::add_");
+  }
+  const auto removed = std::erase_if(entries_, [&](const Entry& entry) {
+    return entry.token == token.value && entry.add_method == added;
+  });
+  return removed == 1 ? S_OK : E_INVALIDARG;
+}
+
 HRESULT WebView::QueryInterface(REFIID iid, void** object) {
   static const IID versions[] = {
       __uuidof(ICoreWebView2),    __uuidof(ICoreWebView2_2),  __uuidof(ICoreWebView2_3),
@@ -182,55 +183,6 @@ HRESULT WebView::QueryInterface(REFIID iid, void** object) {
   if (object != nullptr) *object = nullptr;
   return E_NOINTERFACE;
 }
-HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
-                                        EventRegistrationToken* token) {
-  return keep(navigation_starting, h, token, 1, live_registrations_);
-}
-HRESULT WebView::remove_NavigationStarting(EventRegistrationToken token) {
-  return drop(navigation_starting, token, 1, live_registrations_);
-}
-HRESULT WebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
-                                        EventRegistrationToken* token) {
-  return keep(new_window_requested, h, token, 2, live_registrations_);
-}
-HRESULT WebView::remove_NewWindowRequested(EventRegistrationToken token) {
-  return drop(new_window_requested, token, 2, live_registrations_);
-}
-HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
-                                        EventRegistrationToken* token) {
-  return keep(web_message_received, h, token, 3, live_registrations_);
-}
-HRESULT WebView::remove_WebMessageReceived(EventRegistrationToken token) {
-  return drop(web_message_received, token, 3, live_registrations_);
-}
-HRESULT WebView::add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* h,
-                                          EventRegistrationToken* token) {
-  return keep(window_close_requested, h, token, 4, live_registrations_);
-}
-HRESULT WebView::remove_WindowCloseRequested(EventRegistrationToken token) {
-  return drop(window_close_requested, token, 4, live_registrations_);
-}
-HRESULT WebView::add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
-                                      EventRegistrationToken* token) {
-  return keep(download_starting, h, token, 5, live_registrations_);
-}
-HRESULT WebView::remove_DownloadStarting(EventRegistrationToken token) {
-  return drop(download_starting, token, 5, live_registrations_);
-}
-HRESULT WebView::add_ServerCertificateErrorDetected(
-    ICoreWebView2ServerCertificateErrorDetectedEventHandler* h, EventRegistrationToken* token) {
-  return keep(server_certificate_error, h, token, 6, live_registrations_);
-}
-HRESULT WebView::remove_ServerCertificateErrorDetected(EventRegistrationToken token) {
-  return drop(server_certificate_error, token, 6, live_registrations_);
-}
-HRESULT WebView::add_LaunchingExternalUriScheme(
-    ICoreWebView2LaunchingExternalUriSchemeEventHandler* h, EventRegistrationToken* token) {
-  return keep(launching_external_uri_scheme, h, token, 7, live_registrations_);
-}
-HRESULT WebView::remove_LaunchingExternalUriScheme(EventRegistrationToken token) {
-  return drop(launching_external_uri_scheme, token, 7, live_registrations_);
-}
 HRESULT WebView::PostWebMessageAsString(LPCWSTR) {
   ++posted_strings;
   return S_OK;
@@ -238,6 +190,25 @@ HRESULT WebView::PostWebMessageAsString(LPCWSTR) {
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
   posted_json.emplace_back(json == nullptr ? L"(null)" : json);
   return S_OK;
+}
+
+}  // namespace larkomir::webview2::engine::test
+
+namespace larkomir::webview2::engine::test {
+
+HRESULT Controller::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object,
+                {__uuidof(ICoreWebView2Controller), __uuidof(ICoreWebView2Controller2),
+                 __uuidof(ICoreWebView2Controller3), __uuidof(ICoreWebView2Controller4)});
+}
+
+HRESULT Environment::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object,
+                {__uuidof(ICoreWebView2Environment), __uuidof(ICoreWebView2Environment2),
+                 __uuidof(ICoreWebView2Environment3), __uuidof(ICoreWebView2Environment4),
+                 __uuidof(ICoreWebView2Environment5), __uuidof(ICoreWebView2Environment6),
+                 __uuidof(ICoreWebView2Environment7), __uuidof(ICoreWebView2Environment8),
+                 __uuidof(ICoreWebView2Environment9), __uuidof(ICoreWebView2Environment10)});
 }
 
 }  // namespace larkomir::webview2::engine::test

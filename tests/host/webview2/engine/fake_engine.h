@@ -1,7 +1,8 @@
 // In-process fakes of the engine's objects that the event handlers meet: a web view that keeps the
 // handlers it is given and raises events on request, and event arguments that record what the
 // handlers write back. Built on the stubs generated from the ABI table, so every method the
-// handlers did not expect to call answers E_NOTIMPL.
+// handlers did not expect to call answers E_NOTIMPL, and every event's add_ and remove_ are
+// answered from one place.
 #pragma once
 
 #include <wrl/client.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "double_object.h"
+#include "engine_event.h"
 #include "generated/stubs.h"
 #include "webview2/abi/make_com_object.h"
 
@@ -18,6 +20,10 @@ namespace larkomir::webview2::engine::test {
 
 using Microsoft::WRL::ComPtr;
 using runtime_double::DoubleObject;
+
+// The fakes answer these, and the tests ask by them.
+using engine::EngineEvent;
+using engine::HandlerFor;
 
 // The object's reference count as Release reports it, for comparing before and after.
 template <class Object>
@@ -146,8 +152,63 @@ class ExternalLaunchArgs final
   std::vector<BOOL> cancels;
 };
 
-// A web view that keeps each handler it is given (one per event) until it is removed.
-class WebView final : public DoubleObject<runtime_double::StubICoreWebView2_18> {
+// The handlers a fake engine object is given, for every event it carries (host/engine_events.def),
+// kept until they are removed: no event of the table is missing from the fakes.
+class EventHandlers {
+ public:
+  HRESULT add(const char* method, IUnknown* handler, EventRegistrationToken* token);
+  // E_INVALIDARG for a token that add did not hand out for the same event.
+  HRESULT remove(const char* method, EventRegistrationToken token);
+
+  // The handler last added for the row's event and not yet removed; null when there is none.
+  template <host::EngineCall call>
+  [[nodiscard]] HandlerFor<call> handler() const {
+    HandlerFor<call> found;
+    for (const auto& entry : entries_) {
+      if (entry.add_method == EngineEvent<call>::add_name) {
+        found = static_cast<typename EngineEvent<call>::Handler*>(entry.handler.Get());
+      }
+    }
+    return found;
+  }
+  [[nodiscard]] int live() const noexcept { return static_cast<int>(entries_.size()); }
+
+ private:
+  struct Entry {
+    std::string add_method;
+    INT64 token;
+    ComPtr<IUnknown> handler;
+  };
+  std::vector<Entry> entries_;
+  INT64 next_token_ = 0;
+};
+
+// A fake engine object that answers every event of its interfaces through `events`.
+template <class Stub>
+class EventSource : public DoubleObject<Stub> {
+ public:
+  template <host::EngineCall call>
+  [[nodiscard]] HandlerFor<call> handler() const {
+    return events_.handler<call>();
+  }
+  // Handlers added and not yet removed, over every event.
+  [[nodiscard]] int live_registrations() const noexcept { return events_.live(); }
+
+ protected:
+  HRESULT add_event_handler(const char* method, IUnknown* handler,
+                            EventRegistrationToken* token) override {
+    return events_.add(method, handler, token);
+  }
+  HRESULT remove_event_handler(const char* method, EventRegistrationToken token) override {
+    return events_.remove(method, token);
+  }
+
+ private:
+  EventHandlers events_;
+};
+
+// A web view with ICoreWebView2 up to a chosen version.
+class WebView final : public EventSource<runtime_double::StubICoreWebView2_18> {
  public:
   // Without ICoreWebView2_4, as a runtime older than the download event; otherwise with
   // ICoreWebView2 up to ICoreWebView2_<newest>.
@@ -155,50 +216,26 @@ class WebView final : public DoubleObject<runtime_double::StubICoreWebView2_18> 
       : newest_(offers_downloads ? newest : 3) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
-                                                   EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
-                                                   EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
-                                                   EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
-      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
-                                                 EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE
-  add_ServerCertificateErrorDetected(ICoreWebView2ServerCertificateErrorDetectedEventHandler* h,
-                                     EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE
-  remove_ServerCertificateErrorDetected(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE
-  add_LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventHandler* h,
-                                 EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE
-  remove_LaunchingExternalUriScheme(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
 
-  ComPtr<ICoreWebView2NavigationStartingEventHandler> navigation_starting;
-  ComPtr<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested;
-  ComPtr<ICoreWebView2WebMessageReceivedEventHandler> web_message_received;
-  ComPtr<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested;
-  ComPtr<ICoreWebView2DownloadStartingEventHandler> download_starting;
-  ComPtr<ICoreWebView2ServerCertificateErrorDetectedEventHandler> server_certificate_error;
-  ComPtr<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme;
   std::vector<std::wstring> posted_json;
   int posted_strings = 0;
 
-  // Handlers added and not yet removed, over every event.
-  [[nodiscard]] int live_registrations() const noexcept { return live_registrations_; }
-
  private:
   int newest_;
-  int live_registrations_ = 0;
+};
+
+// A controller with every ICoreWebView2Controller interface.
+class Controller final : public EventSource<runtime_double::StubICoreWebView2Controller4> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+};
+
+// An environment with every ICoreWebView2Environment interface.
+class Environment final : public EventSource<runtime_double::StubICoreWebView2Environment10> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
 };
 
 }  // namespace larkomir::webview2::engine::test

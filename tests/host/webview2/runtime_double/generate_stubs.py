@@ -3,7 +3,9 @@
 
 For every interface that no other interface in the table derives from, a class Stub<Interface>
 implements each method of the interface's whole chain (IUnknown's excepted) by recording the call
-with its arguments and answering E_NOTIMPL. The double's objects derive from these and override what they implement,
+with its arguments and answering E_NOTIMPL; an event's add_ and remove_ methods go through one
+virtual pair (add_event_handler, remove_event_handler) that does the same unless the object answers
+every event there. The double's objects derive from these and override what they implement,
 so a call the double does not expect still lands in the log, and a declaration that differs from
 the table in a signature or in a method fails to compile (the override would not match, or the
 class would stay abstract).
@@ -26,6 +28,16 @@ def parameter_types(signature):
         return []
     # Each parameter is "<type> <name>"; drop the name.
     return [re.sub(r"\s*\b\w+$", "", p.strip()) for p in inner.split(",")]
+
+
+def event_member(method, types):
+    """"add" or "remove" for an event's add_/remove_ method, else None."""
+    if (method.startswith("add_") and len(types) == 2 and types[0].endswith("Handler*")
+            and types[1] == "EventRegistrationToken*"):
+        return "add"
+    if method.startswith("remove_") and types == ["EventRegistrationToken"]:
+        return "remove"
+    return None
 
 
 def main(source, output):
@@ -73,14 +85,32 @@ def main(source, output):
                 names = [f"a{i}" for i in range(len(types))]
                 parameters = ", ".join(f"{t} {n}" for t, n in zip(types, names))
                 arguments = ", ".join(f"describe({n})" for n in names)
+                method = f"{interface}::{row['method']}"
                 lines.append(
                     f"  HRESULT STDMETHODCALLTYPE {row['method']}({parameters}) override {{")
-                lines.append(
-                    f'    return not_implemented("{interface}::{row["method"]}", {{{arguments}}});')
+                if event_member(row["method"], types) == "add":
+                    # Every COM interface pointer is an IUnknown pointer; most handler types are
+                    # only declared, so no static_cast can say so.
+                    lines.append(f'    return add_event_handler("{method}", '
+                                 'reinterpret_cast<IUnknown*>(a0), a1);')
+                elif event_member(row["method"], types) == "remove":
+                    lines.append(f'    return remove_event_handler("{method}", a0);')
+                else:
+                    lines.append(f'    return not_implemented("{method}", {{{arguments}}});')
                 lines.append("  }")
         lines.append("")
         lines.append(" protected:")
         lines.append(f"  ~Stub{leaf}() = default;")
+        lines.append("  // Every add_ and remove_ of an event in the chain that the object does not")
+        lines.append("  // implement itself comes here: an object can answer all its events at once.")
+        lines.append("  virtual HRESULT add_event_handler(const char* method, IUnknown* handler,")
+        lines.append("                                    EventRegistrationToken* token) {")
+        lines.append("    return not_implemented(method, {describe(handler), describe(token)});")
+        lines.append("  }")
+        lines.append("  virtual HRESULT remove_event_handler(const char* method,")
+        lines.append("                                       EventRegistrationToken token) {")
+        lines.append("    return not_implemented(method, {describe(token)});")
+        lines.append("  }")
         lines.append("};")
         lines.append("")
         guarded.append("template <class Object>")
