@@ -31,6 +31,20 @@ def certificate_expired(host):
     return f"сервера {host}: срок действия его сертификата истёк"
 
 
+# host/core/include/host/engine_creation_retry.h: the window's line while the start waits for a
+# data folder another engine still holds.
+FOLDER_WAIT_LINE = "Ожидаем завершения предыдущего запуска…"
+
+# host/core/src/engine_creation_retry.cpp: the message once that wait has run out, in pieces around
+# the folder's path.
+FOLDER_HELD_INSTRUCTION = "Данные приложения заняты другой копией веб-движка"
+FOLDER_HELD_CONTENT_BEFORE_PATH = ("Другая копия веб-движка Microsoft Edge WebView2 всё ещё "
+                                   "использует данные приложения в папке «")
+FOLDER_HELD_CONTENT_AFTER_PATH = "» и не освободила их за 30 секунд"
+FOLDER_HELD_ADVICE_END = "или перезапустите Windows"
+FOLDER_HELD_CLOSE = "Закрыть"
+
+
 # installer/larkomir-setup.nsi.in: the setup's caption and version record, and its question
 # before a downgrade.
 SETUP_CAPTION = f"Установка {PRODUCT_NAME}"

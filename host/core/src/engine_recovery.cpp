@@ -9,19 +9,6 @@ ProcessFailure process_failure_from(std::int32_t kind) noexcept {
   return static_cast<ProcessFailure>(kind);
 }
 
-void EngineRecovery::navigation_allowed(std::string_view uri) {
-  pending_page_ = uri;
-}
-
-void EngineRecovery::navigation_completed(bool success) {
-  if (success && !pending_page_.empty()) committed_page_ = pending_page_;
-  pending_page_.clear();
-}
-
-const std::string& EngineRecovery::recovery_page() const noexcept {
-  return committed_page_.empty() ? start_url_ : committed_page_;
-}
-
 RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_point now) {
   // The same crash arrives on every web view of the browser process: one recovery at a time. A
   // hung page is no recovery's (host/hung_page.h): a warning here.
@@ -35,6 +22,13 @@ RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_poi
     default:
       return RecoveryStep::warn;
   }
+}
+
+RecoveryStep EngineRecovery::fresh_page_requested() {
+  if (recovering()) return RecoveryStep::nothing;
+  state_ = State::waiting_for_exit;
+  ++waits_;
+  return RecoveryStep::close;
 }
 
 RecoveryStep EngineRecovery::browser_failed(Clock::time_point now) {

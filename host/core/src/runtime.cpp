@@ -20,15 +20,15 @@ struct Runtime::Window {
   WebViewSpec spec;  // as built: a recreated web view gets the same
   std::unique_ptr<EngineRecovery> recovery;
   HungPage hung_page;
-  // The retries of the web view's creation, at the start or after a browser crash.
-  std::optional<CreationRetry> creation_retry;
-  std::string data_folder;  // as the failure report names it
+  // The creations of its web view and their retries, at the start or after a browser failure.
+  // One is in flight while create_web_view runs: the engine pumps messages meanwhile, so the user
+  // can close the window, or Windows destroy it, before it returns.
+  CreationRetry creation;
+  bool folder_wait_shown = false;  // the window says that the data folder is waited for
+  std::string data_folder;         // as the failure report names it
   // Closed after its browser process failed; kept, with its BrowserProcessExited subscription,
   // until the new one is created.
   std::unique_ptr<WebView> closed_webview;
-  // Its web view is being created: the engine pumps messages meanwhile, so the user can close the
-  // window, or Windows destroy it, before create_web_view returns.
-  bool creating = false;
   bool closed_while_creating = false;
 
   // The web view goes before the window that holds it, and its event sink after both.
@@ -127,10 +127,10 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
 
   // Registered before its web view exists, so that a close during the creation finds it.
   Window& registered = *created;
-  registered.creating = true;
+  const WindowId id = registered.id;
   windows_.push_back(std::move(created));
+  (void)registered.creation.begin();  // the window's first: nothing else is in flight
   auto web_view = create_web_view(registered, webview);
-  registered.creating = false;
   if (registered.closed_while_creating) {
     // Honoured now that the engine has given the creation up (or finished it regardless).
     auto closed = take(registered.id);
@@ -148,32 +148,55 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
     // background meanwhile. A data folder that cannot be made is not tried again, nor a runtime
     // that is missing.
     if (registered.recovery) {
-      registered.creation_retry.emplace();
-      auto failure = retry_creation_later(registered, web_view.error());
-      if (!failure) return WebViewWindow(window.label);
-      web_view_creation_failure_ = std::move(failure);
-    } else if (runtime_found_) {
-      web_view_creation_failure_ = web_view.error();
+      auto ended = retry_creation_later(registered, web_view.error());
+      if (!ended) return WebViewWindow(window.label);
+      if (ended->end != CreationEnd::failed) {
+        // A cause the program knows: its own message, owned by the window, in place of the
+        // report. The window may be gone when it returns.
+        tell_creation_end(registered, ended->end);
+        if (auto told = take(id)) told->release();
+        return std::unexpected(*ended->failure);
+      }
+      web_view_creation_failure_ = std::move(ended->failure);
+    } else {
+      registered.creation.abandoned();
+      if (runtime_found_) web_view_creation_failure_ = web_view.error();
     }
     // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
-    take(registered.id)->release();
+    take(id)->release();
     return std::unexpected(web_view.error());
   }
+  registered.creation.succeeded();
   registered.webview = std::move(*web_view);
   return WebViewWindow(window.label);
 }
 
-std::optional<Error> Runtime::retry_creation_later(Window& window, const Error& error) {
+std::optional<CreationVerdict> Runtime::retry_creation_later(Window& window, const Error& error) {
   log::warn("host", {"creating the web view failed: ", error.describe()});
-  auto verdict = window.creation_retry->failed(error, window.data_folder);
+  auto verdict = window.creation.failed(
+      error, loop_->now(), platform_.windows.running_as_local_system(), window.data_folder);
+  show_folder_wait(window);
   if (verdict.step != CreationStep::retry) {
     log::error("host", {verdict.failure->describe()});
-    return std::move(verdict.failure);
+    return verdict;
   }
-  loop_->post_after(verdict.pause, [this, id = window.id] {
-    if (Window* again = find(id)) recreate_web_view(*again);
+  loop_->post_after(verdict.pause, [this, id = window.id, retry = verdict.retry] {
+    if (Window* again = find(id)) recreate_web_view(*again, retry);
   });
   return std::nullopt;
+}
+
+void Runtime::show_folder_wait(Window& window) {
+  const bool waiting = window.creation.waiting_for_folder();
+  if (waiting == window.folder_wait_shown) return;
+  window.folder_wait_shown = waiting;
+  window.native->show_status_line(waiting ? folder_wait_line : std::string_view{});
+}
+
+void Runtime::tell_creation_end(Window& window, CreationEnd end) {
+  show_folder_wait(window);
+  (void)ask(window, creation_end_message(end, config_.identity.product_name, window.data_folder,
+                                         window.creation.limit()));
 }
 
 std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& window,
@@ -239,7 +262,7 @@ Runtime::Window* Runtime::find(WindowId id) {
 // nested wait ends when its window is gone), and released by create_window.
 bool Runtime::closed_while_creating(WindowId id, bool destroy) {
   Window* window = find(id);
-  if (window == nullptr || !window->creating) return false;
+  if (window == nullptr || !window->creation.in_flight()) return false;
   const bool first = !window->closed_while_creating;
   window->closed_while_creating = true;
   if (destroy && first) window->native->destroy();
@@ -284,7 +307,7 @@ void Runtime::session_ending() {
 
 void Runtime::recover(WindowId id, RecoveryStep step) {
   Window* window = find(id);
-  if (window == nullptr || window->creating) return;
+  if (window == nullptr || window->creation.in_flight()) return;
   auto& recovery = *window->recovery;
   switch (step) {
     case RecoveryStep::nothing:
@@ -296,7 +319,7 @@ void Runtime::recover(WindowId id, RecoveryStep step) {
       return;
     case RecoveryStep::close:
       // The web view is closed for good; the window shows its background colour meanwhile.
-      log::warn("host", {"the web engine's browser process ended; the web view is created again"});
+      log::warn("host", {"the web view is closed and created again"});
       if (window->webview) {
         window->webview->close();
         window->closed_webview = std::move(window->webview);
@@ -308,7 +331,6 @@ void Runtime::recover(WindowId id, RecoveryStep step) {
           });
       return;
     case RecoveryStep::recreate:
-      window->creation_retry.emplace();
       recreate_web_view(*window);
       return;
     case RecoveryStep::give_up: {
@@ -322,14 +344,20 @@ void Runtime::recover(WindowId id, RecoveryStep step) {
 }
 
 // From the loop, not inside an engine event's handler: the engine's objects go before the process
-// does (the window stays behind the report), then the report, then the failed start's exit.
-void Runtime::report_and_exit(WindowId id, const Error& failure) {
-  loop_->post([this, id, failure] {
-    if (Window* window = find(id)) {
+// does (the window stays behind the report), then the report, or the program's own message for a
+// cause it knows, then the failed start's exit.
+void Runtime::report_and_exit(WindowId id, const Error& failure, CreationEnd end) {
+  loop_->post([this, id, failure, end] {
+    Window* window = find(id);
+    if (window != nullptr) {
       window->webview.reset();
       window->closed_webview.reset();
     }
-    if (engine_failure_report_) engine_failure_report_(failure);
+    if (window != nullptr && end != CreationEnd::failed) {
+      tell_creation_end(*window, end);
+    } else if (engine_failure_report_) {
+      engine_failure_report_(failure);
+    }
     platform_.windows.exit_process(startup_hook_failure_exit_code);
   });
 }
@@ -354,10 +382,14 @@ void Runtime::on_hang(WindowId id, HungPage::Step step) {
       if (question_window_ == id) platform_.windows.dismiss_question();
       return;
     case HungPage::Step::reload:
-      if (window->webview) window->webview->reload();
+      // A hung renderer may not come back by Reload: a fresh web view on the same page, by the
+      // recovery's own path.
+      if (window->webview && !window->creation.in_flight()) {
+        recover(id, window->recovery->fresh_page_requested());
+      }
       return;
     case HungPage::Step::ask: {
-      if (!window->webview || window->creating) {
+      if (!window->webview || window->creation.in_flight()) {
         (void)window->hung_page.answered(std::nullopt);
         return;
       }
@@ -375,7 +407,7 @@ void Runtime::on_hang(WindowId id, HungPage::Step step) {
 void Runtime::explain_certificate_error(WindowId id, const std::string& uri,
                                         std::int32_t web_error_status) {
   Window* window = find(id);
-  if (window == nullptr || window->creating) return;
+  if (window == nullptr || window->creation.in_flight()) return;
   const auto address = url::parse(uri);
   if (!address || !address->has_host()) return;
   const QuestionAnswer answer =
@@ -387,7 +419,8 @@ void Runtime::explain_certificate_error(WindowId id, const std::string& uri,
 }
 
 // By the start's own path: the same folder, options, settings, events and bridge.
-void Runtime::recreate_web_view(Window& window) {
+void Runtime::recreate_web_view(Window& window, std::optional<std::uint64_t> retry) {
+  if (!window.creation.begin(retry)) return;
   // Closed by now, or still open when BrowserProcessExited came before ProcessFailed: the old
   // controller goes before the new environment is asked for.
   window.closed_webview.reset();
@@ -395,9 +428,7 @@ void Runtime::recreate_web_view(Window& window) {
   WebViewSpec spec = window.spec;
   spec.url = window.recovery->recovery_page();
   const WindowId id = window.id;
-  window.creating = true;
   auto web_view = create_web_view(window, spec);
-  window.creating = false;
   if (window.closed_while_creating) {
     auto closed = take(id);
     if (web_view) closed->webview = std::move(*web_view);
@@ -408,10 +439,13 @@ void Runtime::recreate_web_view(Window& window) {
   }
   if (!web_view) {
     // Not a browser failure: the recovery goes on (process events wait) until this verdict.
-    if (auto failure = retry_creation_later(window, web_view.error()))
-      report_and_exit(id, *failure);
+    if (auto ended = retry_creation_later(window, web_view.error())) {
+      report_and_exit(id, *ended->failure, ended->end);
+    }
     return;
   }
+  window.creation.succeeded();
+  show_folder_wait(window);
   window.webview = std::move(*web_view);
   window.recovery->step_done();
 }

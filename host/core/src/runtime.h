@@ -7,6 +7,7 @@
 
 #include "host/app.h"
 #include "host/config.h"
+#include "host/engine_creation_retry.h"
 #include "host/engine_recovery.h"
 #include "host/hung_page.h"
 #include "host/platform.h"
@@ -50,11 +51,18 @@ class Runtime final : public WindowEventSink {
   void exit_when_no_window_is_left();
   // Carries out a recovery step for the window's web view, on the loop.
   void recover(WindowId id, RecoveryStep step);
-  void recreate_web_view(Window& window);
+  // `retry`: the scheduled retry whose time has come; nothing happens unless it may begin.
+  void recreate_web_view(Window& window, std::optional<std::uint64_t> retry = std::nullopt);
   // Schedules the next creation of the window's web view after it failed with `error`; the
-  // failure to report when the retries are over.
-  [[nodiscard]] std::optional<Error> retry_creation_later(Window& window, const Error& error);
-  void report_and_exit(WindowId id, const Error& failure);
+  // verdict that ends the retries when they are over.
+  [[nodiscard]] std::optional<CreationVerdict> retry_creation_later(Window& window,
+                                                                    const Error& error);
+  // The window's line while its data folder is waited for, shown or hidden as the retries say.
+  void show_folder_wait(Window& window);
+  // The program's own message for a creation that ended with `end`, owned by the window; returns
+  // when it is closed (the window may be gone by then).
+  void tell_creation_end(Window& window, CreationEnd end);
+  void report_and_exit(WindowId id, const Error& failure, CreationEnd end = CreationEnd::failed);
   // Carries out a step of the window's hung page, on the loop.
   void on_hang(WindowId id, HungPage::Step step);
   // Tells the user why the service's page did not come (a certificate error); "retry" navigates

@@ -22,7 +22,10 @@ WebViewEventDecisions::WebViewEventDecisions(EventLoop& loop, const PermissionTa
 bool WebViewEventDecisions::navigation_starting(std::string_view uri) {
   try {
     const bool cancel = should_cancel_navigation(uri, navigation_predicate_, component_rules_);
-    if (!cancel && recovery_ != nullptr) recovery_->navigation_allowed(uri);
+    if (!cancel) {
+      certificate_error_explained_ = false;
+      if (recovery_ != nullptr) recovery_->place().navigation_allowed(uri);
+    }
     return cancel;
   } catch (...) {
     return true;  // undecidable (out of memory): the navigation does not start
@@ -135,12 +138,16 @@ void WebViewEventDecisions::browser_process_exited() {
 
 void WebViewEventDecisions::server_certificate_error(std::string_view request_uri,
                                                      std::int32_t web_error_status) {
-  if (recovery_ == nullptr || !explain_certificate_error_) return;
+  if (recovery_ == nullptr || !explain_certificate_error_ || certificate_error_explained_) return;
   try {
-    // Only the top-level navigation under way, and only to the service's origin (what the
-    // window's predicate allows): a frame's or a resource's error, or another origin's, stays
-    // silent. Its address is the one the navigation rule allowed last.
-    if (request_uri.empty() || request_uri != recovery_->pending_page()) return;
+    // Only the top-level navigation allowed last, and only to the service's origin (what the
+    // window's predicate allows): still under way, or already completed unsuccessfully, which is
+    // the runtime's documented order (NavigationCompleted, then this event). A frame's or a
+    // resource's error, or another origin's, stays silent.
+    const PagePlace& place = recovery_->place();
+    if (request_uri.empty() || (request_uri != place.pending() && request_uri != place.failed())) {
+      return;
+    }
     const auto address = url::parse(request_uri);
     if (!address ||
         (navigation_predicate_ && navigation_predicate_(*address) == NavigationAnswer::refuse)) {
@@ -148,6 +155,7 @@ void WebViewEventDecisions::server_certificate_error(std::string_view request_ur
     }
     loop_.post([explain = explain_certificate_error_, uri = std::string{request_uri},
                 web_error_status] { explain(uri, web_error_status); });
+    certificate_error_explained_ = true;
   } catch (...) {
     // Out of memory: the error stays unexplained, the navigation cancelled all the same.
   }
@@ -156,7 +164,31 @@ void WebViewEventDecisions::server_certificate_error(std::string_view request_ur
 void WebViewEventDecisions::navigation_completed(bool success) {
   if (recovery_ == nullptr) return;
   try {
-    recovery_->navigation_completed(success);
+    recovery_->place().navigation_completed(success);
+  } catch (...) {
+    // Out of memory: the recovery keeps the page it had.
+  }
+}
+
+void WebViewEventDecisions::source_changed(std::string_view source, bool new_document) {
+  if (recovery_ == nullptr) return;
+  if (new_document) {
+    recovery_->place().new_document();
+    return;
+  }
+  moved_within_document(source);
+}
+
+void WebViewEventDecisions::history_changed(std::string_view source) {
+  if (recovery_ == nullptr) return;
+  moved_within_document(source);
+}
+
+void WebViewEventDecisions::moved_within_document(std::string_view source) {
+  try {
+    // The place follows the page only where a navigation could have taken it.
+    if (should_cancel_navigation(source, navigation_predicate_, component_rules_)) return;
+    recovery_->place().moved_within_document(source);
   } catch (...) {
     // Out of memory: the recovery keeps the page it had.
   }

@@ -32,6 +32,8 @@ class WebViewEventDecisions final : public WebViewEventSink {
   void process_failed(std::int32_t kind) override;
   void browser_process_exited() override;
   void navigation_completed(bool success) override;
+  void source_changed(std::string_view source, bool new_document) override;
+  void history_changed(std::string_view source) override;
   void server_certificate_error(std::string_view request_uri,
                                 std::int32_t web_error_status) override;
 
@@ -47,6 +49,8 @@ class WebViewEventDecisions final : public WebViewEventSink {
  private:
   void post_step(RecoveryStep step);
   void post_hang_step(HungPage::Step step);
+  // The shown document is at `source` now, unless the navigation rule refuses that address.
+  void moved_within_document(std::string_view source);
 
   EventLoop& loop_;
   const PermissionTable& permissions_;
@@ -61,6 +65,10 @@ class WebViewEventDecisions final : public WebViewEventSink {
   HungPage* hung_page_ = nullptr;
   std::function<void(HungPage::Step)> carry_out_hang_;
   std::function<void(std::string, std::int32_t)> explain_certificate_error_;
+  // The service's certificate error of the navigation allowed last has been explained: the
+  // runtime reports it twice (NavigationCompleted, ServerCertificateErrorDetected), in an order of
+  // its own, and the user is asked once.
+  bool certificate_error_explained_ = false;
 };
 
 }  // namespace larkomir::host

@@ -7,6 +7,7 @@
 #include "host/utf16.h"
 #include "host/win32/system_error.h"
 #include "win32_support/boundary.h"
+#include "win32_support/wide_text.h"
 #include "window_icon.h"
 
 namespace larkomir::host::win32 {
@@ -14,6 +15,10 @@ namespace {
 
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD ex_style = 0;
+// The status line: a dark grey that reads well on the light background, a little larger than the
+// message font's 9 points.
+constexpr COLORREF status_text_colour = RGB(0x4A, 0x52, 0x5E);
+constexpr int status_font_points = 11;
 
 double scale_of(UINT dpi) {
   return static_cast<double>(dpi) / default_dpi;
@@ -43,7 +48,8 @@ HostWindow::HostWindow(WindowId id, const WindowSpec& spec, WindowEventSink& eve
       max_inner_size_(spec.max_inner_size) {
   if (spec.background_color) {
     const Color& colour = *spec.background_color;
-    background_.reset(CreateSolidBrush(RGB(colour.red, colour.green, colour.blue)));
+    background_colour_ = RGB(colour.red, colour.green, colour.blue);
+    background_.reset(CreateSolidBrush(background_colour_));
   }
 }
 
@@ -107,6 +113,42 @@ void HostWindow::destroy() {
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
+void HostWindow::show_status_line(std::string_view line) {
+  if (window_ == nullptr) return;
+  if (line.empty()) {
+    if (status_ != nullptr) ShowWindow(status_, SW_HIDE);
+    return;
+  }
+  if (status_ == nullptr) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    status_ = CreateWindowExW(
+        0, L"STATIC", L"", WS_CHILD | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0, client.right,
+        client.bottom, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Without it the window shows its background alone, as it did before the line existed.
+    if (status_ == nullptr) return;
+    set_status_font();
+  }
+  SetWindowTextW(status_, win32_support::to_wide(line).c_str());
+  ShowWindow(status_, SW_SHOWNA);
+}
+
+void HostWindow::set_status_font() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  LOGFONTW font{};
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    font = metrics.lfMessageFont;
+  }
+  font.lfHeight = -MulDiv(status_font_points, static_cast<int>(window_dpi(window_)), 72);
+  font.lfWidth = 0;
+  // The control lets go of the old font before it is deleted.
+  UniqueFont created{CreateFontIndirectW(&font)};
+  if (!created) return;
+  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
+  status_font_ = std::move(created);
+}
+
 LRESULT CALLBACK HostWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
   auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -135,12 +177,26 @@ LRESULT HostWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETMINMAXINFO:
       keep_size_limits(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
+    case WM_SIZE:
+      if (status_ != nullptr && wparam != SIZE_MINIMIZED) {
+        MoveWindow(status_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (status_ != nullptr && reinterpret_cast<HWND>(lparam) == status_ && background_) {
+        const auto context = reinterpret_cast<HDC>(wparam);
+        SetTextColor(context, status_text_colour);
+        SetBkColor(context, background_colour_);
+        return reinterpret_cast<LRESULT>(background_.get());
+      }
+      break;
     case WM_DPICHANGED: {
       // Take the size and place that Windows suggests for the new monitor's DPI.
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window_, nullptr, suggested.left, suggested.top,
                    suggested.right - suggested.left, suggested.bottom - suggested.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      if (status_ != nullptr) set_status_font();
       return 0;
     }
     case WM_CLOSE:

@@ -16,6 +16,7 @@
 namespace larkomir::host::win32 {
 
 using win32_support::UniqueBrush;
+using win32_support::UniqueFont;
 using win32_support::UniqueIcon;
 
 inline constexpr wchar_t main_window_class[] = L"LarkomirWindow";
@@ -36,6 +37,9 @@ class HostWindow final : public NativeWindow {
 
   [[nodiscard]] void* native_handle() const noexcept override { return window_; }
   void destroy() override;
+  // A static control over the whole client area, the line centred in it on the background colour
+  // (a screen reader reads it as the window's text); created the first time it is needed.
+  void show_status_line(std::string_view line) override;
 
  private:
   HostWindow(WindowId id, const WindowSpec& spec, WindowEventSink& events);
@@ -43,6 +47,8 @@ class HostWindow final : public NativeWindow {
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   void keep_size_limits(MINMAXINFO& limits) const;
   void set_icons(const WindowSpec& spec);
+  // The status line's font, the message font at the window's DPI.
+  void set_status_font();
 
   WindowId id_;
   HWND window_ = nullptr;
@@ -50,6 +56,9 @@ class HostWindow final : public NativeWindow {
   std::optional<LogicalSize> min_inner_size_;
   std::optional<LogicalSize> max_inner_size_;
   UniqueBrush background_;
+  COLORREF background_colour_ = RGB(255, 255, 255);
+  HWND status_ = nullptr;            // a child: destroyed with the window
+  UniqueFont status_font_;           // must outlive the control that shows it
   UniqueIcon small_icon_;            // must outlive the window that shows it
   PhysicalSize initial_outer_size_;  // the size the window was created with
 };

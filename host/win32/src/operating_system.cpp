@@ -7,7 +7,9 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "dpi.h"
 #include "event_loop.h"
@@ -119,6 +121,22 @@ QuestionAnswer Win32OperatingSystem::ask(void* owner, const Question& question) 
 
 void Win32OperatingSystem::dismiss_question() {
   questions_.dismiss();
+}
+
+// A token that cannot be read counts as an ordinary user's: the creation's failures are then
+// waited for as usual, which costs a wait at most.
+bool Win32OperatingSystem::running_as_local_system() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  const win32_support::UniqueHandle owned{token};
+  DWORD size = 0;
+  GetTokenInformation(owned.get(), TokenUser, nullptr, 0, &size);
+  if (size < sizeof(TOKEN_USER)) return false;
+  // new[] aligns for any object, TOKEN_USER's pointer included.
+  std::vector<std::byte> buffer(size);
+  if (!GetTokenInformation(owned.get(), TokenUser, buffer.data(), size, &size)) return false;
+  const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+  return IsWellKnownSid(user->User.Sid, WinLocalSystemSid) != FALSE;
 }
 
 void Win32OperatingSystem::exit_process(int exit_code) {

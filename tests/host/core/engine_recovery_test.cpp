@@ -14,7 +14,7 @@ using larkomir::host::RecoveryStep;
 using Step = RecoveryStep;
 using Kind = ProcessFailure;
 
-enum class Event { failed, browser_exited, timer, stale_timer, done };
+enum class Event { failed, browser_exited, timer, stale_timer, done, fresh_page };
 
 struct Turn {
   double at_seconds;
@@ -38,6 +38,10 @@ Turn stale_timer(double at) {
 }
 Turn done(double at) {
   return {at, Event::done, Kind::browser_exited, Step::nothing};
+}
+// The user chose "reload" on the hung page's question.
+Turn fresh_page(double at, Step expected) {
+  return {at, Event::fresh_page, Kind::browser_exited, expected};
 }
 struct Case {
   const char* name;
@@ -73,6 +77,9 @@ TEST_P(Recovery, EachEventGivesItsStep) {
         break;
       case Event::done:
         recovery.step_done();
+        break;
+      case Event::fresh_page:
+        step = recovery.fresh_page_requested();
         break;
     }
     EXPECT_EQ(step, turn.expected) << "turn " << index;
@@ -127,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
              {failed(0, Kind::render_unresponsive, Step::warn),
               failed(15, Kind::render_unresponsive, Step::warn),
               failed(30, Kind::render_unresponsive, Step::warn)}},
+        // A fresh page for a hung one: closed and created again as after a browser failure (the
+        // normal exit's BrowserProcessExited, or the bounded wait), but never counted as one.
+        Case{"fresh_page_closes_then_recreates",
+             {fresh_page(0, Step::close), exited(0.5, Step::recreate), done(1),
+              fresh_page(10, Step::close), timer(12, Step::recreate), done(13)}},
+        Case{"fresh_pages_are_no_browser_failures",
+             {failed(0, Kind::browser_exited, Step::close), exited(0, Step::recreate), done(1),
+              fresh_page(5, Step::close), exited(5, Step::recreate), done(6),
+              failed(10, Kind::browser_exited, Step::close), exited(10, Step::recreate), done(11),
+              fresh_page(15, Step::close), exited(15, Step::recreate), done(16)}},
+        Case{"fresh_page_during_a_recovery_adds_nothing",
+             {failed(0, Kind::browser_exited, Step::close), fresh_page(0.5, Step::nothing),
+              exited(1, Step::recreate), fresh_page(1.5, Step::nothing), done(2),
+              fresh_page(3, Step::close), failed(3.5, Kind::browser_exited, Step::nothing)}},
         // Every other kind, and kinds newer than the program: a warning, nothing else.
         Case{"other_kinds_warn",
              {failed(0, Kind::frame_render_exited, Step::warn),
@@ -146,20 +167,6 @@ TEST(Recovery, KindsFromTheRuntimeIncludingFutureOnes) {
   EXPECT_EQ(larkomir::host::process_failure_from(9), Kind::unknown_process_exited);
   EXPECT_EQ(larkomir::host::process_failure_from(10), Kind::unknown_kind);
   EXPECT_EQ(larkomir::host::process_failure_from(-1), Kind::unknown_kind);
-}
-
-TEST(Recovery, PageIsTheLastCommittedAllowedAddressElseTheStart) {
-  EngineRecovery recovery("https://app.example/");
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/");
-  recovery.navigation_allowed("https://app.example/orders");
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/");  // not committed yet
-  recovery.navigation_completed(true);
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
-  // A cancelled navigation still completes, unsuccessfully: nothing changes.
-  recovery.navigation_completed(false);
-  recovery.navigation_allowed("https://app.example/broken");
-  recovery.navigation_completed(false);
-  EXPECT_EQ(recovery.recovery_page(), "https://app.example/orders");
 }
 
 }  // namespace

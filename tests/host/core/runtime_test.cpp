@@ -382,6 +382,62 @@ TEST_F(HostStart, FirstCreationMeetingAHeldFolderStartsOnceItIsFree) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 500 ms"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer 1000 ms"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroy window 1"), 0);
+  // The window says what it waits for from the first refusal until the page comes.
+  const std::string shown = "status line 1 " + std::string{larkomir::host::folder_wait_line};
+  const auto line = std::find(calls.begin(), calls.end(), shown);
+  ASSERT_NE(line, calls.end());
+  EXPECT_EQ(std::find(calls.begin(), line, "timer 250 ms"), line);  // before the first pause
+  EXPECT_EQ(platform.windows.status_lines,
+            (std::vector<std::string>{std::string{larkomir::host::folder_wait_line}, ""}));
+}
+
+// Held past the limit: the program's own message, owned by the window, in place of the start
+// failure report; the retries' time is the loop's, the creations' own included.
+TEST_F(HostStart, FolderHeldPastTheLimitIsToldByItsOwnMessage) {
+  config.identity.product_name = "Ларкомир";
+  config.identity.identifier = "ru.larkomir.desktop";
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures.assign(100, held);
+  platform.engine.each_creation = [this] {
+    platform.windows.loop->advance(std::chrono::milliseconds{400});
+  };
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_TRUE(start_reports.empty());
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].instruction,
+            "Данные приложения заняты другой копией веб-движка");
+  EXPECT_NE(
+      platform.windows.questions[0].content.find("«/home/user/AppData/Local/ru.larkomir.desktop»"),
+      std::string::npos);
+  EXPECT_NE(platform.windows.question_owners[0], nullptr);
+  // 0.4 s a creation: refused at 0.4, 1.05, 1.95 s, then every 1.4 s, the last 30.4 s after the
+  // first.
+  EXPECT_EQ(platform.engine.creations, 24);
+  // The line goes before the message that says the wait is over.
+  EXPECT_EQ(platform.windows.status_lines,
+            (std::vector<std::string>{std::string{larkomir::host::folder_wait_line}, ""}));
+  const auto hidden = std::find(platform.calls.begin(), platform.calls.end(), "status line 1 ");
+  EXPECT_LT(hidden - platform.calls.begin(),
+            std::find(platform.calls.begin(), platform.calls.end(),
+                      "ask Данные приложения заняты другой копией веб-движка") -
+                platform.calls.begin());
+}
+
+// As SYSTEM the runtime refuses to start whatever it answers: told at once, never retried.
+TEST_F(HostStart, RunningAsSystemIsToldAtOnce) {
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures = {held, held};
+  platform.windows.local_system = true;
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_TRUE(start_reports.empty());
+  EXPECT_EQ(platform.engine.creations, 1);
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].instruction, "Приложение запущено от имени системы");
+  EXPECT_NE(platform.windows.question_owners[0], nullptr);
+  EXPECT_TRUE(platform.windows.status_lines.empty());
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
 }
 
 // The user gives up waiting: the close ends the program with 0, and the pending retry finds no
@@ -419,6 +475,9 @@ TEST_F(HostStart, DataFolderFailureAfterTheWindowWasShownIsReported) {
 class EngineRecoveryRun : public HostStart {
  protected:
   std::vector<std::string> reports;
+  // Applied to the main window's builder.
+  std::function<larkomir::host::WebViewWindowBuilder(larkomir::host::WebViewWindowBuilder)>
+      configure_main;
 
   // `events` as the loop's next user event; `afterwards`, if any, as the one after it, once the
   // steps they caused have run.
@@ -428,7 +487,7 @@ class EngineRecoveryRun : public HostStart {
     then([events, this](larkomir::fakes::FakePlatform&) { events(web_view_events()); });
     if (afterwards) then(std::move(afterwards));
     auto builder = larkomir::host::Builder{}
-                       .setup(with_events(building_main()))
+                       .setup(with_events(building_main(configure_main)))
                        .engine_failure_report([this](const larkomir::host::Error& error) {
                          reports.push_back(error.describe());
                        });
@@ -520,9 +579,17 @@ class HungPageRun : public EngineRecoveryRun {
   }
 };
 
-TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadReloads) {
+// "Reload" brings a fresh page: a hung renderer may not come back by Reload, so the web view is
+// closed and created again on the page the user was on, as after a browser failure.
+TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadCreatesAFreshWebView) {
+  config.identity.product_name = "Ларкомир";
   platform.windows.answer = 1;
-  hang_twice();
+  run_with([](larkomir::host::WebViewEventSink& events) {
+    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
+    events.navigation_completed(true);
+    events.process_failed(render_unresponsive);
+    events.process_failed(render_unresponsive);
+  });
   ASSERT_EQ(platform.windows.questions.size(), 1U);
   EXPECT_EQ(platform.windows.questions[0].caption, "Ларкомир");
   EXPECT_EQ(platform.windows.questions[0].instruction, "Страница не отвечает");
@@ -531,7 +598,14 @@ TEST_F(HungPageRun, TheQuestionIsOwnedByTheWindowAndReloadReloads) {
   const auto from_probe = calls_from("probe main");
   ASSERT_GE(from_probe.size(), 2U);
   EXPECT_EQ(from_probe[1], "ask Страница не отвечает");
-  EXPECT_EQ(count("reload main"), 1);
+  EXPECT_EQ(count("reload main"), 0);
+  EXPECT_EQ(calls_from("question closed"),
+            (Calls{"question closed", "close web view main", "timer 2000 ms",
+                   "release web view main", "create web view main", "release web view main",
+                   "release window 1", "exit process -999"}));
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].spec.url, "https://example.com/orders");
+  EXPECT_EQ(platform.engine.web_views[1].events, platform.engine.web_views[0].events);
 }
 
 TEST_F(HungPageRun, WaitingReloadsNothing) {
@@ -569,37 +643,170 @@ TEST_F(HungPageRun, ClosingTheWindowWhileAskedEndsWithZero) {
   EXPECT_EQ(count("reload main"), 0);
 }
 
-// A certificate error of the service's own top-level navigation is explained; "retry" navigates
-// to the address again. Frames, resources and other origins stay silent.
-TEST_F(EngineRecoveryRun, CertificateErrorOfTheServicePageIsExplainedAndRetried) {
-  config.identity.product_name = "Ларкомир";
-  platform.windows.answer = larkomir::host::certificate_retry_button;
-  run_with([](larkomir::host::WebViewEventSink& events) {
-    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
-    events.server_certificate_error("https://example.com/orders", 2);  // expired
-    events.navigation_completed(false);
-  });
-  ASSERT_EQ(platform.windows.questions.size(), 1U);
-  EXPECT_EQ(platform.windows.questions[0].instruction,
-            "Не удалось установить защищённое соединение");
-  EXPECT_NE(platform.windows.questions[0].content.find("сервера example.com: срок действия"),
-            std::string::npos);
-  EXPECT_EQ(count("navigate main https://example.com/orders"), 1);
+// A certificate error of the service's own top-level navigation is explained once per failed
+// navigation, whichever of its two reports comes first; "retry" navigates to the address that
+// failed. Frames, resources, other origins and earlier navigations stay silent.
+using SinkEvents = std::function<void(larkomir::host::WebViewEventSink&)>;
+
+struct CertificateCase {
+  const char* name;
+  SinkEvents events;
+  SinkEvents afterwards;  // the loop's next event, once the question has been answered
+  std::size_t answer;
+  std::size_t questions;
+  long retries;  // navigations to https://example.com/orders
+};
+
+void PrintTo(const CertificateCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(EngineRecoveryRun, CertificateErrorsElsewhereStaySilentAndCloseRetriesNothing) {
-  platform.windows.answer = 1;  // "close"
-  run_with([](larkomir::host::WebViewEventSink& events) {
-    events.server_certificate_error("https://example.com/frame", 5);  // no navigation under way
-    EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
-    events.server_certificate_error("https://cdn.example.net/app.js", 5);  // a resource
-    events.server_certificate_error("https://example.com/orders", 5);
-    events.navigation_completed(false);
-    events.server_certificate_error("https://example.com/orders", 5);  // completed: a resource
-  });
-  EXPECT_EQ(platform.windows.questions.size(), 1U);
-  EXPECT_EQ(count("navigate main https://example.com/orders"), 0);
+constexpr std::int32_t certificate_expired = 2;
+constexpr std::size_t close_button = 1;
+
+void start_orders(larkomir::host::WebViewEventSink& events) {
+  EXPECT_FALSE(events.navigation_starting("https://example.com/orders"));
 }
+void orders_certificate_error(larkomir::host::WebViewEventSink& events) {
+  events.server_certificate_error("https://example.com/orders", certificate_expired);
+}
+// The runtime's documented order: the failed completion, then the certificate error.
+void orders_fail_as_documented(larkomir::host::WebViewEventSink& events) {
+  start_orders(events);
+  events.navigation_completed(false);
+  orders_certificate_error(events);
+}
+
+class CertificateQuestionRun : public EngineRecoveryRun,
+                               public testing::WithParamInterface<CertificateCase> {};
+
+TEST_P(CertificateQuestionRun, AskedOncePerFailedNavigationAndRetriedOnRequest) {
+  config.identity.product_name = "Ларкомир";
+  platform.windows.answer = GetParam().answer;
+  configure_main = [](larkomir::host::WebViewWindowBuilder builder) {
+    return std::move(builder).on_navigation([](const url::Url& address) {
+      return address.hostname() == "example.com" ? larkomir::host::NavigationAnswer::allow
+                                                 : larkomir::host::NavigationAnswer::refuse;
+    });
+  };
+  const auto& afterwards = GetParam().afterwards;
+  run_with(GetParam().events,
+           afterwards ? [this, afterwards](
+                            larkomir::fakes::FakePlatform&) { afterwards(web_view_events()); }
+                      : std::function<void(larkomir::fakes::FakePlatform&)>{});
+  ASSERT_EQ(platform.windows.questions.size(), GetParam().questions);
+  for (const auto& question : platform.windows.questions) {
+    EXPECT_EQ(question.caption, "Ларкомир");
+    EXPECT_EQ(question.instruction, "Не удалось установить защищённое соединение");
+    EXPECT_NE(question.content.find("сервера example.com: срок действия"), std::string::npos);
+  }
+  EXPECT_EQ(count("navigate main https://example.com/orders"), GetParam().retries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, CertificateQuestionRun,
+    testing::Values(
+        CertificateCase{"completion_first_as_documented", orders_fail_as_documented, nullptr,
+                        larkomir::host::certificate_retry_button, 1, 1},
+        CertificateCase{"certificate_error_first",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          orders_certificate_error(events);
+                          events.navigation_completed(false);
+                        },
+                        nullptr, larkomir::host::certificate_retry_button, 1, 1},
+        CertificateCase{"close_retries_nothing", orders_fail_as_documented, nullptr, close_button,
+                        1, 0},
+        // The same navigation's error again, after its completion or before it: a resource's.
+        CertificateCase{"reported_again_after_the_completion",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          orders_certificate_error(events);
+                          events.navigation_completed(false);
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 1, 0},
+        CertificateCase{"reported_twice_after_the_completion",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          orders_fail_as_documented(events);
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 1, 0},
+        // The retry fails again: its own question.
+        CertificateCase{"each_failed_retry_asks_again", orders_fail_as_documented,
+                        orders_fail_as_documented, larkomir::host::certificate_retry_button, 2, 2},
+        CertificateCase{"no_navigation_under_way",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          events.server_certificate_error("https://example.com/frame", 5);
+                        },
+                        nullptr, close_button, 0, 0},
+        CertificateCase{"a_resource_of_another_origin",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          events.server_certificate_error("https://cdn.example.net/app.js", 5);
+                          events.navigation_completed(false);
+                          events.server_certificate_error("https://cdn.example.net/app.js", 5);
+                        },
+                        nullptr, close_button, 0, 0},
+        CertificateCase{"a_resource_of_a_page_that_loaded",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          events.navigation_completed(true);
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 0, 0},
+        CertificateCase{"a_navigation_another_has_followed",
+                        [](larkomir::host::WebViewEventSink& events) {
+                          start_orders(events);
+                          events.navigation_completed(false);
+                          EXPECT_FALSE(events.navigation_starting("https://example.com/home"));
+                          orders_certificate_error(events);
+                        },
+                        nullptr, close_button, 0, 0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// The user's place follows the document through a single-page application's own moves, where the
+// navigation rule allows them, and a browser failure brings the user back there. A navigation that
+// becomes a download (DownloadStarting and a completion with CONNECTION_ABORTED, in either order)
+// moves nothing and asks nothing.
+class PlaceRun : public EngineRecoveryRun, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlaceRun, RecoveryComesBackToWhereTheUserWas) {
+  const bool download_completes_first = GetParam();
+  configure_main = [](larkomir::host::WebViewWindowBuilder builder) {
+    return std::move(builder).on_navigation([](const url::Url& address) {
+      return address.hostname() == "example.com" ? larkomir::host::NavigationAnswer::allow
+                                                 : larkomir::host::NavigationAnswer::refuse;
+    });
+  };
+  larkomir::host::DownloadDecision download;
+  run_with([&](larkomir::host::WebViewEventSink& events) {
+    EXPECT_FALSE(events.navigation_starting("https://example.com/deck"));
+    events.source_changed("https://example.com/deck", true);
+    events.history_changed("https://example.com/deck");
+    events.navigation_completed(true);
+    events.source_changed("https://example.com/deck#slide-20", false);
+    events.history_changed("https://example.com/deck/20/notes");  // pushState
+    // Addresses the rule refuses, or none read, are no place.
+    events.history_changed("about:blank");
+    events.source_changed("https://elsewhere.example/", false);
+    events.source_changed("", false);
+    EXPECT_FALSE(events.navigation_starting("https://example.com/files/deck.pdf"));
+    if (download_completes_first) events.navigation_completed(false);
+    download = events.download_starting("https://example.com/files/deck.pdf", "C:\\D\\deck.pdf");
+    if (!download_completes_first) events.navigation_completed(false);
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  });
+  EXPECT_FALSE(download.cancel);
+  EXPECT_TRUE(platform.windows.questions.empty());
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].spec.url, "https://example.com/deck/20/notes");
+}
+
+INSTANTIATE_TEST_SUITE_P(DownloadOrders, PlaceRun, testing::Bool(), [](const auto& case_info) {
+  return std::string(case_info.param ? "download_completed_first" : "download_started_first");
+});
 
 // A failed re-creation is no browser failure: tried once more, then reported as it is.
 TEST_F(EngineRecoveryRun, RecreationFailingTwiceShowsItsErrorAndEndsAsAFailedStart) {
@@ -626,12 +833,14 @@ TEST_F(EngineRecoveryRun, HeldDataFolderIsWaitedForWithoutCountingAsFailures) {
   });
   EXPECT_EQ(exit_code, larkomir::fakes::idle_loop_code);  // recovered, still running
   EXPECT_TRUE(reports.empty());
-  // The pauses double; 2 s is also the wait for the old browser's exit.
+  // Two short pauses, then once a second; 2 s is the wait for the old browser's exit.
   EXPECT_EQ(count("timer 250 ms"), 1);
   EXPECT_EQ(count("timer 500 ms"), 1);
-  EXPECT_EQ(count("timer 1000 ms"), 1);
-  EXPECT_EQ(count("timer 2000 ms"), 2);
+  EXPECT_EQ(count("timer 1000 ms"), 2);
+  EXPECT_EQ(count("timer 2000 ms"), 1);
   EXPECT_EQ(platform.engine.creations, 6);
+  EXPECT_EQ(platform.windows.status_lines,
+            (std::vector<std::string>{std::string{larkomir::host::folder_wait_line}, ""}));
 }
 
 // While the old web view is closed and the new one not yet asked for, the window closes at once.

@@ -32,6 +32,7 @@ constexpr Entry commands[] = {
     {L"window-info", larkomir::test_helper::window_info},
     {L"caption-icon", larkomir::test_helper::caption_icon},
     {L"client-pixel", larkomir::test_helper::client_pixel},
+    {L"status-line", larkomir::test_helper::status_line},
     {L"resize", larkomir::test_helper::resize_window},
     {L"minimise", larkomir::test_helper::minimise_window},
     {L"show", larkomir::test_helper::show_window},

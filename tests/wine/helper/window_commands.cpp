@@ -2,15 +2,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "deadline.h"
 #include "json_writer.h"
+#include "win32_support/owners.h"
 
 namespace larkomir::test_helper {
 namespace {
 
 constexpr DWORD message_timeout_ms = 30'000;
+
+using MemoryDc = win32_support::UniqueHandleOf<HDC, &DeleteDC>;
 
 DWORD parse_number(std::wstring_view text) {
   return static_cast<DWORD>(std::stoul(std::wstring(text)));
@@ -204,6 +208,83 @@ int client_pixel(std::span<const std::wstring_view> args) {
       .number("red", GetRValue(pixel))
       .number("green", GetGValue(pixel))
       .number("blue", GetBValue(pixel))
+      .print();
+  return 0;
+}
+
+// The window's visible static control (its status line, shown where the web view would be): its
+// text, and where the screen shows it drawn: the box, relative to the control, of the pixels
+// whose colour differs from the control's top-left corner (its background).
+int status_line(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  HWND line = nullptr;
+  for (HWND child = FindWindowExW(window, nullptr, L"Static", nullptr); child != nullptr;
+       child = FindWindowExW(window, child, L"Static", nullptr)) {
+    if (IsWindowVisible(child)) {
+      line = child;
+      break;
+    }
+  }
+  if (line == nullptr) {
+    JsonWriter{}.flag("shown", false).print();
+    return 0;
+  }
+  RECT area{};
+  GetWindowRect(line, &area);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+
+  // The screen copied at once into 32-bit pixels, top row first.
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  const win32_support::WindowDc screen{nullptr};
+  const MemoryDc memory{CreateCompatibleDC(screen.get())};
+  void* bits = nullptr;
+  const win32_support::UniqueBitmap bitmap{
+      CreateDIBSection(screen.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0)};
+  long long ink = 0;
+  LONG left = width, top = height, right = -1, bottom = -1;
+  if (memory && bitmap && width > 0 && height > 0) {
+    HGDIOBJ previous = SelectObject(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
+    SelectObject(memory.get(), previous);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const std::uint32_t background = pixels[0] & 0x00FFFFFFu;
+    for (LONG y = 0; y < height; ++y) {
+      for (LONG x = 0; x < width; ++x) {
+        const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x);
+        if ((pixels[at] & 0x00FFFFFFu) == background) continue;
+        ++ink;
+        left = x < left ? x : left;
+        right = x > right ? x : right;
+        top = y < top ? y : top;
+        bottom = y > bottom ? y : bottom;
+      }
+    }
+  }
+  RECT client{};
+  GetClientRect(window, &client);
+  JsonWriter{}
+      .flag("shown", true)
+      .text("text", window_title(line))
+      .number("width", width)
+      .number("height", height)
+      .number("client_width", client.right)
+      .number("client_height", client.bottom)
+      .number("ink", ink)
+      .number("ink_left", left)
+      .number("ink_top", top)
+      .number("ink_right", right)
+      .number("ink_bottom", bottom)
       .print();
   return 0;
 }

@@ -13,6 +13,7 @@ int count_windows(std::span<const std::wstring_view> args);
 int window_info(std::span<const std::wstring_view> args);
 int caption_icon(std::span<const std::wstring_view> args);
 int client_pixel(std::span<const std::wstring_view> args);
+int status_line(std::span<const std::wstring_view> args);
 int resize_window(std::span<const std::wstring_view> args);
 int minimise_window(std::span<const std::wstring_view> args);
 int show_window(std::span<const std::wstring_view> args);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/page_place.h"
+
 namespace larkomir::host {
 
 // COREWEBVIEW2_PROCESS_FAILED_KIND, and a kind newer than this program.
@@ -48,14 +50,18 @@ class EngineRecovery {
   static constexpr Clock::duration failure_window = std::chrono::minutes(1);
   static constexpr int failures_to_give_up = 3;
 
-  explicit EngineRecovery(std::string start_url) : start_url_(std::move(start_url)) {}
+  explicit EngineRecovery(std::string start_url) : place_(std::move(start_url)) {}
 
-  // A top-level navigation the navigation rule allowed, and its completion; a navigation that was
-  // cancelled or failed commits nothing.
-  void navigation_allowed(std::string_view uri);
-  void navigation_completed(bool success);
+  // Where the user is: the navigations the rule allowed, their completions and the document's
+  // own moves are reported there.
+  [[nodiscard]] PagePlace& place() noexcept { return place_; }
+  [[nodiscard]] const PagePlace& place() const noexcept { return place_; }
 
   [[nodiscard]] RecoveryStep process_failed(ProcessFailure kind, Clock::time_point now);
+  // The user asked for a fresh page (a hung page, which a reload may not bring back): the web view
+  // is closed and created again as after a browser failure, which this is not counted as.
+  // Nothing while a recovery runs.
+  [[nodiscard]] RecoveryStep fresh_page_requested();
   // BrowserProcessExited: the old browser process and its hold on the data folder are gone.
   [[nodiscard]] RecoveryStep browser_process_exited();
   // The bounded wait that began with the close step numbered `wait` is over (the loop's timer).
@@ -67,19 +73,15 @@ class EngineRecovery {
   [[nodiscard]] bool recovering() const noexcept { return state_ != State::idle; }
   // The number of the latest close step, for its timer.
   [[nodiscard]] std::uint64_t current_wait() const noexcept { return waits_; }
-  // Where the recreated web view goes: the last committed page, else the start address.
-  [[nodiscard]] const std::string& recovery_page() const noexcept;
-  // The top-level navigation allowed last and not yet completed; empty when none is.
-  [[nodiscard]] const std::string& pending_page() const noexcept { return pending_page_; }
+  // Where a recreated web view goes: the user's place in the page (PagePlace::current).
+  [[nodiscard]] const std::string& recovery_page() const noexcept { return place_.current(); }
 
  private:
   enum class State : std::uint8_t { idle, reloading, waiting_for_exit, recreating };
 
   [[nodiscard]] RecoveryStep browser_failed(Clock::time_point now);
 
-  std::string start_url_;
-  std::string pending_page_;
-  std::string committed_page_;
+  PagePlace place_;
   State state_ = State::idle;
   bool browser_exit_seen_ = false;  // BrowserProcessExited before its ProcessFailed
   std::uint64_t waits_ = 0;

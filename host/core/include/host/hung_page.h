@@ -2,7 +2,8 @@
 // main frame (ProcessFailed, RENDER_PROCESS_UNRESPONSIVE) every few seconds while it lasts, also
 // when the system is merely busy, so a reload behind the user's back could lose what they typed:
 // the second report in a row for the same page asks them, one question at a time, and only their
-// answer reloads. A page that answers again (a trivial script it runs) closes the question.
+// answer brings the page anew. A page that answers again (a trivial script it runs) closes the
+// question.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class HungPage {
     nothing,
     warn,     // a report not yet worth a question: a warning only
     ask,      // put the question, and ask the page to run a trivial script meanwhile
-    reload,   // the user chose to reload
+    reload,   // the user chose "reload": a fresh web view (Reload may not bring a hung page back)
     dismiss,  // close the open question: the page answers again, or another failure overtook it
   };
 

@@ -43,6 +43,10 @@ class EventLoop {
   virtual void quit(int exit_code) = 0;
   // Runs `task` on the loop's thread once `delay` has passed (a timer of the loop's window).
   virtual void post_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+  // The clock that post_after's delays are measured on.
+  [[nodiscard]] virtual std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::now();
+  }
 };
 
 using WindowId = std::uint64_t;
@@ -67,6 +71,9 @@ class NativeWindow {
   [[nodiscard]] virtual void* native_handle() const noexcept = 0;  // the HWND
   // DestroyWindow; WM_DESTROY follows and is reported.
   virtual void destroy() = 0;
+  // One line of text centred on the window's background, where the web view would be (while
+  // there is none), readable by screen readers; an empty line hides it.
+  virtual void show_status_line(std::string_view line) = 0;
 };
 
 struct MonitorInfo {
@@ -118,6 +125,9 @@ class OperatingSystem {
   // Closes the open question without an answer, also one not yet shown; nothing when none is open.
   virtual void dismiss_question() = 0;
 
+  // Whether the process runs as the local system account (its token's user is S-1-5-18).
+  [[nodiscard]] virtual bool running_as_local_system() = 0;
+
   // ExitProcess(exit_code). Must not return.
   virtual void exit_process(int exit_code) = 0;
 };
@@ -151,6 +161,11 @@ class WebViewEventSink {
   virtual void browser_process_exited() = 0;
   // NavigationCompleted of a top-level navigation; false when it was cancelled or failed.
   virtual void navigation_completed(bool success) = 0;
+  // SourceChanged, with its IsNewDocument and the web view's Source (get_Source) read then; an
+  // empty source when it could not be read.
+  virtual void source_changed(std::string_view source, bool new_document) = 0;
+  // HistoryChanged, with the web view's Source read then (empty when it could not be read).
+  virtual void history_changed(std::string_view source) = 0;
   // ServerCertificateErrorDetected, already answered with the cancel action: the address whose
   // certificate failed and the error's COREWEBVIEW2_WEB_ERROR_STATUS. Returns at once.
   virtual void server_certificate_error(std::string_view request_uri,

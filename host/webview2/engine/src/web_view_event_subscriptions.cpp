@@ -188,6 +188,45 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
   }
 }
 
+// The web view's address as it is now (get_Source); empty when it cannot be read, which the core
+// takes as no address.
+std::string current_source(ICoreWebView2& web_view) {
+  win32_support::CoTaskString source;
+  if (const HRESULT read = web_view.get_Source(source.put()); FAILED(read)) {
+    warn("ICoreWebView2::get_Source", read);
+    return {};
+  }
+  return source.utf8();
+}
+
+// SourceChanged: a new document, or the shown one moved within itself (a fragment, pushState).
+HRESULT on_source_changed(host::WebViewEventSink& events, ICoreWebView2* sender,
+                          ICoreWebView2SourceChangedEventArgs* args) {
+  if (args == nullptr || sender == nullptr) return E_INVALIDARG;
+  try {
+    BOOL new_document = TRUE;
+    if (const HRESULT read = args->get_IsNewDocument(&new_document); FAILED(read)) {
+      // Taken as a new document, which moves nothing until its navigation completes.
+      warn("ICoreWebView2SourceChangedEventArgs::get_IsNewDocument", read);
+      new_document = TRUE;
+    }
+    events.source_changed(new_document != FALSE ? std::string{} : current_source(*sender),
+                          new_document != FALSE);
+  } catch (...) {
+  }
+  return S_OK;
+}
+
+// HistoryChanged: the session history changed (pushState, back and forward, a new document).
+HRESULT on_history_changed(host::WebViewEventSink& events, ICoreWebView2* sender) {
+  if (sender == nullptr) return E_INVALIDARG;
+  try {
+    events.history_changed(current_source(*sender));
+  } catch (...) {
+  }
+  return S_OK;
+}
+
 // What the handlers need: the sink, the navigation NavigationStarting last let start, and the
 // environment handed out as a new window's opener.
 struct Context {
@@ -234,6 +273,23 @@ HandlerFor<EngineCall::window_close_requested> handler(EventRow<EngineCall::wind
         } catch (...) {
         }
         return S_OK;
+      });
+}
+
+HandlerFor<EngineCall::source_changed> handler(EventRow<EngineCall::source_changed>,
+                                               const Context& context) {
+  return abi::make_callback<ICoreWebView2SourceChangedEventHandler>(
+      [sink = context.sink](ICoreWebView2* sender,
+                            ICoreWebView2SourceChangedEventArgs* args) -> HRESULT {
+        return on_source_changed(*sink, sender, args);
+      });
+}
+
+HandlerFor<EngineCall::history_changed> handler(EventRow<EngineCall::history_changed>,
+                                                const Context& context) {
+  return abi::make_callback<ICoreWebView2HistoryChangedEventHandler>(
+      [sink = context.sink](ICoreWebView2* sender, IUnknown*) -> HRESULT {
+        return on_history_changed(*sink, sender);
       });
 }
 

@@ -44,10 +44,9 @@ std::expected<std::unique_ptr<WebViewWindow>, host::Error> WebViewWindow::create
 
   RECT client{};
   GetClientRect(parent, &client);
-  window->child_ =
-      CreateWindowExW(0, class_name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                      0, 0, client.right - client.left, client.bottom - client.top, parent, nullptr,
-                      GetModuleHandleW(nullptr), window.get());
+  window->child_ = CreateWindowExW(0, class_name, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                   0, 0, client.right - client.left, client.bottom - client.top,
+                                   parent, nullptr, GetModuleHandleW(nullptr), window.get());
   if (window->child_ == nullptr) {
     return std::unexpected(
         web_view_failure("CreateWindowExW (web view window)", HRESULT_FROM_WIN32(GetLastError())));
@@ -71,6 +70,9 @@ WebViewWindow::~WebViewWindow() {
 
 HRESULT WebViewWindow::attach(Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller) {
   controller_ = std::move(controller);
+  // Shown only now: a creation that fails (a held data folder, polled every second) leaves the
+  // main window's own line in view instead of blinking it away.
+  ShowWindow(child_, SW_SHOWNA);
   // Minimised while the engine started: the page starts hidden, and shows on restore.
   if (IsIconic(parent_) != FALSE) show_page(false);
   return fit_controller();

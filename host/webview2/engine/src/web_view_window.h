@@ -20,8 +20,8 @@ namespace larkomir::webview2::engine {
 
 class WebViewWindow {
  public:
-  // Creates the child window in `parent`'s client area and subclasses `parent` (SetWindowSubclass)
-  // to follow its WM_SIZE, WM_MOVE and WM_SETFOCUS.
+  // Creates the child window, hidden, in `parent`'s client area and subclasses `parent`
+  // (SetWindowSubclass) to follow its WM_SIZE, WM_MOVE and WM_SETFOCUS.
   [[nodiscard]] static std::expected<std::unique_ptr<WebViewWindow>, host::Error> create(
       HWND parent, std::optional<host::Color> background);
 
@@ -33,7 +33,8 @@ class WebViewWindow {
 
   [[nodiscard]] HWND handle() const noexcept { return child_; }
 
-  // From now on the controller's bounds follow the child window's client area; sets them once now.
+  // Shows the child window; from now on the controller's bounds follow its client area; sets them
+  // once now.
   [[nodiscard]] HRESULT attach(Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller);
   void detach() noexcept { controller_.Reset(); }
 

@@ -29,6 +29,7 @@ using UniqueHandleOf = std::unique_ptr<std::remove_pointer_t<Handle>, Release<re
 using UniqueIcon = UniqueHandleOf<HICON, &DestroyIcon>;
 using UniqueBrush = UniqueHandleOf<HBRUSH, &DeleteObject>;
 using UniqueBitmap = UniqueHandleOf<HBITMAP, &DeleteObject>;
+using UniqueFont = UniqueHandleOf<HFONT, &DeleteObject>;
 using UniqueKey = UniqueHandleOf<HKEY, &RegCloseKey>;
 using UniqueModule = UniqueHandleOf<HMODULE, &FreeLibrary>;
 // Memory from LocalAlloc (FormatMessageW's FORMAT_MESSAGE_ALLOCATE_BUFFER).

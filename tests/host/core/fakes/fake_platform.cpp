@@ -1,13 +1,20 @@
 #include "fake_platform.h"
 
+#include <algorithm>
+
 namespace larkomir::fakes {
 namespace {
 
 class FakeNativeWindow final : public host::NativeWindow {
  public:
   FakeNativeWindow(std::vector<std::string>& calls, host::WindowId id,
-                   host::WindowEventSink& events, std::shared_ptr<bool> destroyed)
-      : calls_(calls), id_(id), events_(events), destroyed_(std::move(destroyed)) {}
+                   host::WindowEventSink& events, std::shared_ptr<bool> destroyed,
+                   std::vector<std::string>& status_lines)
+      : calls_(calls),
+        id_(id),
+        events_(events),
+        destroyed_(std::move(destroyed)),
+        status_lines_(status_lines) {}
   ~FakeNativeWindow() override { calls_.push_back("release window " + std::to_string(id_)); }
   // Null once destroyed, as IsWindow tells of a destroyed handle.
   void* native_handle() const noexcept override {
@@ -19,12 +26,17 @@ class FakeNativeWindow final : public host::NativeWindow {
     *destroyed_ = true;
     events_.destroyed(id_);
   }
+  void show_status_line(std::string_view line) override {
+    calls_.push_back("status line " + std::to_string(id_) + " " + std::string{line});
+    status_lines_.emplace_back(line);
+  }
 
  private:
   std::vector<std::string>& calls_;
   host::WindowId id_;
   host::WindowEventSink& events_;
   std::shared_ptr<bool> destroyed_;
+  std::vector<std::string>& status_lines_;
 };
 
 class FakeWebView final : public host::WebView {
@@ -65,10 +77,11 @@ int FakeLoop::run() {
       user_events.pop_front();
       event();
     } else if (!delayed_.empty()) {
-      auto task = std::move(delayed_.begin()->second);
-      calls_.push_back("timer " + std::to_string(delayed_.begin()->first.count()) + " ms");
+      auto [due, delayed] = std::move(*delayed_.begin());
       delayed_.erase(delayed_.begin());
-      task();
+      now_ = std::max(now_, due);
+      calls_.push_back("timer " + std::to_string(delayed.delay.count()) + " ms");
+      delayed.task();
     } else {
       running = false;
       return idle_loop_code;
@@ -79,7 +92,7 @@ int FakeLoop::run() {
 }
 
 void FakeLoop::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
-  delayed_.emplace(delay, std::move(task));
+  delayed_.emplace(now_ + delay, Delayed{delay, std::move(task)});
 }
 
 void FakeLoop::quit(int exit_code) {
@@ -113,7 +126,8 @@ std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeOperatingSys
   calls_.push_back("create window " + spec.label);
   if (window_failure) return std::unexpected(*window_failure);
   windows.push_back({id, spec, placement, &events});
-  return std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed);
+  return std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed,
+                                            status_lines);
 }
 
 std::optional<host::Path> FakeOperatingSystem::current_executable() {
@@ -172,6 +186,7 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create
     host::NativeWindow& window, const host::WebViewSpec& spec,
     const host::EngineStartValues& values, host::WebViewEventSink& events) {
   calls_.push_back("create web view " + spec.label);
+  if (each_creation) each_creation();
   if (!first_failures.empty()) {
     ++creations;
     auto failure = std::move(first_failures.front());

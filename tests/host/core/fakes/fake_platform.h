@@ -30,8 +30,12 @@ class FakeLoop final : public host::EventLoop {
   void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
   int run() override;
   void quit(int exit_code) override;
-  // Recorded; run once nothing else is left, in the order they are due.
+  // Recorded; run once nothing else is left, in the order they are due, each moving the loop's
+  // clock on to its time.
   void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
+  // The loop's own clock: it stands still but for the timers' times, and `advance`.
+  std::chrono::steady_clock::time_point now() const override { return now_; }
+  void advance(std::chrono::milliseconds time) { now_ += time; }
 
   // Events the test raises once the loop has nothing else to do, one per idle turn.
   std::deque<std::function<void()>> user_events;
@@ -41,7 +45,12 @@ class FakeLoop final : public host::EventLoop {
  private:
   std::vector<std::string>& calls_;
   std::deque<std::function<void()>> tasks_;
-  std::multimap<std::chrono::milliseconds, std::function<void()>> delayed_;
+  struct Delayed {
+    std::chrono::milliseconds delay;
+    std::function<void()> task;
+  };
+  std::multimap<std::chrono::steady_clock::time_point, Delayed> delayed_;
+  std::chrono::steady_clock::time_point now_{};
   std::optional<int> quit_code_;
 };
 
@@ -89,6 +98,7 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   // question is open), then gives `answer`, or nullopt when the question was dismissed meanwhile.
   host::QuestionAnswer ask(void* owner, const host::Question& question) override;
   void dismiss_question() override;
+  bool running_as_local_system() override { return local_system; }
   void exit_process(int exit_code) override;
 
   // Settings.
@@ -96,6 +106,7 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   host::QuestionAnswer answer;
   std::optional<host::Error> event_loop_failure;
   std::optional<host::Error> window_failure;
+  bool local_system = false;
   host::MonitorInfo monitor{1.0, {0, 0, 1920, 1040}};
   std::optional<host::Rect> frame = host::Rect{-8, -31, 8, 8};
   std::optional<host::Path> executable = host::Path("/opt/larkomir/Larkomir.exe");
@@ -107,6 +118,8 @@ class FakeOperatingSystem final : public host::OperatingSystem {
 
   // Records.
   std::vector<host::Question> questions;
+  // The windows' status lines as shown, in order ("" when hidden).
+  std::vector<std::string> status_lines;
   std::vector<void*> question_owners;
   bool question_open = false;
   bool question_dismissed = false;
@@ -136,6 +149,8 @@ class FakeWebEngine final : public host::WebEngine {
 
   bool runtime_installed = true;
   std::optional<host::Error> web_view_failure;
+  // Called as each creation begins, whatever its outcome (e.g. to let the loop's clock run on).
+  std::function<void()> each_creation;
   // Called once a web view has been created, e.g. to queue the user's next events.
   std::function<void()> after_create;
   // Called while the web view is being created, as the engine's nested message pump would

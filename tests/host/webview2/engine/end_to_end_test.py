@@ -78,6 +78,8 @@ AFTER_SETTINGS = [
     r"^ICoreWebView2::add_NewWindowRequested",
     r"^ICoreWebView2::add_WebMessageReceived",
     r"^ICoreWebView2::add_WindowCloseRequested",
+    r"^ICoreWebView2::add_SourceChanged",
+    r"^ICoreWebView2::add_HistoryChanged",
     r"^ICoreWebView2_4::add_DownloadStarting",
     r"^ICoreWebView2_14::add_ServerCertificateErrorDetected",
     r"^ICoreWebView2_18::add_LaunchingExternalUriScheme",
@@ -126,6 +128,7 @@ class Case:
     prepare: object = None  # before the start: prepare(session, runtime folder as a Windows path)
     closed_by_act: bool = False  # act closes the window itself; the process must end with 0
     report: str = None  # ends_by_itself after showing the failure report with this text
+    told: object = None  # ends_by_itself after the program's own message: told(session, log)
     # Any other failed start (exit_code not 0) shows a report whose description names this
     report_names: str = ""
     exit_code: int = FAILED_START_EXIT_CODE  # how a case that ends_by_itself ends
@@ -264,32 +267,128 @@ def scripted_triggers():
         done=r"^wait-for ", act=held_chain)
 
 
+HELD = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
+FOLDER_WAIT_LINE = texts.FOLDER_WAIT_LINE
+
+
+def one_creation_at_a_time(lines):
+    """Each environment's controller creation completes before the next environment is asked for."""
+    pending = False
+    for line in lines:
+        if line.startswith("CreateWebViewEnvironmentWithOptionsInternal "):
+            if pending:
+                raise AssertionError("a creation began while another was in flight")
+            pending = True
+        elif line.startswith("controller creation completes"):
+            pending = False
+
+
+def check_folder_wait_line(session):
+    """While the folder is waited for, the window shows its one line, drawn centred on the
+    background where the web view would be."""
+    line = session.helper("status-line", TITLE)
+    if not line["shown"] or line["text"] != FOLDER_WAIT_LINE:
+        raise AssertionError(f"the window's line while waiting: {line}")
+    if (line["width"], line["height"]) != (line["client_width"], line["client_height"]):
+        raise AssertionError(f"the line's control does not fill the client area: {line}")
+    if line["ink"] < 50:
+        raise AssertionError(f"the line is not drawn: {line}")
+    for low, high, size in [("ink_left", "ink_right", "width"), ("ink_top", "ink_bottom", "height")]:
+        middle = (line[low] + line[high]) / 2
+        if abs(middle - line[size] / 2) > 0.05 * line[size]:
+            raise AssertionError(f"the line is not centred ({low}, {high}): {line}")
+
+
+def check_folder_wait_over(session):
+    """The line goes once the wait is over (the page came, or the message says why not)."""
+    harness.wait_until(lambda: not session.helper("status-line", TITLE)["shown"],
+                       "the waiting line gone once the wait is over", deadline_s=10)
+
+
+def folder_freed_page_follows(held_ms):
+    """The first refusal has come (when the folder began to be held, give or take the act's
+    start): the window says what it waits for, and the page follows within about a second of the
+    folder being freed, not at the next of ever longer pauses."""
+    def act(session, log):
+        since_refusal = time.monotonic() - 0.55  # done waits 0.05 s a poll, then 0.5 s
+        check_folder_wait_line(session)
+        created = re.compile(r"^controller creation completes$")
+        harness.wait_until(lambda: any(created.search(line) for line in read_log(log)),
+                           "the controller created once the folder is free")
+        # A second's pause and a creation's time, with room for a loaded machine; the doubling
+        # pauses this replaces gave 7.75 s.
+        late = time.monotonic() - since_refusal - held_ms / 1000
+        if late > 3.0:
+            raise AssertionError(f"the page came {late:.1f} s after the folder was freed")
+        wait_for_line(log, call("ICoreWebView2::Navigate", START_URL))
+        check_folder_wait_over(session)
+        return [HELD, r"^controller creation completes$", call("ICoreWebView2::Navigate",
+                                                               START_URL)], []
+    return act
+
+
 def folder_held_after_crash(held_ms):
     def retried(lines):
-        refused = sum(1 for line in lines if line.endswith("(user data folder held)"))
+        refused = sum(1 for line in lines if re.search(HELD, line))
         if refused < 2:
             raise AssertionError(f"{refused} refused recreations, expected at least 2")
+        one_creation_at_a_time(lines)
+
+    def act(session, log):
+        check_folder_wait_line(session)
+        wait_for_line(log, r"^controller creation completes$")
+        check_folder_wait_over(session)
+        return [], []
     return Case(
         script=[f"folder-held-ms {held_ms}", first_navigate("BrowserCrash", "failed-only")],
-        done=r"^controller creation completes$", done_count=2,
-        in_order=[r"^raise BrowserCrash$",
-                  r"^controller creation completes with 0x800700AA \(user data folder held\)$",
-                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)],
+        done=HELD, act=act,
+        in_order=[r"^raise BrowserCrash$", HELD, r"^controller creation completes$",
+                  call("ICoreWebView2::Navigate", START_URL)],
         check=retried, alive=RECOVERED)
 
 
 def folder_held_past_limit(after_crash):
-    """The folder held for 60 s, from the first creation on or after a browser crash."""
-    held = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
+    """The folder held for 60 s, from the first creation on or after a browser crash: polled
+    until 30 s after the first refusal, then the program's own message, owned by the window, in
+    place of the start failure report."""
+    def told(session, log):
+        wait_for_line(log, HELD)
+        first_refusal = time.monotonic()
+        dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
+        waited = time.monotonic() - first_refusal
+        if not 29.0 <= waited <= 34.0:
+            raise AssertionError(f"the message came {waited:.1f} s after the first refusal")
+        expected = {"owned": True, "buttons": texts.FOLDER_HELD_CLOSE,
+                    "default_button": texts.FOLDER_HELD_CLOSE}
+        for key, value in expected.items():
+            if dialog[key] != value:
+                raise AssertionError(f"message {key}: {dialog[key]!r}, expected {value!r}")
+        labels = dialog["labels"]
+        for text in [texts.FOLDER_HELD_INSTRUCTION, texts.FOLDER_HELD_CONTENT_BEFORE_PATH,
+                     DATA_FOLDER + texts.FOLDER_HELD_CONTENT_AFTER_PATH,
+                     texts.FOLDER_HELD_ADVICE_END]:
+            if text not in labels:
+                raise AssertionError(f"message without {text!r}: {labels!r}")
+        if "WebView2 Runtime" in labels:
+            raise AssertionError(f"the message gives the runtime's advice: {labels!r}")
+        check_folder_wait_over(session)
+        session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
+                       texts.FOLDER_HELD_CLOSE)
+
+    def polled(lines):
+        refused = sum(1 for line in lines if re.search(HELD, line))
+        # The first, two short pauses, then once a second up to 30 s: 33 with instant refusals.
+        if not 20 <= refused <= 33:
+            raise AssertionError(f"{refused} refused creations in 30 s")
+        environments = sum(1 for line in lines
+                           if line.startswith("CreateWebViewEnvironmentWithOptionsInternal "))
+        if environments != refused + (1 if after_crash else 0):
+            raise AssertionError(f"{environments} environments for {refused} refusals")
+        one_creation_at_a_time(lines)
     script = (["folder-held-ms 60000", first_navigate("BrowserCrash", "failed-only")] if after_crash
               else ["folder-held-at-start-ms 60000"])
-    return Case(
-        script=script, ends_by_itself=True,
-        report_names=DATA_FOLDER + " stayed in use by another instance of the web engine for 30 s",
-        # The refused creations: the first, then one after each pause (0.25 s doubling, the last
-        # cut to 30 s). After a crash, the start's own creation comes before them.
-        counts={held: 8, r"^CreateWebViewEnvironmentWithOptionsInternal ": 9 if after_crash else 8},
-        never=[] if after_crash else [r"^controller creation completes$"])
+    return Case(script=script, ends_by_itself=True, told=told, check=polled,
+                never=[] if after_crash else [r"^controller creation completes$"])
 
 
 PROBE = r"^ICoreWebView2::ExecuteScript 0$"  # the question is up: the page is asked to answer
@@ -317,9 +416,14 @@ def hang(act, more_script=(), **checks):
 
 
 def reload_chosen(session, log):
+    """"Reload" brings a fresh page: Reload may not bring a hung renderer back, so the web view is
+    closed and created again, on the page the user was on."""
     hang_dialog(session, texts.HUNG_PAGE_RELOAD)
-    wait_for_line(log, r"^ICoreWebView2::Reload$")
-    return [PROBE, r"^ICoreWebView2::Reload$"], []
+    wait_for_line(log, call("ICoreWebView2::Navigate", ORDERS))
+    return [PROBE, call("ICoreWebView2Controller::Close"),
+            r"^CreateWebViewEnvironmentWithOptionsInternal ",
+            r"^ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions ",
+            r"^ICoreWebView2::add_NavigationStarting", call("ICoreWebView2::Navigate", ORDERS)], []
 
 
 def wait_chosen(session, log):
@@ -347,8 +451,8 @@ CERTIFICATE_EXPIRED = "2"  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED
 
 
 def retry_after_certificate_error(session, log):
-    """The dialog names the host and the reason; "retry" navigates to the address again, and this
-    time the page comes."""
+    """The dialog names the host and the reason, once; "retry" navigates to the address again,
+    and this time the page comes."""
     dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
                             texts.CERTIFICATE_RETRY)
     expected = {"owned": True, "buttons": f"{texts.CERTIFICATE_RETRY}|{texts.CERTIFICATE_CLOSE}",
@@ -361,9 +465,26 @@ def retry_after_certificate_error(session, log):
         if text not in dialog["labels"]:
             raise AssertionError(f"certificate dialog without {text!r}: {dialog['labels']!r}")
     wait_for_line(log, r"^NavigationCompleted id 2 success 1 ")
-    return [r"^ServerCertificateErrorDetected action 1$",
-            r"^NavigationCompleted id 1 success 0 ", call("ICoreWebView2::Navigate", START_URL),
-            r"^NavigationCompleted id 2 success 1 "], []
+    return [call("ICoreWebView2::Navigate", START_URL), r"^NavigationCompleted id 2 success 1 "], []
+
+
+def certificate_error_retry(completion_first):
+    """A certificate error on the service's own page: still cancelled, then explained once;
+    "retry" loads the page once the certificate is right again. The runtime's documented order
+    completes the navigation first; the error reported before the completion is asked about the
+    same way."""
+    completion = first_navigate("NavigationCompleted", "0", CERTIFICATE_EXPIRED)
+    error = first_navigate("ServerCertificateErrorDetected", START_URL, CERTIFICATE_EXPIRED)
+    reports = [r"^NavigationCompleted id 1 success 0 status 2$",
+               r"^ServerCertificateErrorDetected action 1$"]
+    return Case(
+        script=[first_navigate("NavigationStarting", START_URL, "1"),
+                *([completion, error] if completion_first else [error, completion]),
+                "after ICoreWebView2::Navigate@2 raise NavigationStarting " + START_URL + " 1",
+                "after ICoreWebView2::Navigate@2 raise NavigationCompleted 1"],
+        done=r"^ServerCertificateErrorDetected action 1$", act=retry_after_certificate_error,
+        in_order=reports if completion_first else reports[::-1],
+        counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"])
 
 
 SERVICE_PAGE = START_URL + "orders"
@@ -425,6 +546,62 @@ def cancelled_navigation_then_crash():
                   r"^NavigationCompleted handled$", r"^raise BrowserCrash$",
                   call("ICoreWebView2::Navigate", ORDERS)],
         never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
+
+
+DECK = "https://app.larkomir.ru/deck"
+
+
+def place_after_browser_crash(source_readable=True):
+    """A single-page application's own moves: the user went from the deck to slide 20 through
+    pushState, then to its notes through a fragment; neither raised NavigationStarting. A browser
+    crash brings the user back to the notes, not to the last completed load. An address the
+    navigation rule refuses, reported by HistoryChanged, is no place. A web view whose Source
+    cannot be read comes back to the last completed load."""
+    place = DECK + "/20#notes" if source_readable else DECK
+    return Case(
+        script=[*([] if source_readable else ["refuse ICoreWebView2::get_Source 0x80004005"]),
+                first_navigate("NavigationStarting", DECK, "1"),
+                first_navigate("SourceChanged", DECK, "1"),
+                first_navigate("HistoryChanged", DECK),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("SourceChanged", DECK + "/20", "0"),
+                first_navigate("HistoryChanged", DECK + "/20"),
+                first_navigate("SourceChanged", DECK + "/20#notes", "0"),
+                first_navigate("HistoryChanged", DECK + "/20#notes"),
+                first_navigate("HistoryChanged", "about:blank"),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/deck",
+        in_order=[r"^SourceChanged new document 1 handled$",
+                  r"^SourceChanged new document 0 handled$", r"^HistoryChanged handled$",
+                  r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", place)],
+        counts={r"^ICoreWebView2::get_Source$": 6 if source_readable else 0,
+                r"^ICoreWebView2::get_Source refused: ": 0 if source_readable else 6},
+        alive=RECOVERED)
+
+
+def download_navigation_then_crash(completion_first):
+    """On slide 3 (a fragment), the user opens the deck's file, which the engine turns into a
+    download: DownloadStarting and a completion with IsSuccess 0 and CONNECTION_ABORTED (9), in
+    the order one source or the other reports. The file is saved silently, no question is asked,
+    and a browser crash later still brings the user back to slide 3."""
+    pdf = "https://app.larkomir.ru/files/deck.pdf"
+    download = first_navigate("DownloadStarting", pdf, DOWNLOAD_PATH)
+    completion = first_navigate("NavigationCompleted", "0", "9")
+    reports = [r"^NavigationCompleted id 2 success 0 status 9$",
+               call("DownloadStarting cancel 0 handled 1 path", DOWNLOAD_PATH)]
+    return Case(
+        script=[first_navigate("NavigationStarting", DECK, "1"),
+                first_navigate("NavigationCompleted", "1"),
+                first_navigate("SourceChanged", DECK + "#slide-3", "0"),
+                first_navigate("NavigationStarting", pdf, "1"),
+                *([completion, download] if completion_first else [download, completion]),
+                first_navigate("BrowserCrash", "failed-first")],
+        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/",
+        done_count=2,
+        in_order=[*(reports if completion_first else reports[::-1]), r"^raise BrowserCrash$",
+                  call("ICoreWebView2::Navigate", DECK + "#slide-3")],
+        never=[r"^ICoreWebView2::Navigate " + re.escape(pdf), r"put_Cancel 1"],
+        alive=RECOVERED)
 
 
 def overlapping_navigations():
@@ -678,20 +855,22 @@ CASES = {
     "browser_crash_exited_first": browser_crash("exited-first"),
     "browser_crash_without_exit_event": browser_crash("failed-only"),
     # The old browser still holds the data folder after the wait: each recreation refused with
-    # ERROR_BUSY is tried again after a doubling pause, never counted as a browser failure; once
-    # the folder is free the page comes back. 9 s is the held time the issue reproduced.
+    # ERROR_BUSY is tried again (two short pauses, then once a second), never counted as a browser
+    # failure, one at a time, the window saying what it waits for; once the folder is free the page
+    # comes back. 9 s is a held time seen in the field.
     "browser_crash_folder_held": folder_held_after_crash(3000),
     "browser_crash_folder_held_long": folder_held_after_crash(9000),
-    # Held past the 30 s that creation waits: the report says which folder stayed in use, and how
-    # long, not "three failures"; every wait ends in a creation from a new environment.
+    # Held past the 30 s that creation waits: the program's own message says what holds the data
+    # and what helps, not the runtime sentence nor "three failures"; every wait ends in a creation
+    # from a new environment.
     "start_folder_held_past_limit": folder_held_past_limit(after_crash=False),
     "browser_crash_folder_held_past_limit": folder_held_past_limit(after_crash=True),
-    # A quick restart: the previous instance's engine still holds the data folder for 2 s; the
-    # start waits with the window shown, and the page comes once the folder is free.
+    # A quick restart: the previous instance's engine still holds the data folder for 8 s; the
+    # start waits with the window shown and saying so, and the page comes within about a second
+    # of the folder being free (pauses that doubled gave it at 15.75 s).
     "start_folder_held": Case(
-        script=["folder-held-at-start-ms 2000"],
-        in_order=[r"^controller creation completes with 0x800700AA \(user data folder held\)$",
-                  r"^controller creation completes$", call("ICoreWebView2::Navigate", START_URL)]),
+        script=["folder-held-at-start-ms 8000"], done=HELD, act=folder_freed_page_follows(8000),
+        check=one_creation_at_a_time),
     # The main frame's renderer ended: Reload. A hang reported twice in a row (other kinds between
     # break the run) is put to the user, never reloaded by itself; closed with the question open.
     # Other kinds, known or not: nothing but a warning.
@@ -705,22 +884,30 @@ CASES = {
     # A hang is the user's call: the second report in a row asks, in one dialog owned by the
     # window; only "reload" reloads; the page answering again closes the dialog by itself; and the
     # window closed meanwhile still ends the program with 0.
-    "hang_reload_chosen": hang(reload_chosen, counts={r"^ICoreWebView2::Reload$": 1}),
+    "hang_reload_chosen": Case(
+        script=[first_navigate("NavigationStarting", ORDERS, "1"),
+                first_navigate("NavigationCompleted", "1")]
+        + [first_navigate("ProcessFailed", "2")] * 3,
+        done=PROBE, act=reload_chosen, alive=RECOVERED,
+        counts={r"^ICoreWebView2::Reload$": 0, r"^CreateWebViewEnvironmentWithOptionsInternal ": 2,
+                r"^raise BrowserCrash$": 0}),
     "hang_wait_chosen": hang(wait_chosen),
     "hang_page_answers": hang(page_answers,
                               more_script=["after ICoreWebView2::ExecuteScript delay 1500",
                                            "after ICoreWebView2::ExecuteScript raise PageResponds"]),
     "hang_window_closed": hang(window_closed_while_asked, closed_by_act=True),
-    # A certificate error on the service's own page: still cancelled, then explained; "retry"
-    # loads the page once the certificate is right again.
-    "certificate_error_retry": Case(
-        script=[first_navigate("NavigationStarting", START_URL, "1"),
-                first_navigate("ServerCertificateErrorDetected", START_URL, CERTIFICATE_EXPIRED),
-                first_navigate("NavigationCompleted", "0", "2"),
-                "after ICoreWebView2::Navigate@2 raise NavigationStarting " + START_URL + " 1",
-                "after ICoreWebView2::Navigate@2 raise NavigationCompleted 1"],
-        done=r"^ServerCertificateErrorDetected action 1$", act=retry_after_certificate_error,
-        counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"]),
+    # A certificate error on the service's own page, in the runtime's documented order and in the
+    # other: explained once, "retry" loads the page.
+    "certificate_error_retry": certificate_error_retry(completion_first=True),
+    "certificate_error_retry_reported_first": certificate_error_retry(completion_first=False),
+    # The user's place in a single-page application (pushState, then a fragment: SourceChanged
+    # and HistoryChanged) survives a browser crash, the last completed load where the web view's
+    # Source cannot be read; so it does a navigation that became a download, its DownloadStarting
+    # and CONNECTION_ABORTED completion in either order.
+    "place_after_browser_crash": place_after_browser_crash(),
+    "place_without_source": place_after_browser_crash(source_readable=False),
+    "download_navigation_then_crash": download_navigation_then_crash(completion_first=False),
+    "download_navigation_completed_first": download_navigation_then_crash(completion_first=True),
     # Three browser failures within a minute: the start-up failure report, then the failed
     # start's exit code.
     "three_browser_failures": Case(
@@ -876,7 +1063,9 @@ def run(name, runtime_folder):
         program = session.start(PROGRAM)
         if case.ends_by_itself:
             # A window the user saw never vanishes without a word.
-            if case.report is not None or case.exit_code != 0:
+            if case.told is not None:
+                case.told(session, log)
+            elif case.report is not None or case.exit_code != 0:
                 box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
                 text = box["text"]
                 if case.report is not None and text != case.report:

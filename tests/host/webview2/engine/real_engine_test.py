@@ -275,6 +275,34 @@ def browser_kill(run):
         run.finish()
 
 
+def browser_kill_keeps_the_place(run, move, place):
+    """The page moves within its document (`move`: no new document, no NavigationStarting) to
+    `place`; the browser is killed, and the program's new web view, on a new Chromium, shows
+    `place`, not the page that last loaded."""
+    run.wait_count(r"^NavigationCompleted id \d+ success 1", 1)
+    run.site.run(f"{move}, null")
+    run.wait_count(r"^raise HistoryChanged " + re.escape(place) + "$", 1)
+    with real_engine.Browser(run.session.scratch, run.site) as second:
+        second.publish(run.endpoint)
+        shown = run.site.current_page()
+        run.browser.kill()
+        run.wait_count(r"^raise BrowserProcessExited$", 1)
+        run.site.wait_for_page("the place back on the new browser",
+                               lambda url: url == place and run.site.current_page() != shown)
+        if run.count(r"^ICoreWebView2::Navigate " + re.escape(place) + "$") != 1:
+            raise AssertionError(f"the new web view was not sent to {place}")
+        run.finish()
+
+
+def browser_kill_keeps_fragment(run):
+    browser_kill_keeps_the_place(run, 'location.hash = "slide-20"', START_URL + "#slide-20")
+
+
+def browser_kill_keeps_pushed_route(run):
+    browser_kill_keeps_the_place(run, 'history.pushState({}, "", "/second.html?route=deck-20")',
+                                 START_URL + "second.html?route=deck-20")
+
+
 CASES = {
     "navigations": navigations,
     "bridge": bridge,
@@ -283,6 +311,8 @@ CASES = {
     "download": download,
     "renderer_crash": renderer_crash,
     "browser_kill": browser_kill,
+    "browser_kill_keeps_fragment": browser_kill_keeps_fragment,
+    "browser_kill_keeps_pushed_route": browser_kill_keeps_pushed_route,
 }
 
 

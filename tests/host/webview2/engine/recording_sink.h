@@ -30,12 +30,19 @@ class RecordingSink final : public host::WebViewEventSink {
   void process_failed(std::int32_t) override {}
   void browser_process_exited() override {}
   void navigation_completed(bool) override {}
+  void source_changed(std::string_view source, bool new_document) override {
+    page_moves.emplace_back(new_document ? "new document" : std::string{source});
+  }
+  void history_changed(std::string_view source) override {
+    page_moves.emplace_back("history " + std::string{source});
+  }
   void server_certificate_error(std::string_view uri, std::int32_t status) override {
     certificate_errors.emplace_back(std::string{uri}, status);
   }
 
   std::vector<host::DragDropEvent> drags;
   std::vector<std::string> web_messages;
+  std::vector<std::string> page_moves;  // "new document", the source, or "history <source>"
   std::vector<std::pair<std::string, std::int32_t>> certificate_errors;
   std::vector<std::optional<std::string>> proposed_paths;
   host::DownloadDecision download_decision;

@@ -173,8 +173,17 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     if (frame.contains("parentId")) return;
     url_ = wide(frame.value("url", ""));
     navigation_failed_ = frame.contains("unreachableUrl");
+    // A new document: SourceChanged, then HistoryChanged, before its load completes.
+    events_->source_changed(url_, true);
+    if (events_ != nullptr) events_->history_changed(url_);
   } else if (method == "Page.navigatedWithinDocument") {
-    if (params.value("frameId", "") == main_frame_) url_ = wide(params.value("url", ""));
+    if (params.value("frameId", "") != main_frame_) return;
+    // A fragment or the History API: SourceChanged only when the address differs.
+    std::wstring url = wide(params.value("url", ""));
+    const bool moved = url != url_;
+    url_ = std::move(url);
+    if (moved) events_->source_changed(url_, false);
+    if (events_ != nullptr) events_->history_changed(url_);
   } else if (method == "Page.loadEventFired") {
     if (!navigation_) return;
     const UINT64 id = *navigation_;

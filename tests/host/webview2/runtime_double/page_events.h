@@ -27,6 +27,10 @@ class PageEvents {
   // `decided(cancel, result_file_path)` once the program's decision is final.
   virtual void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
                                  std::function<void(bool, std::wstring)> decided) = 0;
+  // The main frame's address changed: a new document (`new_document`), or the same one moved
+  // within itself (a fragment, history.pushState); then its session history changed.
+  virtual void source_changed(const std::wstring& uri, bool new_document) = 0;
+  virtual void history_changed(const std::wstring& uri) = 0;
   virtual void renderer_exited() = 0;
   virtual void browser_exited() = 0;
 

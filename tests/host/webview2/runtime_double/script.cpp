@@ -16,7 +16,13 @@ Script read_script() {
   std::ifstream file{path};
   std::string line;
   while (std::getline(file, line)) {
-    if (const auto comment = line.find('#'); comment != std::string::npos) line.resize(comment);
+    // A comment starts the line or follows white space, so that an address keeps its fragment.
+    for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+      if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') {
+        line.resize(at);
+        break;
+      }
+    }
     std::istringstream words{line};
     std::string instruction;
     if (!(words >> instruction)) continue;

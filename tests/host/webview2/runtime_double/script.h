@@ -1,5 +1,6 @@
 // What the test asks of the runtime double: a text file named by LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT,
-// one instruction per line, "#" starts a comment:
+// one instruction per line, "#" at the line's start or after white space starts a comment (one
+// inside a word, an address's fragment, does not):
 //
 //   fail-environment <HRESULT>     environment creation completes with this failure
 //   fail-controller <HRESULT>      controller creation completes with this failure
@@ -66,6 +67,10 @@
 //                                      (the page posted this string)
 //                                    WebMessageReceived <source uri> json <JSON>
 //                                      (the page posted another value, given as its JSON)
+//                                    SourceChanged <uri> <new document 0|1>
+//                                      (the web view's Source becomes uri first)
+//                                    HistoryChanged [uri]
+//                                      (with the Source at uri, by default where it is)
 //                                    WindowCloseRequested
 //                                    DragInside | DragFromOutside
 //                                      (the page, or another program, drags onto the middle of

@@ -16,6 +16,7 @@
 #include "page_window.h"
 #include "process_event_args.h"
 #include "server_certificate_error_args.h"
+#include "source_changed_args.h"
 #include "user_data_folder.h"
 #include "web_message_received_args.h"
 
@@ -106,6 +107,48 @@ HRESULT STDMETHODCALLTYPE WebView::add_NavigationCompleted(
 
 HRESULT STDMETHODCALLTYPE WebView::remove_NavigationCompleted(EventRegistrationToken token) {
   return navigation_completed_.remove("ICoreWebView2::remove_NavigationCompleted", token);
+}
+
+HRESULT STDMETHODCALLTYPE WebView::get_Source(LPWSTR* uri) {
+  log_call("ICoreWebView2::get_Source");
+  if (uri == nullptr) return E_POINTER;
+  *uri = co_task_copy(source_);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebView::add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h,
+                                                     EventRegistrationToken* token) {
+  return source_changed_.add("ICoreWebView2::add_SourceChanged", h, token, tokens_);
+}
+
+HRESULT STDMETHODCALLTYPE WebView::remove_SourceChanged(EventRegistrationToken token) {
+  return source_changed_.remove("ICoreWebView2::remove_SourceChanged", token);
+}
+
+HRESULT STDMETHODCALLTYPE WebView::add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* h,
+                                                      EventRegistrationToken* token) {
+  return history_changed_.add("ICoreWebView2::add_HistoryChanged", h, token, tokens_);
+}
+
+HRESULT STDMETHODCALLTYPE WebView::remove_HistoryChanged(EventRegistrationToken token) {
+  return history_changed_.remove("ICoreWebView2::remove_HistoryChanged", token);
+}
+
+void WebView::raise_source_changed(const std::wstring& uri, bool new_document) {
+  source_ = uri;
+  auto args = make_guarded<SourceChangedArgs>(new_document);
+  for (const auto& [token, handler] : source_changed_.snapshot()) {
+    handler->Invoke(this, args.Get());
+  }
+  log_call(std::string{"SourceChanged new document "} + (new_document ? "1" : "0") + " handled");
+}
+
+void WebView::raise_history_changed(const std::wstring& uri) {
+  source_ = uri;
+  for (const auto& [token, handler] : history_changed_.snapshot()) {
+    handler->Invoke(this, nullptr);  // HistoryChanged has no arguments
+  }
+  log_call("HistoryChanged handled");
 }
 
 void WebView::on_browser_crash(std::function<void()> close_controller,
@@ -421,6 +464,10 @@ void WebView::raise(const ScriptedEvent& event) {
   } else if (event.event == "PageResponds") {
     hung_ = false;
     if (!scripts_waiting_.empty()) complete_scripts_later();
+  } else if (event.event == "SourceChanged") {
+    raise_source_changed(argument(0), argument(1) == L"1");
+  } else if (event.event == "HistoryChanged") {
+    raise_history_changed(argument(0).empty() ? source_ : argument(0));
   } else if (event.event == "WindowCloseRequested") {
     for (const auto& [token, handler] : window_close_requested_.snapshot()) {
       handler->Invoke(this, nullptr);
@@ -512,6 +559,20 @@ void WebView::download_starting(const std::wstring& uri, const std::wstring& pro
     handler->Invoke(this, args.Get());
   }
   args->handlers_returned();
+}
+
+void WebView::source_changed(const std::wstring& uri, bool new_document) {
+  if (!engine_events_wanted()) return;
+  ComPtr<WebView> self{this};
+  log_call("raise SourceChanged " + utf8(uri.c_str()) + (new_document ? " new document" : ""));
+  raise_source_changed(uri, new_document);
+}
+
+void WebView::history_changed(const std::wstring& uri) {
+  if (!engine_events_wanted()) return;
+  ComPtr<WebView> self{this};
+  log_call("raise HistoryChanged " + utf8(uri.c_str()));
+  raise_history_changed(uri);
 }
 
 void WebView::renderer_exited() {

@@ -45,6 +45,15 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
                                                     EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override;
+  // The document's address: as the last SourceChanged or HistoryChanged left it ("about:blank"
+  // before any).
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h,
+                                              EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* h,
+                                               EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken token) override;
 
   // The browser process's end, as the controller and its environment see it.
   void on_browser_crash(std::function<void()> close_controller,
@@ -109,6 +118,10 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
 
   void raise(const ScriptedEvent& event);
 
+  // The Source becomes `uri`, then SourceChanged; or HistoryChanged with the Source at `uri`.
+  void raise_source_changed(const std::wstring& uri, bool new_document);
+  void raise_history_changed(const std::wstring& uri);
+
   // -------------------------------------------------------------------------------------------
   // Engine mode: the page of a real engine raises the events (engine_page.h).
  public:
@@ -130,6 +143,8 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
                             std::function<void(bool, bool)> decided) override;
   void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
                          std::function<void(bool, std::wstring)> decided) override;
+  void source_changed(const std::wstring& uri, bool new_document) override;
+  void history_changed(const std::wstring& uri) override;
   void renderer_exited() override;
   void browser_exited() override;
 
@@ -150,6 +165,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   Subscriptions<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme_;
   Subscriptions<ICoreWebView2ProcessFailedEventHandler> process_failed_;
   Subscriptions<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
+  Subscriptions<ICoreWebView2SourceChangedEventHandler> source_changed_;
+  Subscriptions<ICoreWebView2HistoryChangedEventHandler> history_changed_;
+  std::wstring source_ = L"about:blank";
   bool closed_ = false;
   HWND parent_ = nullptr;
   UINT64 navigation_id_ = 0;

@@ -58,6 +58,7 @@ class RefusingEventLoop final : public larkomir::host::OperatingSystem {
     return real_.ask(owner, question);
   }
   void dismiss_question() override { real_.dismiss_question(); }
+  [[nodiscard]] bool running_as_local_system() override { return real_.running_as_local_system(); }
   void exit_process(int exit_code) override { real_.exit_process(exit_code); }
 
  private:

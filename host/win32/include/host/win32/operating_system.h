@@ -27,6 +27,7 @@ class Win32OperatingSystem final : public OperatingSystem {
                                                        std::uint32_t flags) override;
   [[nodiscard]] QuestionAnswer ask(void* owner, const Question& question) override;
   void dismiss_question() override;
+  [[nodiscard]] bool running_as_local_system() override;
   [[noreturn]] void exit_process(int exit_code) override;
 
  private:

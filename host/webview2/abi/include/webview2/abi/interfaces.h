@@ -223,6 +223,12 @@ LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2NavigationCompletedEventHandler, 0xd33a
                             0x4f98, 0x93, 0xab, 0x00, 0x6e, 0x05, 0x33, 0xfe, 0x1c)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2NavigationCompletedEventArgs, 0x30d68b7d, 0x20d9, 0x4752,
                             0xa9, 0xca, 0xec, 0x84, 0x48, 0xfb, 0xb5, 0xc1)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2SourceChangedEventHandler, 0x3c067f9f, 0x5388, 0x4772,
+                            0x8b, 0x48, 0x79, 0xf7, 0xef, 0x1a, 0xb3, 0x7c)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2SourceChangedEventArgs, 0x31e0e545, 0x1dba, 0x4266, 0x89,
+                            0x14, 0xf6, 0x38, 0x48, 0xa1, 0xf7, 0xd7)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2HistoryChangedEventHandler, 0xc79a420c, 0xefd9, 0x4058,
+                            0x92, 0x95, 0x3e, 0x8b, 0x4b, 0xca, 0xb6, 0x45)
 
 // COM interfaces have no virtual destructor by design (see above), and mingw-w64's IUnknown has a
 // public non-virtual destructor that g++ warns about in every derived interface.
@@ -907,6 +913,29 @@ struct ICoreWebView2NavigationCompletedEventHandler : public IUnknown {
 
  protected:
   ~ICoreWebView2NavigationCompletedEventHandler() = default;
+};
+
+struct ICoreWebView2SourceChangedEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_IsNewDocument(BOOL* value) = 0;
+
+ protected:
+  ~ICoreWebView2SourceChangedEventArgs() = default;
+};
+
+struct ICoreWebView2SourceChangedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                           ICoreWebView2SourceChangedEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2SourceChangedEventHandler() = default;
+};
+
+// HistoryChanged carries no arguments: args is null.
+struct ICoreWebView2HistoryChangedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, IUnknown* args) = 0;
+
+ protected:
+  ~ICoreWebView2HistoryChangedEventHandler() = default;
 };
 
 #pragma GCC diagnostic pop
