@@ -17,6 +17,7 @@ function(larkomir_windows_executable target)
     # The linker map beside the executable: what each library and object contributes to its size.
     "LINKER:-Map=$<TARGET_FILE_DIR:${target}>/${target}.map"
     # No symbol table or debug sections (the static runtime libraries bring theirs) in what ships.
+    LINKER:--gc-sections
     -s)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/clear-stripped-flags.sh $<TARGET_FILE:${target}>

@@ -123,9 +123,7 @@ template <host::EngineCall call>
   }
   auto added = win32_support::Subscription::add(source, Event::add, Event::remove, handler.Get());
   if (added) return std::move(*added);
-  if (auto failed = check(log_target, call, Event::add_name, added.error()); !failed) {
-    return std::unexpected(std::move(failed.error()));
-  }
+  LARKOMIR_RETURN_IF_FATAL(call, Event::add_name, added.error());
   return win32_support::Subscription{};
 }
 

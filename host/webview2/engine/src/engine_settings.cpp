@@ -13,6 +13,8 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using Setter = HRESULT (*)(ICoreWebView2Settings&, bool);
 
+constexpr std::string_view log_target = "webview2::settings";
+
 // Calls `setter` on `Interface`, queried from `settings` unless it is the base interface.
 // S_FALSE: the runtime does not offer the interface.
 template <class Interface, HRESULT (STDMETHODCALLTYPE Interface::*setter)(BOOL)>
@@ -44,10 +46,7 @@ std::expected<void, host::Error> apply_engine_settings(
     const auto name = host::setter_name(setting);
     const HRESULT result =
         index < std::size(setters) ? setters[index](settings, value) : E_INVALIDARG;
-    if (FAILED(result) && host::failure_ends_start({setting, value})) {
-      return std::unexpected(web_view_failure(name, result));
-    }
-    warn_on_failure("webview2::settings", name, result);
+    LARKOMIR_RETURN_IF_FATAL((host::EngineSettingValue{setting, value}), name, result);
   }
   return {};
 }

@@ -18,10 +18,13 @@ host::Error web_view_failure(std::string_view place, HRESULT result) {
                      static_cast<std::uint32_t>(result)};
 }
 
-std::expected<void, host::Error> check(std::string_view log_target, host::EngineCall call,
-                                       std::string_view place, HRESULT result) noexcept {
+namespace {
+
+// The step both classes share: the error when `ends_start`, else a warning and success.
+std::expected<void, host::Error> handle(std::string_view log_target, bool ends_start,
+                                        std::string_view place, HRESULT result) noexcept {
   if (SUCCEEDED(result)) return {};
-  if (!host::failure_ends_start(call)) {
+  if (!ends_start) {
     warn_on_failure(log_target, place, result);
     return {};
   }
@@ -31,6 +34,19 @@ std::expected<void, host::Error> check(std::string_view log_target, host::Engine
     // Out of memory for the text: the failure still ends the start, without its place.
     return std::unexpected(host::Error{host::ErrorKind::webview, {}});
   }
+}
+
+}  // namespace
+
+std::expected<void, host::Error> check(std::string_view log_target, host::EngineCall call,
+                                       std::string_view place, HRESULT result) noexcept {
+  return handle(log_target, host::failure_ends_start(call), place, result);
+}
+
+std::expected<void, host::Error> check(std::string_view log_target,
+                                       const host::EngineSettingValue& setting,
+                                       std::string_view place, HRESULT result) noexcept {
+  return handle(log_target, host::failure_ends_start(setting), place, result);
 }
 
 void warn_on_failure(std::string_view target, std::string_view place, HRESULT result) noexcept {

@@ -26,21 +26,6 @@ constexpr std::string_view log_target = "webview2::web_view";
 
 using host::EngineCall;
 
-// A failed call, handled as host::failure_ends_start classes it (host/engine_calls.h): the
-// runtime refuses MoveFocus with E_INVALIDARG while the window is minimised or disabled, which a
-// user can cause during the start, and that is a warning.
-std::expected<void, host::Error> checked(EngineCall call, std::string_view place, HRESULT result) {
-  return check(log_target, call, place, result);
-}
-
-// A call the start cannot go on without. Its failure is checked like any other; should its class
-// ever make it a warning, the start still ends here, there being nothing to go on with.
-std::expected<void, host::Error> required(EngineCall call, std::string_view place, HRESULT result) {
-  if (auto checked_result = checked(call, place, result); !checked_result) return checked_result;
-  if (FAILED(result)) return Failure{web_view_failure(place, result)};
-  return {};
-}
-
 Failure interrupted(std::string_view what) {
   return Failure{host::Error{
       host::ErrorKind::webview,
@@ -69,27 +54,18 @@ std::expected<ComPtr<ICoreWebView2Environment>, host::Error> create_environment(
   const HRESULT started = loader::win32::CreateCoreWebView2EnvironmentWithOptions(
       values.browser_executable_folder ? browser_folder.c_str() : nullptr,
       values.user_data_folder ? user_data_folder.c_str() : nullptr, options.Get(), handler.Get());
-  if (auto ok =
-          required(EngineCall::environment, "CreateCoreWebView2EnvironmentWithOptions", started);
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::environment, "CreateCoreWebView2EnvironmentWithOptions",
+                           started);
   if (!pump_messages_until([&] { return completion->done; }, window)) {
     completion->abandoned = true;
     return interrupted("CreateCoreWebView2EnvironmentWithOptions");
   }
-  if (auto ok =
-          required(EngineCall::environment, "CreateCoreWebView2EnvironmentWithOptions (completion)",
-                   completion->result);
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
-  if (auto ok = required(EngineCall::environment,
-                         "CreateCoreWebView2EnvironmentWithOptions (no environment)",
-                         or_missing(S_OK, completion->object.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::environment,
+                           "CreateCoreWebView2EnvironmentWithOptions (completion)",
+                           completion->result);
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::environment,
+                           "CreateCoreWebView2EnvironmentWithOptions (no environment)",
+                           or_missing(S_OK, completion->object.Get()));
   return completion->object;
 }
 
@@ -103,36 +79,24 @@ std::expected<ComPtr<ICoreWebView2ControllerOptions>, host::Error> create_contro
     std::optional<host::Color> background) {
   ComPtr<ICoreWebView2ControllerOptions> options;
   const HRESULT created = environment.CreateCoreWebView2ControllerOptions(&options);
-  if (auto ok = required(EngineCall::controller_options,
-                         "ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
-                         or_missing(created, options.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
-  if (auto ok = checked(EngineCall::controller_options,
-                        "ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled",
-                        options->put_IsInPrivateModeEnabled(values.in_private ? TRUE : FALSE));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::controller_options,
+                           "ICoreWebView2Environment10::CreateCoreWebView2ControllerOptions",
+                           or_missing(created, options.Get()));
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::controller_options,
+                           "ICoreWebView2ControllerOptions::put_IsInPrivateModeEnabled",
+                           options->put_IsInPrivateModeEnabled(values.in_private ? TRUE : FALSE));
   if (values.profile_name) {
-    if (auto ok = checked(
-            EngineCall::controller_options, "ICoreWebView2ControllerOptions::put_ProfileName",
-            options->put_ProfileName(win32_support::to_wide(*values.profile_name).c_str()));
-        !ok) {
-      return Failure{std::move(ok.error())};
-    }
+    LARKOMIR_RETURN_IF_FATAL(
+        EngineCall::controller_options, "ICoreWebView2ControllerOptions::put_ProfileName",
+        options->put_ProfileName(win32_support::to_wide(*values.profile_name).c_str()));
   }
   // Set on the controller, the colour would come only after the controller exists, and its first
   // frame would be the engine's white. Older runtimes lack ControllerOptions3: Controller2 then.
   ComPtr<ICoreWebView2ControllerOptions3> options3;
   if (background && SUCCEEDED(options.As(&options3)) && options3) {
-    if (auto ok = checked(EngineCall::background_color,
-                          "ICoreWebView2ControllerOptions3::put_DefaultBackgroundColor",
-                          options3->put_DefaultBackgroundColor(engine_color(*background)));
-        !ok) {
-      return Failure{std::move(ok.error())};
-    }
+    LARKOMIR_RETURN_IF_FATAL(EngineCall::background_color,
+                             "ICoreWebView2ControllerOptions3::put_DefaultBackgroundColor",
+                             options3->put_DefaultBackgroundColor(engine_color(*background)));
   }
   return options;
 }
@@ -150,30 +114,21 @@ std::expected<ComPtr<ICoreWebView2Controller>, host::Error> create_controller(
       });
   const HRESULT started =
       environment.CreateCoreWebView2ControllerWithOptions(parent, &options, handler.Get());
-  if (auto ok =
-          required(EngineCall::controller,
-                   "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions", started);
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::controller,
+                           "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions",
+                           started);
   if (!pump_messages_until([&] { return completion->done; }, window)) {
     completion->abandoned = true;
     return interrupted("ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions");
   }
-  if (auto ok = required(EngineCall::controller,
-                         "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
-                         "(completion)",
-                         completion->result);
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
-  if (auto ok = required(EngineCall::controller,
-                         "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
-                         "(no controller)",
-                         or_missing(S_OK, completion->object.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::controller,
+                           "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
+                           "(completion)",
+                           completion->result);
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::controller,
+                           "ICoreWebView2Environment10::CreateCoreWebView2ControllerWithOptions "
+                           "(no controller)",
+                           or_missing(S_OK, completion->object.Get()));
   return completion->object;
 }
 
@@ -191,11 +146,8 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
   view->environment_ = *environment;
   ComPtr<ICoreWebView2Environment10> environment10;
   const HRESULT queried = view->environment_.As(&environment10);
-  if (auto ok = required(EngineCall::environment, "QueryInterface(ICoreWebView2Environment10)",
-                         or_missing(queried, environment10.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::environment, "QueryInterface(ICoreWebView2Environment10)",
+                           or_missing(queried, environment10.Get()));
 
   auto options =
       create_controller_options(*environment10.Get(), values.controller, spec.background_color);
@@ -209,37 +161,25 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
       create_controller(window, view->window_->handle(), *environment10.Get(), *options->Get());
   if (!controller) return Failure{std::move(controller.error())};
   view->controller_ = *controller;
-  if (auto ok = checked(EngineCall::bounds, "ICoreWebView2Controller::put_Bounds",
-                        view->window_->attach(view->controller_));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::bounds, "ICoreWebView2Controller::put_Bounds",
+                           view->window_->attach(view->controller_));
 
   if (spec.background_color) {
     ComPtr<ICoreWebView2Controller2> controller2;
     if (SUCCEEDED(view->controller_.As(&controller2)) && controller2) {
-      if (auto ok = checked(
-              EngineCall::background_color, "ICoreWebView2Controller2::put_DefaultBackgroundColor",
-              controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color)));
-          !ok) {
-        return Failure{std::move(ok.error())};
-      }
+      LARKOMIR_RETURN_IF_FATAL(
+          EngineCall::background_color, "ICoreWebView2Controller2::put_DefaultBackgroundColor",
+          controller2->put_DefaultBackgroundColor(engine_color(*spec.background_color)));
     }
   }
 
   const HRESULT got_web_view = view->controller_->get_CoreWebView2(&view->web_view_);
-  if (auto ok = required(EngineCall::web_view, "ICoreWebView2Controller::get_CoreWebView2",
-                         or_missing(got_web_view, view->web_view_.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::web_view, "ICoreWebView2Controller::get_CoreWebView2",
+                           or_missing(got_web_view, view->web_view_.Get()));
   ComPtr<ICoreWebView2Settings> settings;
   const HRESULT got_settings = view->web_view_->get_Settings(&settings);
-  if (auto ok = required(EngineCall::web_view, "ICoreWebView2::get_Settings",
-                         or_missing(got_settings, settings.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::web_view, "ICoreWebView2::get_Settings",
+                           or_missing(got_settings, settings.Get()));
   if (auto applied = apply_engine_settings(*settings.Get(), values.settings); !applied) {
     return Failure{std::move(applied.error())};
   }
@@ -252,12 +192,9 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     // Controller4 gets our refusing target in its place.
     ComPtr<ICoreWebView2Controller4> controller4;
     if (SUCCEEDED(view->controller_.As(&controller4)) && controller4) {
-      if (auto ok =
-              checked(EngineCall::external_drop, "ICoreWebView2Controller4::put_AllowExternalDrop",
-                      controller4->put_AllowExternalDrop(FALSE));
-          !ok) {
-        return Failure{std::move(ok.error())};
-      }
+      LARKOMIR_RETURN_IF_FATAL(EngineCall::external_drop,
+                               "ICoreWebView2Controller4::put_AllowExternalDrop",
+                               controller4->put_AllowExternalDrop(FALSE));
     } else {
       view->drop_targets_.register_on_children(window, events);
     }
@@ -270,12 +207,9 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
             warn_on_failure(log_target, "adding the bridge script", result);
             return S_OK;
           });
-  if (auto ok = checked(
-          EngineCall::document_script, "ICoreWebView2::AddScriptToExecuteOnDocumentCreated",
-          view->web_view_->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), script_added.Get()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(
+      EngineCall::document_script, "ICoreWebView2::AddScriptToExecuteOnDocumentCreated",
+      view->web_view_->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), script_added.Get()));
 
   const EventSources sources{view->web_view_, view->controller_, view->environment_};
   if (auto subscribed = view->events_.subscribe(sources, events); !subscribed) {
@@ -287,18 +221,13 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> WebViewCreation::crea
     return Failure{std::move(subscribed.error())};
   }
 
-  if (auto ok = checked(EngineCall::focus, "ICoreWebView2Controller::MoveFocus",
-                        view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(
+      EngineCall::focus, "ICoreWebView2Controller::MoveFocus",
+      view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC));
   // The navigation's NavigationStarting reaches `events` from the message loop, possibly before
   // the host has stored the web view we return.
-  if (auto ok = checked(EngineCall::navigate, "ICoreWebView2::Navigate",
-                        view->web_view_->Navigate(win32_support::to_wide(spec.url).c_str()));
-      !ok) {
-    return Failure{std::move(ok.error())};
-  }
+  LARKOMIR_RETURN_IF_FATAL(EngineCall::navigate, "ICoreWebView2::Navigate",
+                           view->web_view_->Navigate(win32_support::to_wide(spec.url).c_str()));
   return view;
 }
 

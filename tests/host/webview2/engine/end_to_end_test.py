@@ -70,19 +70,24 @@ def read_settings():
 
 
 SETTINGS = read_settings()
+def read_event_subscriptions():
+    """The add_ call of every row of the host's events table (host/engine_events.def), in the order
+    the host subscribes them: the web view events' rows first, then the process events'."""
+    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
+    text = (tests.parent / "host/core/include/host/engine_events.def").read_text(encoding="utf-8")
+    code = "\n".join(line for line in text.splitlines() if not line.lstrip().startswith("//"))
+    rows = [[field.strip() for field in row.split(",")]
+            for row in re.findall(r"^LARKOMIR_ENGINE_EVENT\(([^)]*)\)", code, re.MULTILINE)]
+    assert rows and all(len(row) == 6 for row in rows), "engine_events.def: rows not understood"
+    rows.sort(key=lambda row: row[1] != "web_view_events")
+    return [rf"^{re.escape(interface)}::{add}\b" for _, _, interface, add, _, _ in rows]
+
+
 AFTER_SETTINGS = [
     call("ICoreWebView2Controller4::put_AllowExternalDrop", "0"),
     r"^ICoreWebView2::AddScriptToExecuteOnDocumentCreated ",
     r"Object.defineProperty\(window, \"__LARKOMIR__\"",
-    r"^ICoreWebView2::add_NavigationStarting",
-    r"^ICoreWebView2::add_NewWindowRequested",
-    r"^ICoreWebView2::add_WebMessageReceived",
-    r"^ICoreWebView2::add_WindowCloseRequested",
-    r"^ICoreWebView2::add_SourceChanged",
-    r"^ICoreWebView2::add_HistoryChanged",
-    r"^ICoreWebView2_4::add_DownloadStarting",
-    r"^ICoreWebView2_14::add_ServerCertificateErrorDetected",
-    r"^ICoreWebView2_18::add_LaunchingExternalUriScheme",
+    *read_event_subscriptions(),
     call("ICoreWebView2Controller::MoveFocus", "0"),
     call("ICoreWebView2::Navigate", START_URL),
 ]

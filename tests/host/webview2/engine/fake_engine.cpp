@@ -146,25 +146,6 @@ HRESULT ExternalLaunchArgs::put_Cancel(BOOL cancel) {
   return S_OK;
 }
 
-HRESULT EventHandlers::add(const char* method, IUnknown* handler, EventRegistrationToken* token) {
-  if (handler == nullptr || token == nullptr) return E_POINTER;
-  token->value = ++next_token_;
-  entries_.push_back({method, token->value, handler});
-  return S_OK;
-}
-
-HRESULT EventHandlers::remove(const char* method, EventRegistrationToken token) {
-  // "Interface::remove_Event" removes what "Interface::add_Event" added.
-  std::string added{method};
-  if (const auto at = added.find("::remove_"); at != std::string::npos) {
-    added.replace(at, 9, "::add_");
-  }
-  const auto removed = std::erase_if(entries_, [&](const Entry& entry) {
-    return entry.token == token.value && entry.add_method == added;
-  });
-  return removed == 1 ? S_OK : E_INVALIDARG;
-}
-
 HRESULT WebView::QueryInterface(REFIID iid, void** object) {
   static const IID versions[] = {
       __uuidof(ICoreWebView2),    __uuidof(ICoreWebView2_2),  __uuidof(ICoreWebView2_3),

@@ -14,6 +14,7 @@
 #include "double_object.h"
 #include "engine_event.h"
 #include "generated/stubs.h"
+#include "subscriptions.h"
 #include "webview2/abi/make_com_object.h"
 
 namespace larkomir::webview2::engine::test {
@@ -152,44 +153,17 @@ class ExternalLaunchArgs final
   std::vector<BOOL> cancels;
 };
 
-// The handlers a fake engine object is given, for every event it carries (host/engine_events.def),
-// kept until they are removed: no event of the table is missing from the fakes.
-class EventHandlers {
- public:
-  HRESULT add(const char* method, IUnknown* handler, EventRegistrationToken* token);
-  // E_INVALIDARG for a token that add did not hand out for the same event.
-  HRESULT remove(const char* method, EventRegistrationToken token);
-
-  // The handler last added for the row's event and not yet removed; null when there is none.
-  template <host::EngineCall call>
-  [[nodiscard]] HandlerFor<call> handler() const {
-    HandlerFor<call> found;
-    for (const auto& entry : entries_) {
-      if (entry.add_method == EngineEvent<call>::add_name) {
-        found = static_cast<typename EngineEvent<call>::Handler*>(entry.handler.Get());
-      }
-    }
-    return found;
-  }
-  [[nodiscard]] int live() const noexcept { return static_cast<int>(entries_.size()); }
-
- private:
-  struct Entry {
-    std::string add_method;
-    INT64 token;
-    ComPtr<IUnknown> handler;
-  };
-  std::vector<Entry> entries_;
-  INT64 next_token_ = 0;
-};
-
-// A fake engine object that answers every event of its interfaces through `events`.
+// A fake engine object that answers every event of its interfaces (host/engine_events.def's rows
+// among them) as the runtime double's objects do.
 template <class Stub>
 class EventSource : public DoubleObject<Stub> {
  public:
+  // The handler last added for the row's event and not yet removed; null when there is none.
   template <host::EngineCall call>
   [[nodiscard]] HandlerFor<call> handler() const {
-    return events_.handler<call>();
+    const auto handlers =
+        events_.template snapshot<typename EngineEvent<call>::Handler>(EngineEvent<call>::add_name);
+    return handlers.empty() ? nullptr : handlers.back();
   }
   // Handlers added and not yet removed, over every event.
   [[nodiscard]] int live_registrations() const noexcept { return events_.live(); }
@@ -204,7 +178,7 @@ class EventSource : public DoubleObject<Stub> {
   }
 
  private:
-  EventHandlers events_;
+  runtime_double::EventHandlers events_;
 };
 
 // A web view with ICoreWebView2 up to a chosen version.
