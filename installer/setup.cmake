@@ -40,7 +40,7 @@ function(add_larkomir_setup_helper target)
     ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_system.cpp)
   target_link_libraries(${target} PRIVATE
-    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version)
+    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version ole32)
   # Small, as it is packed into the setup: no symbols, unused sections dropped; and the hardening
   # flags of the program.
   target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)

@@ -60,9 +60,16 @@ def main(setup, settings, output, identifier, version, publisher, name, product_
     ])
     # Installed, with the WebView2 Runtime missing for one reason or another: still a success.
     runtime_missing = sorted(code for key, code in codes.items() if key.startswith("RUNTIME_"))
-    expected = [(codes["PROGRAM_STILL_RUNNING"], "packageInUse"),
+    # Every other code, with winget's closest response; 1 and 2 are NSIS's own (cancelled, an
+    # error that stopped the script).
+    expected = [(1, "cancelledByUser"),
+                (2, "contactSupport"),
+                (codes["PROGRAM_STILL_RUNNING"], "packageInUse"),
                 (codes["NEWER_VERSION_INSTALLED"], "downgrade"),
-                (codes["ANOTHER_SETUP_RUNNING"], "installInProgress")]
+                (codes["ANOTHER_SETUP_RUNNING"], "installInProgress"),
+                (codes["FILES_NOT_PLACED"], "fileInUse"),
+                (codes["FILES_NOT_REMOVED"], "fileInUse"),
+                (codes["HELPER_FAILED"], "blockedByPolicy")]
     write(folder, f"{identifier}.installer.yaml", common + [
         "InstallerType: nullsoft",
         "Scope: user",

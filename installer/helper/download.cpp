@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "installer/text.h"
 #include "last_error_text.h"
@@ -61,10 +62,37 @@ std::expected<std::wstring, std::string> new_folder() {
   return std::unexpected("no new folder for the download");
 }
 
+// The request sent and its headers received, on a thread of its own: a server that sends its
+// headers a byte at a time renews every WinHTTP time-out with each byte, so only a wait from
+// outside bounds them.
+struct HeaderExchange {
+  HINTERNET request = nullptr;
+  bool received = false;
+  std::string failure;
+};
+
+DWORD WINAPI exchange_headers(void* context) {
+  auto& exchange = *static_cast<HeaderExchange*>(context);
+  if (!WinHttpSendRequest(exchange.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                          WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+    exchange.failure = last_error_text("WinHttpSendRequest");
+  } else if (!WinHttpReceiveResponse(exchange.request, nullptr)) {
+    exchange.failure = last_error_text("WinHttpReceiveResponse");
+  } else {
+    exchange.received = true;
+  }
+  return 0;
+}
+
 class Deadline {
  public:
   explicit Deadline(std::chrono::milliseconds limit) : end_(Clock::now() + limit) {}
   [[nodiscard]] bool passed() const { return Clock::now() >= end_; }
+  [[nodiscard]] DWORD left_ms() const {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end_ - Clock::now()).count();
+    return static_cast<DWORD>(std::max<long long>(left, 0));
+  }
   // What is left, at most one step's time-out, at least 1 ms.
   [[nodiscard]] int step_ms() const {
     const auto left =
@@ -86,9 +114,14 @@ std::expected<std::wstring, DownloadError> WindowsRuntimePlatform::download(
     return std::unexpected(
         DownloadError{.reason = std::move(reason), .deadline_passed = deadline.passed()});
   };
+  // Each time-out bounds one wait (the receive time-out one read, which a byte a second renews);
+  // the response time-out bounds receiving the headers as a whole.
   const auto cut_time_outs = [&deadline](HINTERNET handle) {
     const int step = deadline.step_ms();
     WinHttpSetTimeouts(handle, step, step, step, step);
+    const auto headers = static_cast<DWORD>(step);
+    WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, const_cast<DWORD*>(&headers),
+                     sizeof headers);
   };
 
   const std::wstring url = larkomir::win32_support::to_wide(address);
@@ -105,22 +138,37 @@ std::expected<std::wstring, DownloadError> WindowsRuntimePlatform::download(
   path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-  const InternetHandle session(open_session());
+  InternetHandle session(open_session());
   if (!session) return failure(last_error_text("WinHttpOpen"));
   cut_time_outs(session.get());
-  const InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+  InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection) return failure(last_error_text("WinHttpConnect"));
-  const InternetHandle request(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr,
-                                                  WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                  secure ? WINHTTP_FLAG_SECURE : 0));
+  InternetHandle request(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                            secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return failure(last_error_text("WinHttpOpenRequest"));
   cut_time_outs(request.get());
-  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
-                          0, 0, 0)) {
-    return failure(last_error_text("WinHttpSendRequest"));
-  }
-  if (!WinHttpReceiveResponse(request.get(), nullptr)) {
-    return failure(last_error_text("WinHttpReceiveResponse"));
+  {
+    auto exchange = std::make_unique<HeaderExchange>();
+    exchange->request = request.get();
+    const win32_support::UniqueHandle thread(
+        CreateThread(nullptr, 0, exchange_headers, exchange.get(), 0, nullptr));
+    if (!thread) return failure(last_error_text("CreateThread"));
+    if (WaitForSingleObject(thread.get(), deadline.left_ms()) != WAIT_OBJECT_0) {
+      // The thread is still inside WinHTTP with these: they stay with it until this process,
+      // which ends with the download's outcome, takes them all.
+      (void)exchange.release();
+      (void)request.release();
+      (void)connection.release();
+      (void)session.release();
+      return std::unexpected(DownloadError{
+          .reason =
+              "the response's headers did not arrive within " +
+              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+              " s",
+          .deadline_passed = true});
+    }
+    if (!exchange->received) return failure(exchange->failure);
   }
   DWORD status = 0;
   DWORD status_size = sizeof status;

@@ -13,6 +13,25 @@ namespace {
 
 constexpr wchar_t log_file_name[] = L"Larkomir-Setup.log";
 
+using larkomir::win32_support::UniqueFile;
+
+// The log opened for appending, only when it is a plain file of one name: a hard link to another
+// file, a symbolic link or a folder put in its place is never written through.
+UniqueFile open_own_file(const std::wstring& path, DWORD disposition) {
+  // FILE_APPEND_DATA alone: every write lands at the end, whichever process writes.
+  UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) return file;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file.get(), &information) || information.nNumberOfLinks != 1 ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+          0) {
+    return UniqueFile();
+  }
+  return file;
+}
+
 }  // namespace
 
 void append_to_log(std::string_view line) {
@@ -21,10 +40,13 @@ void append_to_log(std::string_view line) {
   if (length == 0 || length >= folder.size()) return;
   std::wstring path(folder.data(), length);
   path += log_file_name;
-  // FILE_APPEND_DATA alone: every write lands at the end, whichever process writes.
-  const larkomir::win32_support::UniqueFile file(
-      CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  auto file = open_own_file(path, OPEN_ALWAYS);
+  if (!file) {
+    // Not a file of its own: its name is taken away (the other file keeps its content) and a new
+    // log begins; a folder in its place means no log.
+    DeleteFileW(path.c_str());
+    file = open_own_file(path, CREATE_NEW);
+  }
   if (!file) return;
   SYSTEMTIME now{};
   GetLocalTime(&now);

@@ -1,6 +1,14 @@
 #include "windows_file_system.h"
 
 #include <windows.h>
+// After windows.h:
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <wrl/client.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "installer/text.h"
 #include "last_error_text.h"
@@ -14,6 +22,30 @@ using win32_support::UniqueFile;
 
 std::string failed(std::string_view call, const std::wstring& path) {
   return last_error_text(std::string(call) + " on " + utf8_from_wide(path));
+}
+
+std::string failed_with(std::string_view call, const std::wstring& path, HRESULT result) {
+  char code[16] = {};
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+  return std::string(call) + " on " + utf8_from_wide(path) + ": " + code;
+}
+
+// The shell's link object, CLSID_ShellLink, named here rather than taken from the uuid library,
+// whose one object holds every identifier of the platform (tens of kilobytes in the setup).
+constexpr CLSID shell_link_class = {
+    0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The setup built for tests can end its helper after a given number of changes, as a power cut or
+// a killed process would, so that its tests meet what such a run leaves.
+void count_change() {
+#ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
+  static unsigned changes = 0;
+  const char* limit = std::getenv("LARKOMIR_TEST_HELPER_STOP_AFTER");
+  if (limit != nullptr && ++changes >= std::strtoul(limit, nullptr, 10)) {
+    append_to_log("stopped for the test after " + std::to_string(changes) + " changes");
+    TerminateProcess(GetCurrentProcess(), 99);
+  }
+#endif
 }
 
 }  // namespace
@@ -50,20 +82,106 @@ std::expected<void, std::string> WindowsFileSystem::create_folder(const std::wst
   if (!CreateDirectoryW(folder.c_str(), nullptr)) {
     return std::unexpected(failed("CreateDirectoryW", folder));
   }
+  count_change();
   return {};
 }
 
 std::expected<void, std::string> WindowsFileSystem::move(const std::wstring& from,
                                                          const std::wstring& to) {
-  // No MOVEFILE_REPLACE_EXISTING: the steps never overwrite. Across volumes the file is copied.
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+  // No MOVEFILE_REPLACE_EXISTING: the steps never overwrite. No MOVEFILE_COPY_ALLOWED: a copy
+  // across volumes could be cut short, a rename cannot.
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
     return std::unexpected(failed("MoveFileExW", from));
   }
+  count_change();
+  return {};
+}
+
+std::expected<void, std::string> WindowsFileSystem::replace(const std::wstring& from,
+                                                            const std::wstring& to) {
+  // A file just put in place may be read for a moment by another program (the shell reading the
+  // icon of a shortcut to it, a scanner): a replacement refused for that is tried again, briefly.
+  constexpr int attempts = 20;
+  constexpr DWORD pause_ms = 100;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    if (attempt == attempts || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+      SetLastError(error);
+      return std::unexpected(failed("MoveFileExW", from));
+    }
+    Sleep(pause_ms);
+  }
+  count_change();
+  return {};
+}
+
+std::expected<void, std::string> WindowsFileSystem::copy_file(const std::wstring& from,
+                                                              const std::wstring& to) {
+  const UniqueFile source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!source) return std::unexpected(failed("CreateFileW", from));
+  UniqueFile target(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!target) return std::unexpected(failed("CreateFileW", to));
+  const auto give_up = [&](std::string error) -> std::expected<void, std::string> {
+    // A part of a copy is nobody's file: it goes at once.
+    target.close();
+    DeleteFileW(to.c_str());
+    return std::unexpected(std::move(error));
+  };
+  std::vector<char> buffer(256 * 1024);
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+      return give_up(failed("ReadFile", from));
+    }
+    if (read == 0) break;
+    DWORD written = 0;
+    if (!WriteFile(target.get(), buffer.data(), read, &written, nullptr)) {
+      return give_up(failed("WriteFile", to));
+    }
+    if (written != read) {
+      return give_up("WriteFile on " + utf8_from_wide(to) + " failed: " + std::to_string(written) +
+                     " of " + std::to_string(read) + " bytes written (a full disk)");
+    }
+  }
+  if (!FlushFileBuffers(target.get())) return give_up(failed("FlushFileBuffers", to));
+  count_change();
+  return {};
+}
+
+std::expected<void, std::string> WindowsFileSystem::write_shortcut(const std::wstring& file,
+                                                                   const std::wstring& program) {
+  using Microsoft::WRL::ComPtr;
+  if (kind(file) != PathKind::missing) {
+    SetLastError(ERROR_FILE_EXISTS);
+    return std::unexpected(failed("write_shortcut", file));
+  }
+  ComPtr<IShellLinkW> link;
+  HRESULT result = CoCreateInstance(shell_link_class, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_PPV_ARGS(link.GetAddressOf()));
+  if (FAILED(result)) return std::unexpected(failed_with("CoCreateInstance", file, result));
+  const auto folder = program.substr(0, program.find_last_of(L'\\'));
+  link->SetPath(program.c_str());
+  link->SetWorkingDirectory(folder.c_str());
+  link->SetIconLocation(program.c_str(), 0);
+  ComPtr<IPersistFile> persist;
+  result = link.As(&persist);
+  if (SUCCEEDED(result)) result = persist->Save(file.c_str(), TRUE);
+  if (FAILED(result)) {
+    DeleteFileW(file.c_str());
+    return std::unexpected(failed_with("IPersistFile::Save", file, result));
+  }
+  count_change();
   return {};
 }
 
 std::expected<void, std::string> WindowsFileSystem::remove_file(const std::wstring& file) {
   if (!DeleteFileW(file.c_str())) return std::unexpected(failed("DeleteFileW", file));
+  count_change();
   return {};
 }
 
@@ -72,6 +190,7 @@ std::expected<void, std::string> WindowsFileSystem::remove_empty_folder(
   if (!RemoveDirectoryW(folder.c_str())) {
     return std::unexpected(failed("RemoveDirectoryW", folder));
   }
+  count_change();
   return {};
 }
 
@@ -108,6 +227,7 @@ std::expected<void, std::string> WindowsFileSystem::write_new_file(const std::ws
     DeleteFileW(file.c_str());
     return std::unexpected(error);
   }
+  count_change();
   return {};
 }
 

@@ -12,6 +12,12 @@ class WindowsFileSystem final : public InstallFileSystem {
   [[nodiscard]] std::expected<void, std::string> create_folder(const std::wstring& folder) override;
   [[nodiscard]] std::expected<void, std::string> move(const std::wstring& from,
                                                       const std::wstring& to) override;
+  [[nodiscard]] std::expected<void, std::string> replace(const std::wstring& from,
+                                                         const std::wstring& to) override;
+  [[nodiscard]] std::expected<void, std::string> copy_file(const std::wstring& from,
+                                                           const std::wstring& to) override;
+  [[nodiscard]] std::expected<void, std::string> write_shortcut(
+      const std::wstring& file, const std::wstring& program) override;
   [[nodiscard]] std::expected<void, std::string> remove_file(const std::wstring& file) override;
   [[nodiscard]] std::expected<void, std::string> remove_empty_folder(
       const std::wstring& folder) override;

@@ -1,6 +1,6 @@
-// Placing and removing the program's files on a folder tree in memory that can refuse any call:
-// whatever fails, the setup leaves what was there, and the uninstaller removes only what the
-// record lists.
+// Placing and removing the program's files on a folder tree in memory that can refuse any call or
+// stop (a run killed) after any: whatever fails, the setup leaves what was there, a run cut short
+// is settled by the next, and the uninstaller removes only what the record lists.
 #include "installer/installation.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/placement_journal.h"
 #include "installer/text.h"
 
 namespace larkomir::installer {
@@ -22,6 +23,8 @@ class MemoryFileSystem final : public InstallFileSystem {
   std::map<std::wstring, std::optional<std::string>> tree;  // nullopt: a folder
   // The changing call (create, move, remove, write) that fails, counted from 1; 0: none.
   int fail_at = 0;
+  // The run is killed after this many changing calls: every later one does nothing; 0: never.
+  int stop_after = 0;
   int changes = 0;
   // Files that cannot be removed or moved (held open by another program).
   std::set<std::wstring> held;
@@ -54,6 +57,32 @@ class MemoryFileSystem final : public InstallFileSystem {
     tree[to] = tree[from];
     tree.erase(from);
     if (running.erase(from) > 0) running.insert(to);
+    return {};
+  }
+  std::expected<void, std::string> replace(const std::wstring& from,
+                                           const std::wstring& to) override {
+    if (auto refused = change("replace " + utf8_from_wide(from))) return *refused;
+    if (kind(from) != PathKind::file || kind(to) == PathKind::folder || held.contains(to)) {
+      return std::unexpected("cannot replace " + utf8_from_wide(to));
+    }
+    tree[to] = tree[from];
+    tree.erase(from);
+    return {};
+  }
+  std::expected<void, std::string> copy_file(const std::wstring& from,
+                                             const std::wstring& to) override {
+    if (auto refused = change("copy " + utf8_from_wide(from))) return *refused;
+    if (kind(from) != PathKind::file || kind(to) != PathKind::missing) {
+      return std::unexpected("cannot copy " + utf8_from_wide(from));
+    }
+    tree[to] = tree[from];
+    return {};
+  }
+  std::expected<void, std::string> write_shortcut(const std::wstring& file,
+                                                  const std::wstring& program) override {
+    if (auto refused = change("shortcut " + utf8_from_wide(file))) return *refused;
+    if (kind(file) != PathKind::missing) return std::unexpected("exists");
+    add_file(file, "shortcut to " + utf8_from_wide(program));
     return {};
   }
   std::expected<void, std::string> remove_file(const std::wstring& file) override {
@@ -99,6 +128,7 @@ class MemoryFileSystem final : public InstallFileSystem {
 
  private:
   std::optional<std::unexpected<std::string>> change(const std::string& what) {
+    if (stop_after != 0 && changes >= stop_after) return std::unexpected("stopped: " + what);
     if (++changes == fail_at) return std::unexpected("refused: " + what);
     return std::nullopt;
   }
@@ -106,9 +136,14 @@ class MemoryFileSystem final : public InstallFileSystem {
 
 const std::wstring staging = L"T:\\staging";
 const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe"};
+const std::wstring start_menu_shortcut = L"U:\\Start\\Ларкомир.lnk";
+const std::wstring desktop_shortcut = L"U:\\Desktop\\Ларкомир.lnk";
+const std::vector<Shortcut> both_shortcuts = {{start_menu_shortcut}, {desktop_shortcut}};
+const std::vector<Shortcut> no_desktop_shortcut = {{start_menu_shortcut},
+                                                   {desktop_shortcut, false}};
 
 std::string record(bool created, std::vector<std::wstring> files = names) {
-  return record_text({.folder_created = created, .files = std::move(files)});
+  return record_text({.folder_created = created, .files = std::move(files), .ignored = {}});
 }
 
 // A machine with the new files staged and, in C:\Apps\Larkomir, an older installation of ours.
@@ -122,32 +157,65 @@ MemoryFileSystem machine_with_installation() {
   files.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe", "old program");
   files.add_file(L"C:\\Apps\\Larkomir\\uninstall.exe", "old uninstaller");
   files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true));
+  files.add_folder(L"U:\\Start");
+  files.add_folder(L"U:\\Desktop");
+  files.add_file(start_menu_shortcut, "shortcut to the old program");
+  files.add_file(desktop_shortcut, "shortcut to the old program");
   return files;
 }
 
-TEST(InstallRecord, RoundTripAndRefusalsOfNamesOutsideTheFolder) {
-  const InstallRecord written{.folder_created = true, .files = {L"Larkomir.exe", L"Ларкомир.txt"}};
+using Tree = std::map<std::wstring, std::optional<std::string>>;
+
+// What the upgrade of machine_with_installation() leaves, outside the staging folder.
+Tree upgraded(bool desktop = true) {
+  Tree tree = {
+      {L"C:\\Apps", std::nullopt},
+      {L"C:\\Apps\\Larkomir", std::nullopt},
+      {L"C:\\Apps\\Larkomir\\Larkomir.exe", "new program"},
+      {L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true)},
+      {L"C:\\Apps\\Larkomir\\uninstall.exe", "new uninstaller"},
+      {L"U:\\Desktop", std::nullopt},
+      {L"U:\\Start", std::nullopt},
+      {start_menu_shortcut, "shortcut to C:\\Apps\\Larkomir\\Larkomir.exe"},
+  };
+  if (desktop) tree[desktop_shortcut] = "shortcut to C:\\Apps\\Larkomir\\Larkomir.exe";
+  return tree;
+}
+
+TEST(InstallRecord, RoundTripRefusalsAndNamesOutsideTheFolderPassedOver) {
+  const InstallRecord written{
+      .folder_created = true, .files = {L"Larkomir.exe", L"Ларкомир.txt"}, .ignored = {}};
   EXPECT_EQ(parse_record(record_text(written)), written);
   EXPECT_EQ(parse_record("larkomir-install-record 1\r\nfolder-created no\r\n"),
-            (InstallRecord{.folder_created = false, .files = {}}));
+            (InstallRecord{.folder_created = false, .files = {}, .ignored = {}}));
   const char* refused[] = {
       "",
       "folder-created yes\n",
       "larkomir-install-record 1\n",                      // no folder line
       "larkomir-install-record 2\nfolder-created yes\n",  // unknown format
       "larkomir-install-record 1\nfolder-created maybe\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile ..\\x.exe\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile C:\\Windows\\x.exe\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile a/b\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile ..\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile x.exe:stream\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile x.exe.\n",
-      "larkomir-install-record 1\nfolder-created yes\nfile \n",
-      "larkomir-install-record 1\nfolder-created yes\nfile \xC3\x28\n",  // not UTF-8
-      "larkomir-install-record 1\nfolder-created yes\nfile larkomir-install.txt\n",
       "larkomir-install-record 1\nfolder-created yes\nremove everything\n",
   };
   for (const char* text : refused) EXPECT_FALSE(parse_record(text).has_value()) << text;
+  const char* outside[] = {
+      "file ..\\x.exe",
+      "file C:\\Windows\\x.exe",
+      "file a/b",
+      "file ..",
+      "file x.exe:stream",
+      "file x.exe.",
+      "file ",
+      "file \xC3\x28",  // not UTF-8
+      "file larkomir-install.txt",
+  };
+  for (const char* line : outside) {
+    const auto record =
+        parse_record(std::string("larkomir-install-record 1\nfolder-created yes\n") + line +
+                     "\nfile uninstall.exe\n");
+    ASSERT_TRUE(record.has_value()) << line;
+    EXPECT_EQ(record->files, std::vector<std::wstring>{L"uninstall.exe"}) << line;
+    EXPECT_EQ(record->ignored, std::vector<std::string>{line});
+  }
 }
 
 TEST(InstallFolder, OursOrASubfolderOfOurs) {
@@ -172,14 +240,14 @@ TEST(InstallFolder, OursOrASubfolderOfOurs) {
          f.add_file(L"C:\\D\\uninstall.exe", "another program's");
        },
        InstallFolder{L"C:\\D\\Larkomir", true}},
-      {"a record that reaches outside is not ours",
+      {"a record with a line that reaches outside is still ours",
        [](MemoryFileSystem& f) {
          f.add_folder(L"C:\\D");
          f.add_file(L"C:\\D\\larkomir-install.txt",
                     "larkomir-install-record 1\n"
                     "folder-created yes\nfile ..\\x\n");
        },
-       InstallFolder{L"C:\\D\\Larkomir", true}},
+       InstallFolder{L"C:\\D", true}},
       {"others' files with our subfolder in them",
        [](MemoryFileSystem& f) {
          f.add_folder(L"C:\\D");
@@ -210,21 +278,34 @@ TEST(InstallFolder, OursOrASubfolderOfOurs) {
   }
 }
 
-TEST(PlaceFiles, UpgradeReplacesEveryFileAndLeavesNothingAside) {
-  auto files = machine_with_installation();
-  const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names);
-  ASSERT_TRUE(placed.has_value()) << placed.error();
-  EXPECT_EQ(placed->folder, L"C:\\Apps\\Larkomir");
-  const std::map<std::wstring, std::optional<std::string>> expected = {
-      {L"C:\\Apps", std::nullopt},
-      {L"C:\\Apps\\Larkomir", std::nullopt},
-      {L"C:\\Apps\\Larkomir\\Larkomir.exe", "new program"},
-      {L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true)},
-      {L"C:\\Apps\\Larkomir\\uninstall.exe", "new uninstaller"},
-  };
-  EXPECT_EQ(files.installed(), expected);
-  EXPECT_EQ(placed->bytes, std::string("new program").size() +
-                               std::string("new uninstaller").size() + record(true).size());
+// The downgrade guard reads the program where the placement would go: a chosen folder of others'
+// with our installation in its subfolder guards that subfolder too.
+TEST(InstallFolder, TheGuardReadsTheFolderActuallyUsed) {
+  MemoryFileSystem files;
+  files.add_folder(L"C:\\D");
+  files.add_file(L"C:\\D\\other.exe", "");
+  files.add_folder(L"C:\\D\\Larkomir");
+  files.add_file(L"C:\\D\\Larkomir\\larkomir-install.txt", record(true));
+  files.add_folder(L"C:\\Ours");
+  files.add_file(L"C:\\Ours\\larkomir-install.txt", record(true));
+  const std::wstring chosen[] = {L"C:\\D", L"", L"C:\\Ours", L"C:\\Missing"};
+  EXPECT_EQ(guarded_folders(files, chosen),
+            (std::vector<std::wstring>{L"C:\\D", L"C:\\D\\Larkomir", L"C:\\Ours", L"C:\\Missing"}));
+}
+
+TEST(PlaceFiles, UpgradeReplacesEveryFileAndShortcutAndLeavesNothingAside) {
+  for (const bool desktop : {true, false}) {
+    auto files = machine_with_installation();
+    const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names,
+                                    desktop ? both_shortcuts : no_desktop_shortcut);
+    ASSERT_TRUE(placed.has_value()) << placed.error();
+    EXPECT_EQ(placed->folder, L"C:\\Apps\\Larkomir");
+    EXPECT_EQ(files.installed(), upgraded(desktop));
+    EXPECT_EQ(placed->bytes, std::string("new program").size() +
+                                 std::string("new uninstaller").size() + record(true).size());
+    // Copied, not moved: the staged files stay for the setup to remove with its folder.
+    EXPECT_EQ(files.kind(staging + L"\\Larkomir.exe"), PathKind::file);
+  }
 }
 
 // Every changing call refused in turn, on a fresh install and on an upgrade: the setup fails and
@@ -241,13 +322,13 @@ TEST(PlaceFiles, AnyRefusedCallLeavesWhatWasThere) {
   };
   for (const auto& c : cases) {
     auto probe = c.machine();
-    ASSERT_TRUE(place_files(probe, staging, c.chosen, names).has_value());
+    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, no_desktop_shortcut).has_value());
     ASSERT_GT(probe.changes, 4) << c.name;
     for (int call = 1; call <= probe.changes; ++call) {
       auto files = c.machine();
       const auto before = files.installed();
       files.fail_at = call;
-      const auto placed = place_files(files, staging, c.chosen, names);
+      const auto placed = place_files(files, staging, c.chosen, names, no_desktop_shortcut);
       // Clean-up after everything is in place may fail without harm.
       if (placed) continue;
       EXPECT_EQ(files.installed(), before) << c.name << ", call " << call;
@@ -270,14 +351,208 @@ TEST(PlaceFiles, AFolderInTheWayOrAHeldFileLeavesTheInstallationAsItWas) {
        [](MemoryFileSystem& f) { f.held.insert(L"C:\\Apps\\Larkomir\\Larkomir.exe"); }},
       {"the uninstaller held open",
        [](MemoryFileSystem& f) { f.held.insert(L"C:\\Apps\\Larkomir\\uninstall.exe"); }},
+      {"a folder in place of the Start menu shortcut",
+       [](MemoryFileSystem& f) {
+         f.tree.erase(start_menu_shortcut);
+         f.add_folder(start_menu_shortcut);
+       }},
+      {"the desktop shortcut held open",
+       [](MemoryFileSystem& f) { f.held.insert(desktop_shortcut); }},
   };
   for (const auto& c : cases) {
     auto files = machine_with_installation();
     c.prepare(files);
     const auto before = files.installed();
-    EXPECT_FALSE(place_files(files, staging, L"C:\\Apps\\Larkomir", names).has_value()) << c.name;
+    EXPECT_FALSE(
+        place_files(files, staging, L"C:\\Apps\\Larkomir", names, both_shortcuts).has_value())
+        << c.name;
     EXPECT_EQ(files.installed(), before) << c.name;
   }
+}
+
+// A run killed after each changing call in turn: the installation is then the old one or the new
+// one once the next run has settled what it left (the journal), and that run installs the new one
+// cleanly, or the uninstaller removes it all.
+TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
+  struct Case {
+    const char* name;
+    MemoryFileSystem (*machine)();
+    std::wstring chosen;
+  };
+  const Case cases[] = {
+      {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
+      {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
+  };
+  for (const auto& c : cases) {
+    auto probe = c.machine();
+    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, both_shortcuts).has_value());
+    const auto after = probe.installed();
+    for (int step = 1; step <= probe.changes; ++step) {
+      auto files = c.machine();
+      const auto before = files.installed();
+      files.stop_after = step;
+      (void)place_files(files, staging, c.chosen, names, both_shortcuts);
+      files.stop_after = 0;
+      auto settled = files;
+      ASSERT_TRUE(recover_placement(settled, c.chosen).has_value()) << c.name << ", step " << step;
+      auto state = settled.installed();
+      // Killed between creating the folder and writing the journal into it: an empty folder,
+      // which the next run takes for one of the user's.
+      if (state.size() == before.size() + 1 && settled.kind(c.chosen) == PathKind::folder &&
+          settled.folder_empty(c.chosen)) {
+        state.erase(c.chosen);
+      }
+      EXPECT_TRUE(state == before || state == after) << c.name << ", killed after step " << step;
+
+      const auto placed = place_files(files, staging, c.chosen, names, both_shortcuts);
+      ASSERT_TRUE(placed.has_value()) << c.name << ", step " << step << ": " << placed.error();
+      auto installed = files.installed();
+      if (!c.chosen.ends_with(L"Larkomir")) {
+        // The same empty folder: not ours to remove, as the record then says.
+        const auto record_file = c.chosen + L"\\larkomir-install.txt";
+        if (installed[record_file] == record(false)) installed[record_file] = record(true);
+      }
+      EXPECT_EQ(installed, after) << c.name << ", killed after step " << step;
+    }
+  }
+}
+
+// What a run cut short can leave, met by the next setup: the only copy of a file is never removed,
+// a partial new copy goes before the previous copy comes back, a journal that reaches outside its
+// folder is refused and nothing is touched.
+TEST(PlaceFiles, LeftoversOfARunCutShort) {
+  const std::wstring folder = L"C:\\Apps\\Larkomir";
+  const std::wstring program = folder + L"\\Larkomir.exe";
+  const auto journal_file = folder + L"\\larkomir-install.journal";
+  const auto undo_journal = [&](bool had_previous) {
+    return journal_text({.state = PlacementJournal::State::undo,
+                         .folder_created = false,
+                         .entries = {{program, had_previous, false}}});
+  };
+  struct Case {
+    const char* name;
+    void (*prepare)(MemoryFileSystem&, const std::string& undo, const std::string& finished);
+    std::optional<std::string> program_after_recovery;  // nullopt: recovery refused
+  };
+  const auto finish = journal_text({.state = PlacementJournal::State::finish,
+                                    .folder_created = false,
+                                    .entries = {{program, true, false}}});
+  const Case cases[] = {
+      {"the program set aside, no journal: the previous copy is the only one",
+       [](MemoryFileSystem& f, const std::string&, const std::string&) {
+         f.tree.erase(L"C:\\Apps\\Larkomir\\Larkomir.exe");
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.previous", "old program");
+       },
+       "old program"},
+      {"a previous copy beside its file, no journal",
+       [](MemoryFileSystem& f, const std::string&, const std::string&) {
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.previous", "older program");
+       },
+       "old program"},
+      {"undo: a partial new copy and the program set aside",
+       [](MemoryFileSystem& f, const std::string& undo, const std::string&) {
+         f.tree.erase(L"C:\\Apps\\Larkomir\\Larkomir.exe");
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.previous", "old program");
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.larkomir-new", "new pro");
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal", undo);
+       },
+       "old program"},
+      {"undo: the new program in place, the old one aside",
+       [](MemoryFileSystem& f, const std::string& undo, const std::string&) {
+         f.tree[L"C:\\Apps\\Larkomir\\Larkomir.exe"] = "new program";
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.previous", "old program");
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal", undo);
+       },
+       "old program"},
+      {"undo: nothing moved yet",
+       [](MemoryFileSystem& f, const std::string& undo, const std::string&) {
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.larkomir-new", "new program");
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal", undo);
+       },
+       "old program"},
+      {"finish: the new program in place",
+       [](MemoryFileSystem& f, const std::string&, const std::string& finished) {
+         f.tree[L"C:\\Apps\\Larkomir\\Larkomir.exe"] = "new program";
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.previous", "old program");
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal", finished);
+       },
+       "new program"},
+      {"finish, yet the program missing: its previous copy goes back",
+       [](MemoryFileSystem& f, const std::string&, const std::string& finished) {
+         f.tree.erase(L"C:\\Apps\\Larkomir\\Larkomir.exe");
+         f.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe.previous", "old program");
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal", finished);
+       },
+       "old program"},
+      {"a journal naming a file outside its folder",
+       [](MemoryFileSystem& f, const std::string&, const std::string&) {
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal",
+                    "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
+                    "change no no C:\\Users\\me\\thesis.docx\n");
+         f.add_file(L"C:\\Users\\me\\thesis.docx", "mine");
+       },
+       std::nullopt},
+      {"a journal cut short",
+       [](MemoryFileSystem& f, const std::string& undo, const std::string&) {
+         f.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.journal", undo.substr(0, 30));
+       },
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto files = machine_with_installation();
+    c.prepare(files, undo_journal(true), finish);
+    const auto before = files.tree;
+    const auto recovered = recover_placement(files, folder);
+    ASSERT_EQ(recovered.has_value(), c.program_after_recovery.has_value()) << c.name;
+    if (!recovered) {
+      EXPECT_EQ(files.tree, before) << c.name;
+      // Nor does a setup or an uninstaller go on over it.
+      EXPECT_FALSE(place_files(files, staging, folder, names, both_shortcuts).has_value());
+      EXPECT_FALSE(remove_installation(files, folder, RemovalPart::all, L"T:\\p").has_value());
+      EXPECT_EQ(files.tree, before) << c.name;
+      continue;
+    }
+    EXPECT_EQ(files.tree[program], c.program_after_recovery) << c.name;
+    for (const auto& [path, contents] : files.tree) {
+      EXPECT_FALSE(path.ends_with(L".previous") || path.ends_with(L".larkomir-new") ||
+                   path == journal_file)
+          << c.name << ": " << utf8_from_wide(path);
+    }
+  }
+
+  // The only copy set aside by a run killed there, and the uninstaller held now: the setup fails
+  // and the program is still there.
+  auto files = machine_with_installation();
+  files.tree.erase(program);
+  files.add_file(program + L".previous", "old program");
+  files.held.insert(folder + L"\\uninstall.exe");
+  EXPECT_FALSE(place_files(files, staging, folder, names, both_shortcuts).has_value());
+  EXPECT_EQ(files.tree[program], "old program");
+  EXPECT_EQ(files.kind(program + L".previous"), PathKind::missing);
+}
+
+TEST(PlacementJournal, RoundTripAndRefusals) {
+  const std::wstring folder = L"C:\\Apps\\Larkomir";
+  const PlacementJournal journal{
+      .state = PlacementJournal::State::finish,
+      .folder_created = true,
+      .entries = {{L"C:\\Apps\\Larkomir\\Larkomir.exe", true, false},
+                  {L"C:\\Users\\Я\\Desktop\\Ларкомир.lnk", false, true}}};
+  EXPECT_EQ(parse_journal(journal_text(journal), folder), journal);
+  const char* refused[] = {
+      "",
+      "larkomir-install-journal 1\nstate undo\n",  // no folder line
+      "larkomir-install-journal 1\nstate maybe\nfolder-created no\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nchange no no C:\\x.exe\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
+      "change no no C:\\Apps\\Larkomir\\sub\\x.exe\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
+      "change no no C:\\Apps\\..\\x.lnk\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nchange yes "
+      "C:\\Apps\\Larkomir\\a\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nremove everything\n",
+  };
+  for (const char* text : refused) EXPECT_FALSE(parse_journal(text, folder).has_value()) << text;
 }
 
 TEST(RemoveInstallation, OnlyRecordedFilesAndOnlyAFolderTheSetupCreated) {
@@ -308,6 +583,18 @@ TEST(RemoveInstallation, OnlyRecordedFilesAndOnlyAFolderTheSetupCreated) {
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\notes.txt"),
               c.stranger_file ? PathKind::file : PathKind::missing);
   }
+}
+
+TEST(RemoveInstallation, ALineOutsideTheFolderIsPassedOverAndTheRestGoes) {
+  auto files = machine_with_installation();
+  files.add_file(L"C:\\Users\\me\\thesis.docx", "mine");
+  files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt",
+                 record(true) + "file ..\\..\\Users\\me\\thesis.docx\n");
+  files.add_folder(L"T:\\p");
+  EXPECT_TRUE(
+      remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::all, L"T:\\p").has_value());
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir"), PathKind::missing);
+  EXPECT_EQ(files.tree[L"C:\\Users\\me\\thesis.docx"], "mine");
 }
 
 TEST(RemoveInstallation, AHeldProgramKeepsUninstallerAndRecordForAnotherTry) {

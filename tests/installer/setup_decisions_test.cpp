@@ -1,5 +1,5 @@
-// The configuration's engine mode, the trust verdict on recorded WinVerifyTrust results, and the
-// NSIS settings the script is built with.
+// The configuration's engine mode, the trust verdict on recorded WinVerifyTrust results, the NSIS
+// settings the script is built with, and which temporary folders are leftovers of ours.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -13,6 +13,7 @@
 #include "installer/nsis_settings.h"
 #include "installer/setup_outcome.h"
 #include "installer/signature_verdict.h"
+#include "installer/temporary_leftovers.h"
 
 namespace larkomir::installer {
 namespace {
@@ -146,6 +147,31 @@ TEST(NsisSettings, DefinesEveryCodeAndMessage) {
   EXPECT_NE(text.find("$\\n$\\nУстановите её со страницы Microsoft:$\\n"), std::string::npos);
   EXPECT_NE(nsis_settings(EngineStep::skip).find("!define ENGINE_STEP \"skip\"\n"),
             std::string::npos);
+}
+
+TEST(TemporaryLeftovers, OnlyOurFoldersOfRunsThatHaveEnded) {
+  using std::chrono::seconds;
+  constexpr seconds old{600};
+  struct Case {
+    TemporaryFolder folder;
+    bool ours;
+  };
+  const Case cases[] = {
+      {{L"nsa1B2.tmp", true, old}, true},
+      {{L"nsa1B2.tmp", false, old}, false},         // another NSIS setup's
+      {{L"nsa1B2.tmp", true, seconds{30}}, false},  // a run only just started
+      {{L"Larkomir-uninstall-123-0", false, old}, true},
+      {{L"Larkomir-uninstall-123-0", true, seconds{5}}, false},
+      {{L"ns.tmp", true, old}, false},
+      {{L"nsa\\b.tmp", true, old}, false},
+      {{L"xnsa1.tmp", true, old}, false},
+      {{L"Larkomir-Setup.log", false, old}, false},
+      {{L"Documents", true, old}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(leftover_of_ours(c.folder), c.ours)
+        << std::string(c.folder.name.begin(), c.folder.name.end());
+  }
 }
 
 }  // namespace

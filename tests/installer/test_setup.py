@@ -1,7 +1,8 @@
 """The built setups under Wine, each test in a fresh prefix. See tests/installer/README.md.
 
 Run through ctest: test_setup.py <TestClass> <shipped setup> <folder of test setups> <test signer>
-<makensis> <setup script> <setup icon> <sign.sh>.
+<makensis> <setup script> <setup icon> <sign.sh> <shipped setup's build folder> <test setups' build
+folder>.
 """
 
 import http.server
@@ -22,6 +23,7 @@ import texts
 
 GROUP, SETUP, TEST_SETUPS, TEST_SIGNER = sys.argv[1:5]
 MAKENSIS, SETUP_SCRIPT, SETUP_ICON, SIGN_SCRIPT = sys.argv[5:9]
+SHIPPED_BUILD, TEST_BUILD = map(Path, sys.argv[9:11])
 SETUP = Path(SETUP)
 OLDER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-0.9.0.exe"
 NEWER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-99.0.0.exe"
@@ -32,6 +34,13 @@ TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
 TRUST_ROOT = harness.BIN_DIR / "larkomir-trust-root.exe"
 VERIFY_SIGNATURE = harness.BIN_DIR / "larkomir-verify-signature.exe"
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
+# The copy of the program each setup packed: signed in a signed build, each with its own timestamp.
+PACKED_PROGRAM = {
+    SETUP: SHIPPED_BUILD / "larkomir_setup-payload" / "Larkomir.exe",
+    OLDER_SETUP: TEST_BUILD / "larkomir_setup_older-payload" / "Larkomir.exe",
+    NEWER_SETUP: TEST_BUILD / "larkomir_setup_newer-payload" / "Larkomir.exe",
+    LOOPBACK_SETUP: TEST_BUILD / "larkomir_setup_loopback-payload" / "Larkomir.exe",
+}
 
 TITLE = texts.PRODUCT_NAME
 SETUP_CAPTION = texts.SETUP_CAPTION
@@ -206,7 +215,11 @@ def quiet_uninstall(wine, *args):
     words = rest.split(" ", 1)
     in_place = [word for word in words if word.startswith("_?=")]
     options = [word for word in words if not word.startswith("_?=")]
-    return run(wine, harness.unix_path(exe), *options, *args, *in_place)
+    try:
+        exe = harness.unix_path(exe)
+    except ValueError:
+        pass  # on a drive of its own, which Wine maps itself
+    return run(wine, exe, *options, *args, *in_place)
 
 
 def start_installed_program(test, wine, folder=None):
@@ -218,16 +231,53 @@ def start_installed_program(test, wine, folder=None):
     return program
 
 
+def temp_folder():
+    for temp in (local_app_data() / "Temp", user_folder() / "Temp"):
+        if temp.is_dir():
+            return temp
+    raise AssertionError("no temporary folder in the prefix")
+
+
+def temporary_leftovers():
+    """What is in the temporary folder besides the logs."""
+    return sorted(p.name for p in temp_folder().iterdir() if not p.name.endswith(".log"))
+
+
 class SilentInstall(unittest.TestCase):
     def test_files_shortcuts_entry_and_the_program_starting(self):
         fresh_prefix()
         with harness.Session() as wine:
             register_runtime(self, wine)
+            # The log's name linked to a document of the user's: the setup never writes through it.
+            document = user_folder() / "Documents" / "thesis.txt"
+            document.parent.mkdir(parents=True, exist_ok=True)
+            document.write_text("mine")
+            log = temp_folder() / "Larkomir-Setup.log"
+            log.unlink(missing_ok=True)
+            os.link(document, log)
+            # What killed runs left ten minutes ago, and another NSIS setup's plug-in folder.
+            killed_setup = temp_folder() / "nsk1234.tmp"
+            (killed_setup / "staging").mkdir(parents=True)
+            shutil.copy(SHIPPED_HELPER, killed_setup / "larkomir-setup-helper.exe")
+            (killed_setup / "staging" / "Larkomir.exe").write_bytes(b"staged")
+            killed_uninstall = temp_folder() / "Larkomir-uninstall-4242-0"
+            killed_uninstall.mkdir()
+            shutil.copy(SHIPPED_HELPER, killed_uninstall / "larkomir-setup-helper.exe")
+            others = temp_folder() / "nso5678.tmp"
+            others.mkdir()
+            (others / "System.dll").write_bytes(b"theirs")
+            ten_minutes_ago = time.time() - 600
+            for folder in (killed_setup, killed_uninstall, others):
+                os.utime(folder, (ten_minutes_ago, ten_minutes_ago))
             install(self, wine)
+            self.assertEqual(document.read_text(), "mine")
+            self.assertIn("exit 0", setup_log())
+            self.assertEqual(temporary_leftovers(), ["nso5678.tmp"])
             folder = default_install_folder()
             self.assertEqual(sorted(p.name for p in folder.iterdir()),
                              ["Larkomir.exe", "larkomir-install.txt", "uninstall.exe"])
-            self.assertEqual((folder / "Larkomir.exe").read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual((folder / "Larkomir.exe").read_bytes(),
+                             PACKED_PROGRAM[SETUP].read_bytes())
             exe = folder / "Larkomir.exe"
             assert_shortcut_to(self, start_menu_shortcut(), exe)
             assert_shortcut_to(self, desktop_shortcut(), exe)
@@ -268,7 +318,7 @@ class Upgrade(unittest.TestCase):
             self.assertEqual(program.wait(), 0)
             self.assertEqual(registry_values(wine, UNINSTALL_KEY)["DisplayVersion"], "99.0.0")
             self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
-                             PROGRAM.read_bytes())
+                             PACKED_PROGRAM[NEWER_SETUP].read_bytes())
             self.assertEqual((web_data_folder() / "kept").read_text(), "sign-in")
 
             # A desktop shortcut the user deleted stays deleted after a silent upgrade.
@@ -321,9 +371,25 @@ class Downgrade(unittest.TestCase):
             self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
             install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
-                             PROGRAM.read_bytes())
+                             PACKED_PROGRAM[SETUP].read_bytes())
             self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
             self.assertIn("a newer version is installed: 1.0.0.0", setup_log())
+
+
+    def test_the_guard_reads_the_subfolder_the_setup_would_use(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            chosen = user_folder() / "Documents" / "Chosen"
+            chosen.mkdir(parents=True)
+            (chosen / "notes.txt").write_text("not ours")
+            install(self, wine, SETUP, f"/D={windows_path_in_prefix(chosen)}")
+            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            install(self, wine, OLDER_SETUP, f"/D={windows_path_in_prefix(chosen)}",
+                    expected=EXIT_NEWER_VERSION_INSTALLED)
+            self.assertEqual((chosen / "Larkomir" / "Larkomir.exe").read_bytes(),
+                             PACKED_PROGRAM[SETUP].read_bytes())
+            self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
 
 
 class Uninstall(unittest.TestCase):
@@ -335,6 +401,8 @@ class Uninstall(unittest.TestCase):
         self.assertFalse((folder / "Larkomir.exe").exists(), setup_log())
         self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
         harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+        harness.wait_until(lambda: temporary_leftovers() == [],
+                           "the temporary folder to hold nothing of the uninstall")
 
     def test_silent_uninstall_closes_the_program_and_keeps_the_web_data(self):
         fresh_prefix()
@@ -423,6 +491,7 @@ class HonestInstall(unittest.TestCase):
                         self.assertEqual(before, (None, None, False, False))
                     self.assertIn(reason, setup_log())
                     self.assertIn(f"exit {EXIT_FILES_NOT_PLACED}", setup_log())
+                    self.assertEqual(temporary_leftovers(), [])
 
 
 class OnlyOurs(unittest.TestCase):
@@ -522,6 +591,76 @@ class TwoSetups(unittest.TestCase):
             self.assertIn("another setup is running", setup_log())
 
 
+LEFTOVER_SUFFIXES = (".previous", ".larkomir-new", ".journal")
+
+
+def leftovers(*folders):
+    """Files a placement keeps only while it runs: new and previous copies, the journal."""
+    return [p for folder in folders if folder.is_dir() for p in folder.iterdir()
+            if p.name.endswith(LEFTOVER_SUFFIXES)]
+
+
+class CutShort(unittest.TestCase):
+    """A placement cut short, by a full disk or by a killed helper, never leaves a broken
+    installation: exit 23 means nothing changed, and a killed run is settled by the next."""
+
+    def test_a_full_volume_of_its_own_changes_nothing(self):
+        fresh_prefix()
+        mount = harness.PREFIX.parent / "installer-small-volume"
+        mount.mkdir(exist_ok=True)
+        # Room for one installation and its copy of the uninstaller, not for a new program.
+        room_kib = (PROGRAM.stat().st_size + 600 * 1024) // 1024
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={room_kib}k", "tmpfs",
+                           str(mount)], capture_output=True).returncode != 0:
+            self.skipTest("mounting a small tmpfs needs root")
+        try:
+            drive = harness.PREFIX / "dosdevices" / "s:"
+            drive.unlink(missing_ok=True)
+            drive.symlink_to(mount)
+            folder = mount / "Larkomir"
+            with harness.Session() as wine:
+                register_runtime(self, wine)
+                install(self, wine, SETUP, "/D=S:\\Larkomir")
+                before = installed_state(wine, folder)
+                for attempt in ("first", "again"):
+                    with self.subTest(attempt):
+                        install(self, wine, NEWER_SETUP, "/D=S:\\Larkomir",
+                                expected=EXIT_FILES_NOT_PLACED)
+                        self.assertEqual(installed_state(wine, folder), before)
+                        self.assertEqual(leftovers(folder), [])
+                        self.assertIn("Larkomir.exe.larkomir-new failed", setup_log())
+                # The entry's uninstaller still works.
+                self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+                harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+        finally:
+            subprocess.run(["umount", str(mount)], check=False)
+
+    def test_a_run_killed_after_any_step_is_settled_by_the_next(self):
+        fresh_prefix()
+        folder = default_install_folder()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            # Present, so never fetched: the test setup only needs an address it accepts.
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+            install(self, wine, LOOPBACK_SETUP)
+            before = installed_state(wine, folder)
+            for step in range(1, 60):
+                with self.subTest(step=step):
+                    # The test setup's helper ends itself after `step` changes, as a kill would.
+                    wine.env["LARKOMIR_TEST_HELPER_STOP_AFTER"] = str(step)
+                    code = run(wine, LOOPBACK_SETUP, "/S", deadline_s=harness.DEADLINE_S * 2)
+                    del wine.env["LARKOMIR_TEST_HELPER_STOP_AFTER"]
+                    if code == EXIT_INSTALLED:
+                        break  # every step of the placement has been cut short once
+                    self.assertEqual(code, EXIT_FILES_NOT_PLACED, setup_log())
+                    self.assertIn(f"stopped for the test after {step} changes", setup_log())
+                    install(self, wine, LOOPBACK_SETUP)
+                    self.assertEqual(installed_state(wine, folder), before)
+                    self.assertEqual(leftovers(folder, start_menu_shortcut().parent,
+                                               desktop_shortcut().parent), [])
+            self.assertGreater(step, 10, "the placement took fewer steps than it has")
+
+
 class PacedHandler(http.server.BaseHTTPRequestHandler):
     """Sends `body` in `chunk`-byte pieces, `pause_s` apart: slowly (the swap test) or a byte at a
     time for ever (a trickling server)."""
@@ -544,6 +683,25 @@ class PacedHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class HeaderTrickleHandler(http.server.BaseHTTPRequestHandler):
+    """Answers with a status line and then a header a byte a second, for ever: a server that never
+    lets the response's headers end."""
+
+    def do_GET(self):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Slow: ")
+            self.wfile.flush()
+            while True:
+                time.sleep(1.0)
+                self.wfile.write(b"x")
+                self.wfile.flush()
+        except OSError:
+            pass  # the client gave up
+
+    def log_message(self, *args):
+        pass
+
+
 class LocalServer:
     """Serves one folder (or one paced body) over plain HTTP on 127.0.0.1, on a port the system
     picks."""
@@ -551,6 +709,8 @@ class LocalServer:
     def __init__(self, folder, paced=None):
         if paced is None:
             handler = lambda *a: http.server.SimpleHTTPRequestHandler(*a, directory=str(folder))
+        elif paced == "headers":
+            handler = HeaderTrickleHandler
         else:
             body, chunk, pause_s = paced
             handler = type("Paced", (PacedHandler,), {"body": body, "chunk": chunk,
@@ -722,6 +882,12 @@ class Bootstrapper(unittest.TestCase):
         self.assertLess(time.monotonic() - started, 80)
         self.assertFalse(self.bootstrapper_ran())
         self.assertIn("did not finish within 10 s", setup_log())
+
+    def test_a_server_trickling_its_headers_ends_the_download_at_its_deadline(self):
+        started = time.monotonic()
+        self.install_from(None, EXIT_RUNTIME_DOWNLOAD_TOO_SLOW, paced="headers")
+        self.assertLess(time.monotonic() - started, 80)
+        self.assertFalse(self.bootstrapper_ran())
 
     def test_signed_file_altered_after_signing_is_refused_and_never_run(self):
         # Wine's WinVerifyTrust checks the digest, but accepts a chain whose root is not trusted

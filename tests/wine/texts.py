@@ -42,7 +42,11 @@ FOLDER_HELD_CONTENT_BEFORE_PATH = ("Другая копия веб-движка 
                                    "использует данные приложения в папке «")
 FOLDER_HELD_CONTENT_AFTER_PATH = "» и не освободила их за 30 секунд"
 FOLDER_HELD_ADVICE_END = "или перезапустите Windows"
-FOLDER_HELD_CLOSE = "Закрыть"
+FOLDER_HELD_CLOSE = "Закрыть"  # also the only button of the message below
+# The same file: the message for a program under Program Files (x86), where the runtime reports
+# the folder held for ever.
+X86_INSTRUCTION = "Приложение установлено в папку Program Files (x86)"
+X86_ADVICE_START = "Установите приложение в другую папку"
 
 
 # installer/larkomir-setup.nsi.in: the setup's caption and version record, and its question

@@ -62,8 +62,8 @@ void CreationRetry::abandoned() {
   scheduled_ = 0;
 }
 
-CreationVerdict CreationRetry::failed(const Error& error, Clock::time_point now, bool local_system,
-                                      std::string_view data_folder) {
+CreationVerdict CreationRetry::failed(const Error& error, Clock::time_point now,
+                                      ProcessFacts process, std::string_view data_folder) {
   in_flight_ = false;
   const auto retry_after = [this](milliseconds pause) {
     scheduled_ = ++retries_;
@@ -75,15 +75,24 @@ CreationVerdict CreationRetry::failed(const Error& error, Clock::time_point now,
     return CreationVerdict{CreationStep::give_up, {}, 0, end, std::move(failure)};
   };
 
-  // Whatever the runtime answered (ERROR_BUSY, CO_E_SERVER_EXEC_FAILURE), waiting changes nothing.
-  if (local_system) {
-    std::string detail =
-        "the process runs as SYSTEM, which the WebView2 Runtime does not support: " +
-        error.detail();
+  // The engine's error with the cause the program knows in front of it, its status kept.
+  const auto because = [&error](std::string_view cause) {
+    std::string detail = std::string{cause} + ": " + error.detail();
     const auto status = error.engine_status();
+    return status ? Error(ErrorKind::webview, std::move(detail), *status)
+                  : Error(ErrorKind::webview, std::move(detail));
+  };
+
+  // Whatever the runtime answered (ERROR_BUSY, CO_E_SERVER_EXEC_FAILURE), waiting changes nothing.
+  if (process.local_system) {
     return give_up(CreationEnd::local_system,
-                   status ? Error(ErrorKind::webview, std::move(detail), *status)
-                          : Error(ErrorKind::webview, std::move(detail)));
+                   because("the process runs as SYSTEM, which the WebView2 Runtime does not "
+                           "support"));
+  }
+  if (folder_in_use(error) && process.under_program_files_x86) {
+    return give_up(CreationEnd::program_files_x86,
+                   because("the program runs from Program Files (x86), where the WebView2 Runtime "
+                           "reports its data folder in use"));
   }
   if (folder_in_use(error)) {
     if (!waiting_since_) {
@@ -115,6 +124,15 @@ Question creation_end_message(CreationEnd end, std::string_view caption,
                               std::string_view data_folder, milliseconds limit) {
   Question message{
       .caption = std::string{caption}, .instruction = {}, .content = {}, .buttons = {"Закрыть"}};
+  if (end == CreationEnd::program_files_x86) {
+    message.instruction = "Приложение установлено в папку Program Files (x86)";
+    message.content =
+        "Веб-движок Microsoft Edge WebView2 не открывает страницы приложений, запущенных из папки "
+        "Program Files (x86), поэтому страница приложения не может открыться.\n\n"
+        "Установите приложение в другую папку, например в ту, что программа установки предлагает "
+        "по умолчанию, и откройте его снова.";
+    return message;
+  }
   if (end == CreationEnd::local_system) {
     message.instruction = "Приложение запущено от имени системы";
     message.content =

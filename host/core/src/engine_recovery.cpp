@@ -1,5 +1,7 @@
 #include "host/engine_recovery.h"
 
+#include <utility>
+
 namespace larkomir::host {
 
 ProcessFailure process_failure_from(std::int32_t kind) noexcept {
@@ -10,6 +12,16 @@ ProcessFailure process_failure_from(std::int32_t kind) noexcept {
 }
 
 RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_point now) {
+  if (creating_) {
+    if (kind == ProcessFailure::browser_exited && !held_browser_failure_) {
+      held_browser_failure_ = now;
+    } else if (kind == ProcessFailure::render_exited) {
+      held_renderer_exit_ = true;
+    } else if (kind != ProcessFailure::browser_exited) {
+      return RecoveryStep::warn;
+    }
+    return RecoveryStep::nothing;
+  }
   // The same crash arrives on every web view of the browser process: one recovery at a time. A
   // hung page is no recovery's (host/hung_page.h): a warning here.
   if (recovering()) return RecoveryStep::nothing;
@@ -25,7 +37,8 @@ RecoveryStep EngineRecovery::process_failed(ProcessFailure kind, Clock::time_poi
 }
 
 RecoveryStep EngineRecovery::fresh_page_requested() {
-  if (recovering()) return RecoveryStep::nothing;
+  // While a web view is being created, a fresh one is on its way.
+  if (creating_ || recovering()) return RecoveryStep::nothing;
   state_ = State::waiting_for_exit;
   ++waits_;
   return RecoveryStep::close;
@@ -54,6 +67,10 @@ RecoveryStep EngineRecovery::browser_failed(Clock::time_point now) {
 }
 
 RecoveryStep EngineRecovery::browser_process_exited() {
+  if (creating_) {
+    held_browser_exit_ = true;
+    return RecoveryStep::nothing;
+  }
   if (state_ == State::waiting_for_exit) {
     state_ = State::recreating;
     return RecoveryStep::recreate;
@@ -64,7 +81,9 @@ RecoveryStep EngineRecovery::browser_process_exited() {
 }
 
 RecoveryStep EngineRecovery::wait_ended(std::uint64_t wait) {
-  if (state_ != State::waiting_for_exit || wait != waits_) return RecoveryStep::nothing;
+  if (creating_ || state_ != State::waiting_for_exit || wait != waits_) {
+    return RecoveryStep::nothing;
+  }
   state_ = State::recreating;
   return RecoveryStep::recreate;
 }
@@ -72,6 +91,32 @@ RecoveryStep EngineRecovery::wait_ended(std::uint64_t wait) {
 void EngineRecovery::step_done() {
   state_ = State::idle;
   browser_exit_seen_ = false;
+}
+
+void EngineRecovery::creation_began() {
+  creating_ = true;
+  held_browser_failure_.reset();
+  held_renderer_exit_ = false;
+  held_browser_exit_ = false;
+}
+
+RecoveryStep EngineRecovery::creation_ended(bool web_view_created) {
+  if (!creating_) return RecoveryStep::nothing;
+  creating_ = false;
+  const auto browser_failure = std::exchange(held_browser_failure_, std::nullopt);
+  const bool renderer_exit = std::exchange(held_renderer_exit_, false);
+  const bool browser_exit = std::exchange(held_browser_exit_, false);
+  if (!web_view_created) return RecoveryStep::nothing;
+  step_done();
+  // As if they came now, in the order that needs no waiting: the browser's exit (before or after
+  // its failure, the runtime does not order them) first, and a browser failure above a renderer's.
+  if (browser_exit) browser_exit_seen_ = true;
+  if (browser_failure) return browser_failed(*browser_failure);
+  if (renderer_exit) {
+    state_ = State::reloading;
+    return RecoveryStep::reload;
+  }
+  return RecoveryStep::nothing;
 }
 
 }  // namespace larkomir::host

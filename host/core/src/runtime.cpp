@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "host/certificate_error.h"
 #include "host/engine_creation_retry.h"
+#include "host/inside_folder.h"
 #include "host/logging.h"
 #include "web_view_event_decisions.h"
 
@@ -152,9 +154,9 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
       if (!ended) return WebViewWindow(window.label);
       if (ended->end != CreationEnd::failed) {
         // A cause the program knows: its own message, owned by the window, in place of the
-        // report. The window may be gone when it returns.
-        tell_creation_end(registered, ended->end);
-        if (auto told = take(id)) told->release();
+        // report, then the failed start's exit. It returns only while another question is open,
+        // which goes first; the message and the exit follow once it has.
+        end_failed_start(id, *ended->failure, ended->end);
         return std::unexpected(*ended->failure);
       }
       web_view_creation_failure_ = std::move(ended->failure);
@@ -173,8 +175,7 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
 
 std::optional<CreationVerdict> Runtime::retry_creation_later(Window& window, const Error& error) {
   log::warn("host", {"creating the web view failed: ", error.describe()});
-  auto verdict = window.creation.failed(
-      error, loop_->now(), platform_.windows.running_as_local_system(), window.data_folder);
+  auto verdict = window.creation.failed(error, loop_->now(), process_facts(), window.data_folder);
   show_folder_wait(window);
   if (verdict.step != CreationStep::retry) {
     log::error("host", {verdict.failure->describe()});
@@ -184,6 +185,14 @@ std::optional<CreationVerdict> Runtime::retry_creation_later(Window& window, con
     if (Window* again = find(id)) recreate_web_view(*again, retry);
   });
   return std::nullopt;
+}
+
+ProcessFacts Runtime::process_facts() {
+  const auto executable = platform_.windows.current_executable();
+  const auto program_files_x86 = platform_.windows.program_files_x86();
+  return {.local_system = platform_.windows.running_as_local_system(),
+          .under_program_files_x86 = executable && program_files_x86 &&
+                                     inside_folder(executable->utf8(), program_files_x86->utf8())};
 }
 
 void Runtime::show_folder_wait(Window& window) {
@@ -230,7 +239,15 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
           explain_certificate_error(id, uri, status);
         });
   }
-  return platform_.engine.create_web_view(*window.native, spec, values, *window.events);
+  window.recovery->creation_began();
+  auto web_view = platform_.engine.create_web_view(*window.native, spec, values, *window.events);
+  // What the new web view's own process events asked for while it was being created, carried out
+  // on it once it is in place.
+  if (const auto held = window.recovery->creation_ended(web_view.has_value());
+      held != RecoveryStep::nothing) {
+    loop_->post([this, id = window.id, held] { recover(id, held); });
+  }
+  return web_view;
 }
 
 std::unique_ptr<Runtime::Window> Runtime::take(WindowId id) {
@@ -307,6 +324,8 @@ void Runtime::session_ending() {
 
 void Runtime::recover(WindowId id, RecoveryStep step) {
   Window* window = find(id);
+  // A step that reaches a window whose web view is being created was decided about the web view
+  // that one replaces: moot (the recovery holds the new web view's own events meanwhile).
   if (window == nullptr || window->creation.in_flight()) return;
   auto& recovery = *window->recovery;
   switch (step) {
@@ -347,19 +366,30 @@ void Runtime::recover(WindowId id, RecoveryStep step) {
 // does (the window stays behind the report), then the report, or the program's own message for a
 // cause it knows, then the failed start's exit.
 void Runtime::report_and_exit(WindowId id, const Error& failure, CreationEnd end) {
-  loop_->post([this, id, failure, end] {
-    Window* window = find(id);
-    if (window != nullptr) {
-      window->webview.reset();
-      window->closed_webview.reset();
-    }
-    if (window != nullptr && end != CreationEnd::failed) {
-      tell_creation_end(*window, end);
-    } else if (engine_failure_report_) {
-      engine_failure_report_(failure);
-    }
-    platform_.windows.exit_process(startup_hook_failure_exit_code);
-  });
+  loop_->post([this, id, failure, end] { end_failed_start(id, failure, end); });
+}
+
+void Runtime::end_failed_start(WindowId id, const Error& failure, CreationEnd end) {
+  if (ending_) return;  // the first end's message is up, and its exit follows
+  if (question_window_) {
+    // Our questions are modal, one at a time, and this runs inside the open one's own loop: that
+    // question is moot now. It is closed, and once its dialog has gone, ask() carries the end out.
+    if (!pending_end_) pending_end_ = PendingEnd{id, failure, end};
+    platform_.windows.dismiss_question();
+    return;
+  }
+  ending_ = true;
+  Window* window = find(id);
+  if (window != nullptr) {
+    window->webview.reset();
+    window->closed_webview.reset();
+  }
+  if (window != nullptr && end != CreationEnd::failed) {
+    tell_creation_end(*window, end);
+  } else if (engine_failure_report_) {
+    engine_failure_report_(failure);
+  }
+  platform_.windows.exit_process(startup_hook_failure_exit_code);
 }
 
 QuestionAnswer Runtime::ask(Window& window, const Question& question) {
@@ -368,6 +398,11 @@ QuestionAnswer Runtime::ask(Window& window, const Question& question) {
   // Modal: the loop's tasks and the engine's events run meanwhile, and may close the window.
   const QuestionAnswer answer = platform_.windows.ask(window.native->native_handle(), question);
   question_window_.reset();
+  // The program's end came while this question was open and closed it: the end goes first, and
+  // whoever asked never hears the answer.
+  if (auto end = std::exchange(pending_end_, std::nullopt)) {
+    end_failed_start(end->window, end->failure, end->end);
+  }
   return answer;
 }
 
@@ -447,7 +482,6 @@ void Runtime::recreate_web_view(Window& window, std::optional<std::uint64_t> ret
   window.creation.succeeded();
   show_folder_wait(window);
   window.webview = std::move(*web_view);
-  window.recovery->step_done();
 }
 
 }  // namespace larkomir::host

@@ -57,12 +57,20 @@ class Runtime final : public WindowEventSink {
   // verdict that ends the retries when they are over.
   [[nodiscard]] std::optional<CreationVerdict> retry_creation_later(Window& window,
                                                                     const Error& error);
+  // What the creation's retries need to know of this process.
+  [[nodiscard]] ProcessFacts process_facts();
   // The window's line while its data folder is waited for, shown or hidden as the retries say.
   void show_folder_wait(Window& window);
   // The program's own message for a creation that ended with `end`, owned by the window; returns
   // when it is closed (the window may be gone by then).
   void tell_creation_end(Window& window, CreationEnd end);
+  // Posts end_failed_start.
   void report_and_exit(WindowId id, const Error& failure, CreationEnd end = CreationEnd::failed);
+  // The failed start's end: the engine's objects go, then the program's own message for `end`
+  // (owned by the window, while it exists) or the start failure report, then the exit with 1.
+  // While another question is open, it is closed and the end is carried out once it has gone
+  // (returning meanwhile).
+  void end_failed_start(WindowId id, const Error& failure, CreationEnd end);
   // Carries out a step of the window's hung page, on the loop.
   void on_hang(WindowId id, HungPage::Step step);
   // Tells the user why the service's page did not come (a certificate error); "retry" navigates
@@ -86,6 +94,13 @@ class Runtime final : public WindowEventSink {
   WindowId next_id_ = 1;
   bool exit_requested_ = false;
   std::optional<WindowId> question_window_;  // the window whose question is open
+  struct PendingEnd {
+    WindowId window;
+    Error failure;
+    CreationEnd end;
+  };
+  std::optional<PendingEnd> pending_end_;  // due while a question was open
+  bool ending_ = false;                    // the failed start's end is under way
   // A web view of the start could not be created after its window was shown: the user is told
   // before the failed start's exit. The missing runtime has its own notice and is not kept here.
   std::optional<Error> web_view_creation_failure_;

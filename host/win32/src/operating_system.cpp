@@ -22,10 +22,22 @@
 namespace larkomir::host::win32 {
 namespace {
 
-// FOLDERID_LocalAppData, declared here: the SDK's definition lives in libuuid's one object of every
-// GUID, 40 KB that the executable would carry for this one.
+// FOLDERID_LocalAppData and FOLDERID_ProgramFilesX86, declared here: the SDK's definitions live in
+// libuuid's one object of every GUID, 40 KB that the executable would carry for these.
 constexpr KNOWNFOLDERID local_app_data_folder_id = {
     0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
+constexpr KNOWNFOLDERID program_files_x86_folder_id = {
+    0x7C5A40EF, 0xA0FB, 0x4BFC, {0x87, 0x4A, 0xC0, 0xF2, 0xE0, 0xB9, 0xFA, 0x8E}};
+
+// The folder's path, the buffer freed with CoTaskMemFree whether or not the call succeeded.
+std::expected<Path, std::string> known_folder(const KNOWNFOLDERID& id) {
+  win32_support::CoTaskString folder;
+  const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, folder.put());
+  if (FAILED(result) || folder.get() == nullptr) {
+    return std::unexpected(describe_system_error(static_cast<std::uint32_t>(result)));
+  }
+  return Path(folder.get());
+}
 
 HINSTANCE this_module() {
   return GetModuleHandleW(nullptr);
@@ -94,13 +106,13 @@ void Win32OperatingSystem::set_environment_variable(std::string_view name, const
 }
 
 std::expected<Path, std::string> Win32OperatingSystem::local_app_data() {
-  win32_support::CoTaskString folder;  // freed whether or not the call succeeded
-  const HRESULT result = SHGetKnownFolderPath(local_app_data_folder_id, 0, nullptr, folder.put());
-  std::expected<Path, std::string> path =
-      SUCCEEDED(result) && folder.get() != nullptr
-          ? std::expected<Path, std::string>(Path(folder.get()))
-          : std::unexpected(describe_system_error(static_cast<std::uint32_t>(result)));
-  return path;
+  return known_folder(local_app_data_folder_id);
+}
+
+std::optional<Path> Win32OperatingSystem::program_files_x86() {
+  auto folder = known_folder(program_files_x86_folder_id);
+  if (!folder) return std::nullopt;
+  return std::move(*folder);
 }
 
 std::uint16_t Win32OperatingSystem::user_default_ui_language() {

@@ -4,12 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "installer/placement_journal.h"
 #include "installer/text.h"
 
 namespace larkomir::installer {
 namespace {
-
-constexpr std::wstring_view set_aside_suffix = L".previous";
 
 std::string shown(const std::wstring& path) {
   return utf8_from_wide(path);
@@ -38,33 +37,50 @@ std::expected<FolderState, std::string> folder_state(InstallFileSystem& files,
   return FolderState{.contents = Contents::ours, .created_by_setup = record->folder_created};
 }
 
-// What a failed placement undoes, in reverse order.
-struct PlacementStep {
-  std::wstring name;
-  bool set_aside = false;
-  bool placed = false;
+// One file the placement changes, and where its new contents come from.
+struct Change {
+  enum class Kind { copy, text, shortcut, removal };
+  std::wstring target;
+  Kind kind = Kind::copy;
+  std::wstring source;  // copy: the staged file; shortcut: the program it starts
+  std::string text;     // text: the contents
 };
 
-void undo(InstallFileSystem& files, const std::wstring& staging, const std::wstring& folder,
-          std::vector<PlacementStep>& steps, bool folder_created_here) {
-  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-    const auto target = path_in(folder, step->name);
-    if (step->placed) {
-      if (auto moved = files.move(target, path_in(staging, step->name)); !moved) {
-        files.report("undo: " + moved.error());
-      }
-    }
-    if (step->set_aside) {
-      if (auto moved = files.move(target + std::wstring(set_aside_suffix), target); !moved) {
-        files.report("undo: " + moved.error());
-      }
+std::expected<void, std::string> write_new_copy(InstallFileSystem& files, const Change& change) {
+  const auto fresh = change.target + std::wstring(new_copy_suffix);
+  switch (change.kind) {
+    case Change::Kind::copy:
+      return files.copy_file(change.source, fresh);
+    case Change::Kind::text:
+      return files.write_new_file(fresh, change.text);
+    case Change::Kind::shortcut:
+      return files.write_shortcut(fresh, change.source);
+    case Change::Kind::removal:
+      break;
+  }
+  return {};
+}
+
+// What is in the way of a change, refused or cleared before anything is touched: a folder under
+// one of its names, a new copy left by a run cut short, a previous copy left without a journal.
+std::expected<void, std::string> clear_the_way(InstallFileSystem& files, const Change& change) {
+  const auto previous = change.target + std::wstring(previous_copy_suffix);
+  const auto fresh = change.target + std::wstring(new_copy_suffix);
+  for (const auto& path : {change.target, previous, fresh}) {
+    if (files.kind(path) == PathKind::folder) {
+      return std::unexpected("a folder is in the way of " + shown(path));
     }
   }
-  if (folder_created_here) {
-    if (auto removed = files.remove_empty_folder(folder); !removed) {
-      files.report("undo: " + removed.error());
-    }
+  if (files.kind(fresh) == PathKind::file) {
+    if (auto removed = files.remove_file(fresh); !removed) return removed;
   }
+  if (files.kind(previous) == PathKind::file) {
+    // Never the only copy: it goes back when its file is missing.
+    auto done = files.kind(change.target) == PathKind::file ? files.remove_file(previous)
+                                                            : files.move(previous, change.target);
+    if (!done) return done;
+  }
+  return {};
 }
 
 }  // namespace
@@ -82,7 +98,13 @@ std::expected<InstallRecord, std::string> read_record(InstallFileSystem& files,
   if (files.kind(file) != PathKind::file) return std::unexpected("no installation record");
   const auto text = files.read_file(file);
   if (!text) return std::unexpected(text.error());
-  return parse_record(*text);
+  auto record = parse_record(*text);
+  if (record) {
+    for (const auto& line : record->ignored) {
+      files.report("passed over in " + shown(file) + ": " + line);
+    }
+  }
+  return record;
 }
 
 std::expected<InstallFolder, std::string> choose_install_folder(InstallFileSystem& files,
@@ -102,13 +124,33 @@ std::expected<InstallFolder, std::string> choose_install_folder(InstallFileSyste
   return InstallFolder{.path = own, .created_by_setup = state->created_by_setup};
 }
 
+std::vector<std::wstring> guarded_folders(InstallFileSystem& files,
+                                          std::span<const std::wstring> chosen) {
+  std::vector<std::wstring> folders;
+  for (const auto& folder : chosen) {
+    if (folder.empty()) continue;
+    folders.push_back(folder);
+    if (const auto used = choose_install_folder(files, folder); used && used->path != folder) {
+      folders.push_back(used->path);
+    }
+  }
+  return folders;
+}
+
 std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
                                                     const std::wstring& staging,
                                                     const std::wstring& chosen,
-                                                    std::span<const std::wstring> names) {
+                                                    std::span<const std::wstring> names,
+                                                    std::span<const Shortcut> shortcuts) {
   for (const auto& name : names) {
     if (!plain_file_name(name) || name == install_record_file_name) {
       return std::unexpected("not a file the setup installs: " + shown(name));
+    }
+  }
+  for (const auto& folder : {chosen, path_in(chosen, own_subfolder_name)}) {
+    if (auto recovered = recover_placement(files, folder); !recovered) {
+      return std::unexpected("what a run that did not end left could not be settled: " +
+                             recovered.error());
     }
   }
   const auto folder = choose_install_folder(files, chosen);
@@ -117,68 +159,88 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
   files.report("installing into " + shown(folder->path) +
                (previous ? " (replacing the installation there)" : ""));
 
-  std::vector<std::wstring> all(names.begin(), names.end());
-  all.emplace_back(install_record_file_name);
-  const auto record_file = path_in(staging, install_record_file_name);
-  if (files.kind(record_file) != PathKind::missing) {
-    if (auto removed = files.remove_file(record_file); !removed) {
-      return std::unexpected(removed.error());
-    }
+  std::vector<Change> changes;
+  for (const auto& name : names) {
+    changes.push_back({.target = path_in(folder->path, name),
+                       .kind = Change::Kind::copy,
+                       .source = path_in(staging, name),
+                       .text = {}});
   }
   const InstallRecord record{.folder_created = folder->created_by_setup,
-                             .files = {names.begin(), names.end()}};
-  if (auto written = files.write_new_file(record_file, record_text(record)); !written) {
+                             .files = {names.begin(), names.end()},
+                             .ignored = {}};
+  changes.push_back({.target = path_in(folder->path, install_record_file_name),
+                     .kind = Change::Kind::text,
+                     .source = {},
+                     .text = record_text(record)});
+  const auto program = path_in(folder->path, program_file_name);
+  for (const auto& shortcut : shortcuts) {
+    if (shortcut.wanted) {
+      changes.push_back(
+          {.target = shortcut.path, .kind = Change::Kind::shortcut, .source = program, .text = {}});
+    } else if (files.kind(shortcut.path) != PathKind::missing) {
+      changes.push_back(
+          {.target = shortcut.path, .kind = Change::Kind::removal, .source = {}, .text = {}});
+    }
+  }
+
+  const bool create_folder = files.kind(folder->path) == PathKind::missing;
+  for (const auto& change : changes) {
+    if (auto cleared = clear_the_way(files, change); !cleared) {
+      return std::unexpected(cleared.error());
+    }
+  }
+  if (create_folder) {
+    if (auto created = files.create_folder(folder->path); !created) {
+      return std::unexpected(created.error());
+    }
+  }
+
+  // From the journal on, whatever fails (or ends this run) is undone by the journal.
+  PlacementJournal journal{
+      .state = PlacementJournal::State::undo, .folder_created = create_folder, .entries = {}};
+  for (const auto& change : changes) {
+    journal.entries.push_back({.target = change.target,
+                               .had_previous = files.kind(change.target) == PathKind::file,
+                               .removed = change.kind == Change::Kind::removal});
+  }
+  if (auto written = write_journal(files, folder->path, journal); !written) {
+    if (create_folder) (void)files.remove_empty_folder(folder->path);
     return std::unexpected(written.error());
   }
-
-  // Everything that could refuse before anything is touched.
-  const bool create_folder = files.kind(folder->path) == PathKind::missing;
-  if (!create_folder) {
-    for (const auto& name : all) {
-      const auto target = path_in(folder->path, name);
-      if (files.kind(target) == PathKind::folder) {
-        return std::unexpected("a folder is in the way of " + shown(target));
-      }
-      const auto aside = target + std::wstring(set_aside_suffix);
-      if (files.kind(aside) == PathKind::folder) {
-        return std::unexpected("a folder is in the way of " + shown(aside));
-      }
-      if (files.kind(aside) == PathKind::file) {
-        // Left behind by a run that ended before it could clean up.
-        if (auto removed = files.remove_file(aside); !removed) {
-          return std::unexpected(removed.error());
-        }
-      }
+  const auto undo = [&](const std::string& error) -> std::expected<PlacedFiles, std::string> {
+    if (auto settled = settle_journal(files, folder->path, journal); !settled) {
+      files.report("not everything could be put back yet (the next run does it): " +
+                   settled.error());
     }
-  } else if (auto created = files.create_folder(folder->path); !created) {
-    return std::unexpected(created.error());
+    return std::unexpected(error);
+  };
+  for (const auto& change : changes) {
+    if (auto written = write_new_copy(files, change); !written) return undo(written.error());
   }
-
-  std::vector<PlacementStep> steps;
-  for (const auto& name : all) {
-    const auto target = path_in(folder->path, name);
-    auto& step = steps.emplace_back(PlacementStep{.name = name});
-    std::expected<void, std::string> done;
-    if (files.kind(target) == PathKind::file) {
-      done = files.move(target, target + std::wstring(set_aside_suffix));
-      step.set_aside = done.has_value();
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const auto& target = changes[i].target;
+    if (journal.entries[i].had_previous) {
+      if (auto moved = files.move(target, target + std::wstring(previous_copy_suffix)); !moved) {
+        return undo(moved.error());
+      }
     }
-    if (done) {
-      done = files.move(path_in(staging, name), target);
-      step.placed = done.has_value();
-    }
-    if (!done) {
-      undo(files, staging, folder->path, steps, create_folder);
-      return std::unexpected(done.error());
+    if (changes[i].kind == Change::Kind::removal) continue;
+    if (auto moved = files.move(target + std::wstring(new_copy_suffix), target); !moved) {
+      return undo(moved.error());
     }
   }
+  journal.state = PlacementJournal::State::finish;
+  if (auto written = write_journal(files, folder->path, journal); !written) {
+    journal.state = PlacementJournal::State::undo;
+    return undo(written.error());
+  }
 
-  // In place: what was set aside, and files of the previous installation that this one no longer
-  // has, go. A failure here leaves a stray file of ours, never a broken installation.
-  for (const auto& step : steps) {
-    if (!step.set_aside) continue;
-    const auto aside = path_in(folder->path, step.name) + std::wstring(set_aside_suffix);
-    if (auto removed = files.remove_file(aside); !removed) files.report(removed.error());
+  // In place: what was kept aside, and files of the previous installation that this one no longer
+  // has, go. A failure here leaves a stray file of ours (and the journal, for the next run), never
+  // a broken installation.
+  if (auto settled = settle_journal(files, folder->path, journal); !settled) {
+    files.report(settled.error());
   }
   if (previous) {
     for (const auto& name : previous->files) {
@@ -189,13 +251,18 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
     }
   }
   PlacedFiles placed{.folder = folder->path};
-  for (const auto& name : all) placed.bytes += files.file_size(path_in(folder->path, name));
+  placed.bytes = files.file_size(path_in(folder->path, install_record_file_name));
+  for (const auto& name : names) placed.bytes += files.file_size(path_in(folder->path, name));
   return placed;
 }
 
 std::expected<void, std::string> remove_installation(InstallFileSystem& files,
                                                      const std::wstring& folder, RemovalPart part,
                                                      const std::wstring& parking_folder) {
+  if (auto recovered = recover_placement(files, folder); !recovered) {
+    return std::unexpected("what a setup that did not end left could not be settled: " +
+                           recovered.error());
+  }
   const auto record = read_record(files, folder);
   if (!record) return std::unexpected("no installation of ours in " + shown(folder));
 

@@ -57,9 +57,10 @@ std::expected<InstallRecord, std::string> parse_record(std::string_view text) {
     } else if (line.starts_with(file_line)) {
       auto name = wide_from_utf8(line.substr(file_line.size()));
       if (!name || !plain_file_name(*name) || *name == install_record_file_name) {
-        return std::unexpected("not a plain file name: " + std::string(line));
+        record.ignored.emplace_back(line);
+      } else {
+        record.files.push_back(std::move(*name));
       }
-      record.files.push_back(std::move(*name));
     } else if (!line.empty()) {
       return std::unexpected("bad line: " + std::string(line));
     }

@@ -47,7 +47,7 @@ HeldFolderRun hold_folder(milliseconds freed_at, milliseconds creation_time) {
   EXPECT_TRUE(retry.begin());
   Clock::time_point now = start + creation_time;  // the first creation fails here
   for (;;) {
-    auto verdict = retry.failed(folder_held, now, false, "D");
+    auto verdict = retry.failed(folder_held, now, {}, "D");
     if (verdict.step == CreationStep::give_up) {
       run.ended = std::move(verdict);
       return run;
@@ -109,13 +109,13 @@ TEST(CreationRetry, OneCreationInFlightAndOnlyTheLatestRetryBegins) {
   ASSERT_TRUE(retry.begin());
   EXPECT_TRUE(retry.in_flight());
   EXPECT_FALSE(retry.begin());  // a timer or an event inside the engine's nested pump
-  const auto first = retry.failed(folder_held, Clock::time_point{}, false, "D");
+  const auto first = retry.failed(folder_held, Clock::time_point{}, {}, "D");
   EXPECT_FALSE(retry.in_flight());
   ASSERT_EQ(first.step, CreationStep::retry);
   // Another creation (a recovery's) overtakes the scheduled retry, whose timer then does nothing.
   ASSERT_TRUE(retry.begin());
   EXPECT_FALSE(retry.begin(first.retry));
-  const auto second = retry.failed(folder_held, Clock::time_point{}, false, "D");
+  const auto second = retry.failed(folder_held, Clock::time_point{}, {}, "D");
   EXPECT_FALSE(retry.begin(first.retry));
   EXPECT_TRUE(retry.begin(second.retry));
   EXPECT_FALSE(retry.begin(second.retry));
@@ -126,10 +126,10 @@ TEST(CreationRetry, OneCreationInFlightAndOnlyTheLatestRetryBegins) {
 TEST(CreationRetry, WaitLineFromTheFirstRefusalUntilTheEnd) {
   CreationRetry retry;
   ASSERT_TRUE(retry.begin());
-  (void)retry.failed(engine_failure, Clock::time_point{}, false, "D");
+  (void)retry.failed(engine_failure, Clock::time_point{}, {}, "D");
   EXPECT_FALSE(retry.waiting_for_folder());
   ASSERT_TRUE(retry.begin(1));
-  (void)retry.failed(folder_held, Clock::time_point{}, false, "D");
+  (void)retry.failed(folder_held, Clock::time_point{}, {}, "D");
   EXPECT_TRUE(retry.waiting_for_folder());
   ASSERT_TRUE(retry.begin(2));
   retry.succeeded();
@@ -138,21 +138,21 @@ TEST(CreationRetry, WaitLineFromTheFirstRefusalUntilTheEnd) {
   // A later wait (after the next browser failure) has a limit of its own.
   ASSERT_TRUE(retry.begin());
   const Clock::time_point later = Clock::time_point{} + milliseconds{50'000};
-  const auto verdict = retry.failed(folder_held, later, false, "D");
+  const auto verdict = retry.failed(folder_held, later, {}, "D");
   EXPECT_EQ(verdict.step, CreationStep::retry);
   EXPECT_EQ(verdict.pause, milliseconds{250});
   ASSERT_TRUE(retry.begin(verdict.retry));
-  const auto past = retry.failed(folder_held, later + milliseconds{30'000}, false, "D");
+  const auto past = retry.failed(folder_held, later + milliseconds{30'000}, {}, "D");
   EXPECT_EQ(past.step, CreationStep::give_up);
   EXPECT_FALSE(retry.waiting_for_folder());
 }
 
 TEST(CreationRetry, OtherFailureIsRetriedOnceAtOnceThenReportedAsItIs) {
   CreationRetry retry;
-  const auto first = retry.failed(engine_failure, Clock::time_point{}, false, "D");
+  const auto first = retry.failed(engine_failure, Clock::time_point{}, {}, "D");
   EXPECT_EQ(first.step, CreationStep::retry);
   EXPECT_EQ(first.pause, milliseconds{0});
-  const auto second = retry.failed(engine_failure, Clock::time_point{}, false, "D");
+  const auto second = retry.failed(engine_failure, Clock::time_point{}, {}, "D");
   ASSERT_EQ(second.step, CreationStep::give_up);
   EXPECT_EQ(second.end, CreationEnd::failed);
   EXPECT_EQ(second.failure, engine_failure);
@@ -161,9 +161,9 @@ TEST(CreationRetry, OtherFailureIsRetriedOnceAtOnceThenReportedAsItIs) {
 TEST(CreationRetry, HeldFolderAfterTheOtherRetryStillWaits) {
   CreationRetry retry;
   const Error failure{ErrorKind::io, "the web data folder could not be created"};
-  EXPECT_EQ(retry.failed(failure, Clock::time_point{}, false, "D").step, CreationStep::retry);
-  EXPECT_EQ(retry.failed(folder_held, Clock::time_point{}, false, "D").step, CreationStep::retry);
-  EXPECT_EQ(retry.failed(failure, Clock::time_point{}, false, "D").step, CreationStep::give_up);
+  EXPECT_EQ(retry.failed(failure, Clock::time_point{}, {}, "D").step, CreationStep::retry);
+  EXPECT_EQ(retry.failed(folder_held, Clock::time_point{}, {}, "D").step, CreationStep::retry);
+  EXPECT_EQ(retry.failed(failure, Clock::time_point{}, {}, "D").step, CreationStep::give_up);
 }
 
 // The runtime refuses a process running as SYSTEM, whatever it answers: waiting changes nothing.
@@ -172,8 +172,8 @@ TEST(CreationRetry, RunningAsSystemEndsAtTheFirstFailureWithItsOwnCause) {
        {folder_in_use_status, 0x80080005u /* CO_E_SERVER_EXEC_FAILURE */, 0x80004005u}) {
     CreationRetry retry;
     ASSERT_TRUE(retry.begin());
-    const auto verdict =
-        retry.failed(Error(ErrorKind::webview, "refused", status), Clock::time_point{}, true, "D");
+    const auto verdict = retry.failed(Error(ErrorKind::webview, "refused", status),
+                                      Clock::time_point{}, {.local_system = true}, "D");
     ASSERT_EQ(verdict.step, CreationStep::give_up) << status;
     EXPECT_EQ(verdict.end, CreationEnd::local_system);
     EXPECT_EQ(verdict.failure->engine_status(), status);
@@ -181,6 +181,30 @@ TEST(CreationRetry, RunningAsSystemEndsAtTheFirstFailureWithItsOwnCause) {
               "the process runs as SYSTEM, which the WebView2 Runtime does not support: refused");
     EXPECT_FALSE(retry.waiting_for_folder());
   }
+}
+
+// Under Program Files (x86) the runtime reports the data folder in use, and always will: told at
+// the first refusal. Any other failure there is tried again as anywhere else.
+TEST(CreationRetry, HeldFolderUnderProgramFilesX86EndsAtOnceWithItsOwnCause) {
+  const ProcessFacts x86{.local_system = false, .under_program_files_x86 = true};
+  CreationRetry retry;
+  ASSERT_TRUE(retry.begin());
+  const auto other = retry.failed(engine_failure, Clock::time_point{}, x86, "D");
+  EXPECT_EQ(other.step, CreationStep::retry);
+  ASSERT_TRUE(retry.begin(other.retry));
+  const auto held = retry.failed(folder_held, Clock::time_point{}, x86, "D");
+  ASSERT_EQ(held.step, CreationStep::give_up);
+  EXPECT_EQ(held.end, CreationEnd::program_files_x86);
+  EXPECT_EQ(held.failure->engine_status(), folder_in_use_status);
+  EXPECT_EQ(held.failure->detail(),
+            "the program runs from Program Files (x86), where the WebView2 Runtime reports its "
+            "data folder in use: controller creation failed: HRESULT 0x800700AA");
+  EXPECT_FALSE(retry.waiting_for_folder());
+
+  CreationRetry as_system;
+  const auto both = as_system.failed(folder_held, Clock::time_point{},
+                                     {.local_system = true, .under_program_files_x86 = true}, "D");
+  EXPECT_EQ(both.end, CreationEnd::local_system);
 }
 
 TEST(CreationEndMessage, SaysWhatHappensAndWhatHelpsNotTheRuntimeSentence) {
@@ -200,6 +224,12 @@ TEST(CreationEndMessage, SaysWhatHappensAndWhatHelpsNotTheRuntimeSentence) {
   EXPECT_EQ(system.instruction, "Приложение запущено от имени системы");
   EXPECT_NE(system.content.find("(SYSTEM)"), std::string::npos);
   EXPECT_NE(system.content.find("обычного пользователя"), std::string::npos);
+
+  const auto x86 =
+      creation_end_message(CreationEnd::program_files_x86, "Ларкомир", "C:\\Data", milliseconds{1});
+  EXPECT_EQ(x86.instruction, "Приложение установлено в папку Program Files (x86)");
+  EXPECT_NE(x86.content.find("Установите приложение в другую папку"), std::string::npos);
+  EXPECT_EQ(x86.buttons, std::vector<std::string>{"Закрыть"});
 
   struct Row {
     long long seconds;

@@ -14,7 +14,17 @@ using larkomir::host::RecoveryStep;
 using Step = RecoveryStep;
 using Kind = ProcessFailure;
 
-enum class Event { failed, browser_exited, timer, stale_timer, done, fresh_page };
+enum class Event {
+  failed,
+  browser_exited,
+  timer,
+  stale_timer,
+  done,
+  fresh_page,
+  creation_began,
+  created,
+  not_created
+};
 
 struct Turn {
   double at_seconds;
@@ -42,6 +52,16 @@ Turn done(double at) {
 // The user chose "reload" on the hung page's question.
 Turn fresh_page(double at, Step expected) {
   return {at, Event::fresh_page, Kind::browser_exited, expected};
+}
+// A creation of the web view begins; it ends with the web view, or without one.
+Turn began(double at) {
+  return {at, Event::creation_began, Kind::browser_exited, Step::nothing};
+}
+Turn created(double at, Step expected) {
+  return {at, Event::created, Kind::browser_exited, expected};
+}
+Turn not_created(double at) {
+  return {at, Event::not_created, Kind::browser_exited, Step::nothing};
 }
 struct Case {
   const char* name;
@@ -80,6 +100,15 @@ TEST_P(Recovery, EachEventGivesItsStep) {
         break;
       case Event::fresh_page:
         step = recovery.fresh_page_requested();
+        break;
+      case Event::creation_began:
+        recovery.creation_began();
+        break;
+      case Event::created:
+        step = recovery.creation_ended(true);
+        break;
+      case Event::not_created:
+        step = recovery.creation_ended(false);
         break;
     }
     EXPECT_EQ(step, turn.expected) << "turn " << index;
@@ -148,6 +177,43 @@ INSTANTIATE_TEST_SUITE_P(
              {failed(0, Kind::browser_exited, Step::close), fresh_page(0.5, Step::nothing),
               exited(1, Step::recreate), fresh_page(1.5, Step::nothing), done(2),
               fresh_page(3, Step::close), failed(3.5, Kind::browser_exited, Step::nothing)}},
+        // The engine may report the events of a web view it is still creating: decided once the
+        // web view is there, so that its recovery can act on it (a step dropped then would leave
+        // the recovery waiting for ever).
+        Case{"events_of_the_web_view_being_created_wait_for_it",
+             {began(0), failed(0.1, Kind::browser_exited, Step::nothing), created(0.5, Step::close),
+              exited(0.6, Step::recreate), began(1), created(2, Step::nothing),
+              failed(10, Kind::render_exited, Step::reload)}},
+        Case{"its_exit_and_failure_in_either_order_recreate_at_once",
+             {began(0), exited(0.1, Step::nothing),
+              failed(0.2, Kind::browser_exited, Step::nothing), created(0.5, Step::recreate),
+              began(1), failed(1.1, Kind::browser_exited, Step::nothing),
+              exited(1.2, Step::nothing), created(2, Step::recreate)}},
+        Case{"its_renderer_exit_reloads_its_other_kinds_warn",
+             {began(0), failed(0.1, Kind::render_exited, Step::nothing),
+              failed(0.2, Kind::gpu_exited, Step::warn), created(0.5, Step::reload), done(0.6)}},
+        // The recreated web view's own browser failing while it is created is its failure, not
+        // the one being recovered from; and it counts.
+        Case{"during_a_recreation_its_own_failure_recovers_it",
+             {failed(0, Kind::browser_exited, Step::close), exited(0.1, Step::recreate), began(1),
+              failed(1.5, Kind::browser_exited, Step::nothing), created(2, Step::close),
+              exited(2.1, Step::recreate), began(3),
+              failed(3.5, Kind::browser_exited, Step::nothing), created(4, Step::give_up)}},
+        // A creation that gave no web view makes its events moot; a recreation refused goes on.
+        Case{"a_creation_without_a_web_view_makes_them_moot",
+             {began(0), failed(0.1, Kind::browser_exited, Step::nothing), not_created(0.5),
+              began(1), created(1.5, Step::nothing), failed(5, Kind::browser_exited, Step::close)}},
+        Case{"a_refused_recreation_keeps_the_recovery_until_one_succeeds",
+             {failed(0, Kind::browser_exited, Step::close), exited(0.1, Step::recreate), began(1),
+              not_created(1.5), failed(1.6, Kind::browser_exited, Step::nothing),
+              fresh_page(1.7, Step::nothing), began(2), created(3, Step::nothing),
+              failed(10, Kind::browser_exited, Step::close)}},
+        // Whatever the recovery was at when a creation began (a wait's timer, a fresh page asked
+        // for meanwhile), the new web view ends it: nothing left waiting.
+        Case{"the_new_web_view_ends_what_came_before_it",
+             {fresh_page(0, Step::close), began(1), timer(2, Step::nothing),
+              fresh_page(2.5, Step::nothing), created(3, Step::nothing),
+              fresh_page(4, Step::close)}},
         // Every other kind, and kinds newer than the program: a warning, nothing else.
         Case{"other_kinds_warn",
              {failed(0, Kind::frame_render_exited, Step::warn),

@@ -868,6 +868,192 @@ TEST_F(EngineRecoveryRun, CloseDuringTheRecreationEndsWith0) {
   EXPECT_EQ(count("destroy window 1"), 1);
 }
 
+// The engine may report the events of a web view it is still creating, and its nested pump then
+// runs the steps they posted: each is carried out on that web view once it is there, or dropped
+// when the creation gave none (its retry brings the page).
+struct EventsWhileCreating {
+  const char* name;
+  int creation;  // 1: the start's; 2: the recreation after a first browser crash
+  std::function<void(larkomir::host::WebViewEventSink&)> events;
+  bool refused;  // that creation is refused: the data folder is held
+  std::size_t web_views;
+  long closes;
+  long reloads;
+};
+
+class EventsWhileCreatingRun : public EngineRecoveryRun,
+                               public testing::WithParamInterface<EventsWhileCreating> {};
+
+TEST_P(EventsWhileCreatingRun, AreCarriedOutOnTheNewWebViewOrMoot) {
+  const auto& row = GetParam();
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  if (row.refused)
+    (row.creation == 1 ? platform.engine.first_failures : platform.engine.later_failures) = {held};
+  int creations = 0;
+  platform.engine.while_creating = [&](larkomir::host::WebViewEventSink& events) {
+    if (++creations != row.creation) return;
+    row.events(events);
+    platform.windows.loop->pump();
+  };
+  const auto crash = [](larkomir::host::WebViewEventSink& events) {
+    events.process_failed(browser_exited);
+    events.browser_process_exited();
+  };
+  const auto exit_code = row.creation == 1 ? start(building_main()) : run_with(crash);
+  EXPECT_EQ(exit_code, larkomir::fakes::idle_loop_code);  // still running: the page is there
+  EXPECT_EQ(platform.engine.web_views.size(), row.web_views);
+  EXPECT_EQ(count("close web view main"), row.closes);
+  EXPECT_EQ(count("reload main"), row.reloads);
+  EXPECT_TRUE(reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventsWhileCreatingRun,
+    testing::Values(
+        // Closed (it is dead), then created again after the bounded wait.
+        EventsWhileCreating{"browser_failure_while_the_start_creates", 1,
+                            [](auto& events) { events.process_failed(browser_exited); }, false, 2,
+                            1, 0},
+        EventsWhileCreating{"browser_failure_then_its_exit", 1,
+                            [](auto& events) {
+                              events.process_failed(browser_exited);
+                              events.browser_process_exited();
+                            },
+                            false, 2, 0, 0},
+        EventsWhileCreating{"browser_exit_then_its_failure", 1,
+                            [](auto& events) {
+                              events.browser_process_exited();
+                              events.process_failed(browser_exited);
+                            },
+                            false, 2, 0, 0},
+        EventsWhileCreating{"renderer_exit_while_the_start_creates", 1,
+                            [](auto& events) { events.process_failed(render_exited); }, false, 1, 0,
+                            1},
+        // The recreated web view's own browser fails while it is created: recovered again.
+        EventsWhileCreating{"browser_failure_while_a_recovery_recreates", 2,
+                            [](auto& events) {
+                              events.process_failed(browser_exited);
+                              events.browser_process_exited();
+                            },
+                            false, 3, 1, 0},
+        // The creation gave no web view: nothing to recover; the retry brings the page.
+        EventsWhileCreating{"browser_failure_while_a_refused_creation_runs", 1,
+                            [](auto& events) { events.process_failed(browser_exited); }, true, 1, 0,
+                            0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// Under Program Files (x86) the runtime reports the folder in use, and always will: told at once.
+TEST_F(HostStart, HeldFolderUnderProgramFilesX86IsToldAtOnce) {
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  platform.engine.first_failures = {held, held};
+  platform.windows.executable =
+      larkomir::host::Path("C:\\Program Files (x86)\\Larkomir\\Larkomir.exe");
+  EXPECT_EQ(start(building_main()), 1);
+  EXPECT_TRUE(start_reports.empty());
+  EXPECT_EQ(platform.engine.creations, 1);
+  ASSERT_EQ(platform.windows.questions.size(), 1U);
+  EXPECT_EQ(platform.windows.questions[0].instruction,
+            "Приложение установлено в папку Program Files (x86)");
+  EXPECT_NE(platform.windows.question_owners[0], nullptr);
+  EXPECT_TRUE(platform.windows.status_lines.empty());
+}
+
+// The failed start's own message falls due while another question of ours is open (a browser
+// crash behind it, and a recreation that cannot succeed): that question is closed first, then the
+// message is shown, owned by the window, and the program ends with 1.
+enum class OpenQuestion { certificate, hang };
+
+struct EndWhileAsked {
+  const char* name;
+  OpenQuestion open;
+  larkomir::host::CreationEnd end;
+  const char* instruction;
+};
+
+void PrintTo(const EndWhileAsked& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EndWhileAskedRun : public EngineRecoveryRun,
+                         public testing::WithParamInterface<EndWhileAsked> {};
+
+TEST_P(EndWhileAskedRun, TheOpenQuestionGoesFirstAndTheMessageIsShown) {
+  const auto& row = GetParam();
+  config.identity.product_name = "Ларкомир";
+  const larkomir::host::Error held(larkomir::host::ErrorKind::webview, "busy",
+                                   larkomir::host::folder_in_use_status);
+  switch (row.end) {
+    case larkomir::host::CreationEnd::folder_held:
+      platform.engine.later_failures.assign(100, held);
+      platform.engine.each_creation = [this] {
+        platform.windows.loop->advance(std::chrono::milliseconds{400});
+      };
+      break;
+    case larkomir::host::CreationEnd::local_system:
+      platform.engine.later_failures = {
+          larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL")};
+      break;
+    default:
+      platform.engine.later_failures = {held};
+      platform.windows.executable =
+          larkomir::host::Path("C:\\Program Files (x86)\\Larkomir\\Larkomir.exe");
+      break;
+  }
+  int asked = 0;
+  platform.windows.while_asked = [&] {
+    if (asked++ > 0) return;  // the message itself
+    // While the question is open, its dialog's loop runs the engine's events and the timers.
+    if (row.end == larkomir::host::CreationEnd::local_system) platform.windows.local_system = true;
+    web_view_events().process_failed(browser_exited);
+    web_view_events().browser_process_exited();
+    platform.windows.loop->pump(true);
+  };
+  const auto exit_code = run_with([&row](larkomir::host::WebViewEventSink& events) {
+    if (row.open == OpenQuestion::certificate) {
+      orders_fail_as_documented(events);
+    } else {
+      events.process_failed(render_unresponsive);
+      events.process_failed(render_unresponsive);
+    }
+  });
+  EXPECT_EQ(exit_code, larkomir::host::startup_hook_failure_exit_code);
+  EXPECT_TRUE(reports.empty());
+  ASSERT_EQ(platform.windows.questions.size(), 2U);
+  EXPECT_EQ(platform.windows.questions[1].instruction, row.instruction);
+  EXPECT_NE(platform.windows.question_owners[1], nullptr);
+  // Closed before the message, which comes once the open question's dialog has gone.
+  const auto message = calls_from("ask " + std::string{row.instruction});
+  EXPECT_EQ(count("ask " + std::string{row.instruction}), 1);
+  const auto closed = std::find(platform.calls.begin(), platform.calls.end(), "question closed");
+  const auto dismissed =
+      std::find(platform.calls.begin(), platform.calls.end(), "dismiss question");
+  EXPECT_LT(dismissed, closed);
+  EXPECT_EQ(platform.calls.end() - closed, static_cast<long>(message.size()) + 1);
+}
+
+constexpr const char* held_instruction = "Данные приложения заняты другой копией веб-движка";
+constexpr const char* system_instruction = "Приложение запущено от имени системы";
+constexpr const char* x86_instruction = "Приложение установлено в папку Program Files (x86)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndWhileAskedRun,
+    testing::Values(EndWhileAsked{"certificate_question_folder_held", OpenQuestion::certificate,
+                                  larkomir::host::CreationEnd::folder_held, held_instruction},
+                    EndWhileAsked{"certificate_question_system", OpenQuestion::certificate,
+                                  larkomir::host::CreationEnd::local_system, system_instruction},
+                    EndWhileAsked{"certificate_question_program_files_x86",
+                                  OpenQuestion::certificate,
+                                  larkomir::host::CreationEnd::program_files_x86, x86_instruction},
+                    EndWhileAsked{"hang_question_folder_held", OpenQuestion::hang,
+                                  larkomir::host::CreationEnd::folder_held, held_instruction},
+                    EndWhileAsked{"hang_question_system", OpenQuestion::hang,
+                                  larkomir::host::CreationEnd::local_system, system_instruction},
+                    EndWhileAsked{"hang_question_program_files_x86", OpenQuestion::hang,
+                                  larkomir::host::CreationEnd::program_files_x86, x86_instruction}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST(DragDropListeners, EveryListenerReceivesTheEvent) {
   larkomir::host::DragDropListeners listeners;
   std::vector<larkomir::host::Path> received;

@@ -45,10 +45,14 @@ expect(installer.Installers[0].InstallerSha256 === sha256.toUpperCase(),
        `InstallerSha256 ${installer.Installers[0].InstallerSha256} is not the setup's ${sha256}`);
 expect(installer.InstallerType === 'nullsoft' && installer.Scope === 'user', 'nullsoft, user');
 expect(installer.ProductCode === 'ru.larkomir.desktop', `ProductCode ${installer.ProductCode}`);
+// Every exit code of the setup's table (README.md) but 0 is in one list or the other.
 const responses = Object.fromEntries(
-    installer.ExpectedReturnCodes.map((c) => [c.ReturnResponse, c.InstallerReturnCode]));
-expect(responses.packageInUse === 20 && responses.downgrade === 21 &&
-           responses.installInProgress === 22,
+    installer.ExpectedReturnCodes.map((c) => [c.InstallerReturnCode, c.ReturnResponse]));
+const expectedResponses = {
+  1: 'cancelledByUser', 2: 'contactSupport', 20: 'packageInUse', 21: 'downgrade',
+  22: 'installInProgress', 23: 'fileInUse', 24: 'fileInUse', 25: 'blockedByPolicy',
+};
+expect(JSON.stringify(responses) === JSON.stringify(expectedResponses),
        `ExpectedReturnCodes ${JSON.stringify(responses)}`);
 expect(JSON.stringify(installer.InstallerSuccessCodes) === JSON.stringify([10, 11, 12, 13, 14, 15]),
        `InstallerSuccessCodes ${installer.InstallerSuccessCodes}`);

@@ -5,7 +5,9 @@
 // measured on the loop's clock (the creations' own time included). Any other failure is tried once
 // more from a new environment, as Microsoft's reference advises. A process running as SYSTEM,
 // which the runtime does not support (it refuses such a process whatever the error says), is not
-// tried again. None of these counts as a browser failure.
+// tried again, nor a held folder reported to a program under Program Files (x86), where the
+// runtime answers ERROR_BUSY and always will (WebView2Feedback #1855). None of these counts as a
+// browser failure.
 //
 // The engine pumps messages while it creates, so a timer or an event can ask for a creation while
 // one is in flight: at most one is, and only the retry scheduled last may start.
@@ -39,9 +41,16 @@ enum class CreationStep : std::uint8_t {
 
 // Why the retries ended, and so what the user is told.
 enum class CreationEnd : std::uint8_t {
-  failed,        // the engine's error: the start failure report describes it
-  folder_held,   // the data folder stayed held past the limit: the program's own message
-  local_system,  // the process runs as SYSTEM: the program's own message, at the first failure
+  failed,             // the engine's error: the start failure report describes it
+  folder_held,        // the data folder stayed held past the limit: the program's own message
+  local_system,       // the process runs as SYSTEM: the program's own message, at the first failure
+  program_files_x86,  // ERROR_BUSY under Program Files (x86): the program's own message, at once
+};
+
+// What the program knows of its own process when a creation fails.
+struct ProcessFacts {
+  bool local_system = false;             // its token's user is SYSTEM
+  bool under_program_files_x86 = false;  // its executable lies inside Program Files (x86)
 };
 
 struct CreationVerdict {
@@ -74,10 +83,9 @@ class CreationRetry {
   void succeeded();
   // The creation in flight ended without one (the window closed meanwhile): nothing is scheduled.
   void abandoned();
-  // The creation in flight failed with `error` at `now`; `local_system`: the process runs as
-  // SYSTEM.
-  [[nodiscard]] CreationVerdict failed(const Error& error, Clock::time_point now, bool local_system,
-                                       std::string_view data_folder);
+  // The creation in flight failed with `error` at `now`.
+  [[nodiscard]] CreationVerdict failed(const Error& error, Clock::time_point now,
+                                       ProcessFacts process, std::string_view data_folder);
 
   [[nodiscard]] bool in_flight() const noexcept { return in_flight_; }
   // From a refusal for a held folder until a creation succeeds or the retries end: what the

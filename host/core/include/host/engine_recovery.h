@@ -1,6 +1,13 @@
 // What the host does when one of the engine's processes fails (ProcessFailed) or the browser
 // process exits (BrowserProcessExited). The engine layer reports the events and carries the steps
 // out, never inside the event's handler; time is handed in, so the decisions run without a clock.
+//
+// The engine pumps messages while it creates a web view, and the seam lets it report the new web
+// view's events before the creation returns (every event of the web view before is gone by then:
+// its subscriptions go with it). Such an event concerns a web view the host cannot act on yet, so
+// it is held, and decided once the creation has given the web view; a creation that gave none
+// makes it moot. A step decided before the creation began concerns the web view it replaces: the
+// host drops it, and the creation's end leaves the recovery as the new web view finds it.
 #pragma once
 
 #include <chrono>
@@ -67,8 +74,16 @@ class EngineRecovery {
   // The bounded wait that began with the close step numbered `wait` is over (the loop's timer).
   // A timer of an earlier wait changes nothing.
   [[nodiscard]] RecoveryStep wait_ended(std::uint64_t wait);
-  // The step was carried out: the page reloaded, or the web view created again.
+  // The step was carried out: the page reloaded.
   void step_done();
+
+  // A creation of the web view begins: until it ends, the process events are held.
+  void creation_began();
+  // It ended, with a web view or without one. With one, the recovery is over (a recreated web
+  // view is the step carried out) and the held events are decided now: the step for the new web
+  // view. Without one, the held events are dropped and the recovery stays as it was (a recreation
+  // is tried again).
+  [[nodiscard]] RecoveryStep creation_ended(bool web_view_created);
 
   [[nodiscard]] bool recovering() const noexcept { return state_ != State::idle; }
   // The number of the latest close step, for its timer.
@@ -84,6 +99,11 @@ class EngineRecovery {
   PagePlace place_;
   State state_ = State::idle;
   bool browser_exit_seen_ = false;  // BrowserProcessExited before its ProcessFailed
+  // The process events of the web view being created.
+  bool creating_ = false;
+  std::optional<Clock::time_point> held_browser_failure_;
+  bool held_renderer_exit_ = false;
+  bool held_browser_exit_ = false;
   std::uint64_t waits_ = 0;
   Clock::time_point failures_[failures_to_give_up]{};
   int failure_count_ = 0;

@@ -110,6 +110,8 @@ class OperatingSystem {
   // SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, …), the buffer freed with
   // CoTaskMemFree in every case; the error's text when it fails.
   [[nodiscard]] virtual std::expected<Path, std::string> local_app_data() = 0;
+  // SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, …), freed the same way; nullopt when it fails.
+  [[nodiscard]] virtual std::optional<Path> program_files_x86() = 0;
   [[nodiscard]] virtual FileSystem& file_system() = 0;
   // GetUserDefaultUILanguage.
   [[nodiscard]] virtual std::uint16_t user_default_ui_language() = 0;

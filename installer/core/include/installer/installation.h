@@ -1,7 +1,9 @@
-// Putting the program's files in place and taking them away again, so that a failure at any step
-// leaves what was there before: the setup's files are staged first and then moved in one by one,
-// each file they replace kept aside until all are in, and put back when one fails. The folder is
-// one the setup owns: a chosen folder holding files of others gets a subfolder of ours.
+// Putting the program's files and shortcuts in place and taking them away again, so that a failure
+// at any step, or a run cut short, leaves what was there before: every new file is first copied
+// beside the one it replaces (on the same volume, so that putting it in place is a rename), a
+// journal is written (installer/placement_journal.h), and only then are the files renamed in, each
+// one they replace kept aside until all are in. The folder is one the setup owns: a chosen folder
+// holding files of others gets a subfolder of ours.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "installer/installed_files.h"
 
@@ -26,9 +29,19 @@ class InstallFileSystem {
   [[nodiscard]] virtual bool folder_empty(const std::wstring& folder) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> create_folder(
       const std::wstring& folder) = 0;
-  // Fails when `to` exists.
+  // A rename on one volume; fails when `to` exists, and never copies.
   [[nodiscard]] virtual std::expected<void, std::string> move(const std::wstring& from,
                                                               const std::wstring& to) = 0;
+  // A rename on one volume over `to`, which may exist; written through before it returns.
+  [[nodiscard]] virtual std::expected<void, std::string> replace(const std::wstring& from,
+                                                                 const std::wstring& to) = 0;
+  // A new file `to` (fails when one exists) with the contents of `from`, on disk when it returns;
+  // a copy that fails part-way (a full disk) is removed.
+  [[nodiscard]] virtual std::expected<void, std::string> copy_file(const std::wstring& from,
+                                                                   const std::wstring& to) = 0;
+  // A new shell link `file` (fails when one exists) that starts `program` in its folder.
+  [[nodiscard]] virtual std::expected<void, std::string> write_shortcut(
+      const std::wstring& file, const std::wstring& program) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> remove_file(const std::wstring& file) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> remove_empty_folder(
       const std::wstring& folder) = 0;
@@ -59,17 +72,29 @@ struct InstallFolder {
 [[nodiscard]] std::expected<InstallFolder, std::string> choose_install_folder(
     InstallFileSystem& files, const std::wstring& chosen);
 
-// Moves the staged files `names` from `staging` into the folder chosen for `chosen`, with the
-// record of them, replacing an installation of ours. On failure everything is as before (the
-// folder removed again if it was created here). The folder installed to, and the size of our files
-// in it.
+// The folders whose installed program the downgrade guard reads for the chosen ones: each chosen
+// folder and, where it differs, the folder a placement there would use (its subfolder of ours).
+[[nodiscard]] std::vector<std::wstring> guarded_folders(InstallFileSystem& files,
+                                                        std::span<const std::wstring> chosen);
+
+// A shortcut to the installed program: written, or (not wanted) one that is there removed.
+struct Shortcut {
+  std::wstring path;
+  bool wanted = true;
+};
+
+// Puts the staged files `names` from `staging` into the folder chosen for `chosen`, with the
+// record of them, and the shortcuts, replacing an installation of ours; first it settles what a
+// run that did not end left there. On failure everything is as before (the folder removed again if
+// it was created here); a run cut short is settled by the next. The folder installed to, and the
+// size of our files in it.
 struct PlacedFiles {
   std::wstring folder;
   std::uint64_t bytes = 0;
 };
 [[nodiscard]] std::expected<PlacedFiles, std::string> place_files(
     InstallFileSystem& files, const std::wstring& staging, const std::wstring& chosen,
-    std::span<const std::wstring> names);
+    std::span<const std::wstring> names, std::span<const Shortcut> shortcuts);
 
 enum class RemovalPart {
   program,  // every recorded file but the uninstaller: what must go for the program to be gone
@@ -77,7 +102,8 @@ enum class RemovalPart {
   all,      // both, for an installation replaced by one in another folder
 };
 
-// Removes one part of the installation in `folder`, only the files its record lists. A running
+// Removes one part of the installation in `folder`, only the files its record lists, once what a
+// placement cut short left there is settled. A running
 // uninstaller cannot be deleted: it is moved into `parking_folder` instead, from where the
 // system's clean-up of temporary files takes it. An error names what stays.
 [[nodiscard]] std::expected<void, std::string> remove_installation(

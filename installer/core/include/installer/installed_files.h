@@ -21,6 +21,9 @@ struct InstallRecord {
   bool folder_created = false;
   // Plain file names inside the installation's folder, the record's own name not among them.
   std::vector<std::wstring> files;
+  // File lines read back that name no plain file of the folder (a record edited to reach outside
+  // it): passed over, for the log.
+  std::vector<std::string> ignored;
 
   bool operator==(const InstallRecord&) const = default;
 };
@@ -31,8 +34,10 @@ struct InstallRecord {
 // The record as UTF-8 text, one fact a line.
 [[nodiscard]] std::string record_text(const InstallRecord& record);
 
-// The record read back; any line it does not know, or a name that is not plain (a record edited to
-// reach outside its folder), refuses the whole record.
+// The record read back. A file line whose name is not plain (a record edited to reach outside its
+// folder) is passed over and kept in `ignored`, so that one bad line neither blocks the uninstall
+// nor makes the folder look like someone else's; a record without its header or folder line, or
+// with a line of another kind, is not a record of ours.
 [[nodiscard]] std::expected<InstallRecord, std::string> parse_record(std::string_view text);
 
 }  // namespace larkomir::installer

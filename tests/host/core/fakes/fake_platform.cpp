@@ -68,27 +68,41 @@ int FakeLoop::run() {
   ++runs;
   running = true;
   while (!quit_code_) {
-    if (!tasks_.empty()) {
-      auto task = std::move(tasks_.front());
-      tasks_.pop_front();
-      task();
-    } else if (!user_events.empty()) {
+    if (run_task()) continue;
+    if (!user_events.empty()) {
       auto event = std::move(user_events.front());
       user_events.pop_front();
       event();
-    } else if (!delayed_.empty()) {
-      auto [due, delayed] = std::move(*delayed_.begin());
-      delayed_.erase(delayed_.begin());
-      now_ = std::max(now_, due);
-      calls_.push_back("timer " + std::to_string(delayed.delay.count()) + " ms");
-      delayed.task();
-    } else {
+    } else if (!run_timer()) {
       running = false;
       return idle_loop_code;
     }
   }
   running = false;
   return *quit_code_;
+}
+
+void FakeLoop::pump(bool timers) {
+  while (!quit_code_ && (run_task() || (timers && run_timer()))) {
+  }
+}
+
+bool FakeLoop::run_task() {
+  if (tasks_.empty()) return false;
+  auto task = std::move(tasks_.front());
+  tasks_.pop_front();
+  task();
+  return true;
+}
+
+bool FakeLoop::run_timer() {
+  if (delayed_.empty()) return false;
+  auto [due, delayed] = std::move(*delayed_.begin());
+  delayed_.erase(delayed_.begin());
+  now_ = std::max(now_, due);
+  calls_.push_back("timer " + std::to_string(delayed.delay.count()) + " ms");
+  delayed.task();
+  return true;
 }
 
 void FakeLoop::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
@@ -187,6 +201,7 @@ std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create
     const host::EngineStartValues& values, host::WebViewEventSink& events) {
   calls_.push_back("create web view " + spec.label);
   if (each_creation) each_creation();
+  if (while_creating) while_creating(events);
   if (!first_failures.empty()) {
     ++creations;
     auto failure = std::move(first_failures.front());

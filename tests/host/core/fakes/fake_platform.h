@@ -36,6 +36,10 @@ class FakeLoop final : public host::EventLoop {
   // The loop's own clock: it stands still but for the timers' times, and `advance`.
   std::chrono::steady_clock::time_point now() const override { return now_; }
   void advance(std::chrono::milliseconds time) { now_ += time; }
+  // As a nested message pump (the engine's while it creates, a dialog's) dispatches the loop's
+  // messages: the posted tasks, and with `timers` the timers too, until none is left or quit was
+  // called. The user's events stay queued.
+  void pump(bool timers = false);
 
   // Events the test raises once the loop has nothing else to do, one per idle turn.
   std::deque<std::function<void()>> user_events;
@@ -43,6 +47,10 @@ class FakeLoop final : public host::EventLoop {
   int runs = 0;
 
  private:
+  // The next posted task, or the timer due first; false when there is none.
+  bool run_task();
+  bool run_timer();
+
   std::vector<std::string>& calls_;
   std::deque<std::function<void()>> tasks_;
   struct Delayed {
@@ -91,6 +99,7 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   std::optional<host::Path> current_executable() override;
   void set_environment_variable(std::string_view name, const host::Path& value) override;
   std::expected<host::Path, std::string> local_app_data() override { return local_app_data_folder; }
+  std::optional<host::Path> program_files_x86() override { return program_files_x86_folder; }
   host::FileSystem& file_system() override { return files; }
   std::uint16_t user_default_ui_language() override { return ui_language; }
   std::optional<std::string> locale_name(std::uint32_t lcid, std::uint32_t flags) override;
@@ -112,6 +121,7 @@ class FakeOperatingSystem final : public host::OperatingSystem {
   std::optional<host::Path> executable = host::Path("/opt/larkomir/Larkomir.exe");
   std::expected<host::Path, std::string> local_app_data_folder =
       host::Path("/home/user/AppData/Local");
+  std::optional<host::Path> program_files_x86_folder = host::Path("C:\\Program Files (x86)");
   FakeFileSystem files;
   std::uint16_t ui_language = 0x0419;
   std::map<std::uint32_t, std::string> locale_names{{0x0419, "ru-RU"}};
@@ -153,6 +163,9 @@ class FakeWebEngine final : public host::WebEngine {
   std::function<void()> each_creation;
   // Called once a web view has been created, e.g. to queue the user's next events.
   std::function<void()> after_create;
+  // Called as each creation begins, before its outcome, with the creation's event sink: the
+  // engine reporting the new web view's events while it is being created.
+  std::function<void(host::WebViewEventSink&)> while_creating;
   // Called while the web view is being created, as the engine's nested message pump would
   // dispatch the user's events. A window destroyed meanwhile interrupts the creation, unless
   // the engine's completion had already arrived.

@@ -138,6 +138,8 @@ class Case:
     report_names: str = ""
     exit_code: int = FAILED_START_EXIT_CODE  # how a case that ends_by_itself ends
     alive: dict = field(default_factory=dict)  # interface: the double's objects alive before close
+    # The program copied into this folder of drive C: (a Windows path) and started from there
+    installed_in: str = None
 
 
 # In every case, checked once the process has ended: no call from a thread other than the one that
@@ -395,6 +397,63 @@ def folder_held_past_limit(after_crash):
     return Case(script=script, ends_by_itself=True, told=told, check=polled,
                 never=[] if after_crash else [r"^controller creation completes$"])
 
+
+PROGRAM_FILES_X86 = "C:\\Program Files (x86)\\Larkomir"
+
+
+def install_program(folder):
+    """Copies the program into `folder` (on drive C:; the case removes it when it ends); the
+    program's Windows path there."""
+    target = harness.unix_path(folder)
+    target.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(harness.BIN_DIR / PROGRAM, target / PROGRAM)
+    return folder + "\\" + PROGRAM
+
+
+def x86_message_told(session, log, first_dialog=None):
+    """The program's own message for a program under Program Files (x86), owned by the window:
+    what is wrong and what helps; after `first_dialog` (a check of the question open before it)."""
+    if first_dialog is not None:
+        first_dialog(session)
+    dialog = harness.wait_until(
+        lambda: (lambda found: found if texts.X86_INSTRUCTION in found["labels"] else None)(
+            session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")),
+        "the Program Files (x86) message")
+    expected = {"owned": True, "buttons": texts.FOLDER_HELD_CLOSE,
+                "default_button": texts.FOLDER_HELD_CLOSE}
+    for key, value in expected.items():
+        if dialog[key] != value:
+            raise AssertionError(f"message {key}: {dialog[key]!r}, expected {value!r}")
+    if texts.X86_ADVICE_START not in dialog["labels"]:
+        raise AssertionError(f"the message does not say what helps: {dialog['labels']!r}")
+    session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), texts.FOLDER_HELD_CLOSE)
+
+
+def program_files_x86(after_certificate_question):
+    """Run from Program Files (x86), where the runtime reports the data folder in use for ever:
+    told at the first refusal, never polled. With the certificate question open when that refusal
+    comes (a browser crash behind it): the question is closed first, then the message shown."""
+    if not after_certificate_question:
+        return Case(script=["folder-held-at-start-ms 60000"], installed_in=PROGRAM_FILES_X86,
+                    ends_by_itself=True, told=x86_message_told,
+                    counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 1, HELD: 1},
+                    never=[r"^controller creation completes$"])
+
+    def certificate_question(session):
+        dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
+        if texts.CERTIFICATE_INSTRUCTION not in dialog["labels"]:
+            raise AssertionError(f"the first dialog: {dialog['labels']!r}")
+
+    return Case(
+        script=["folder-held-ms 60000", first_navigate("NavigationStarting", START_URL, "1"),
+                first_navigate("NavigationCompleted", "0", CERTIFICATE_EXPIRED),
+                first_navigate("ServerCertificateErrorDetected", START_URL, CERTIFICATE_EXPIRED),
+                "after ICoreWebView2::Navigate@1 delay 1500",
+                first_navigate("BrowserCrash", "failed-only")],
+        installed_in=PROGRAM_FILES_X86, ends_by_itself=True,
+        told=lambda session, log: x86_message_told(session, log, certificate_question),
+        in_order=[r"^ServerCertificateErrorDetected action 1$", r"^raise BrowserCrash$", HELD],
+        counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 2, HELD: 1})
 
 PROBE = r"^ICoreWebView2::ExecuteScript 0$"  # the question is up: the page is asked to answer
 
@@ -869,6 +928,10 @@ CASES = {
     # and what helps, not the runtime sentence nor "three failures"; every wait ends in a creation
     # from a new environment.
     "start_folder_held_past_limit": folder_held_past_limit(after_crash=False),
+    # Run from Program Files (x86): the runtime's refusal is for ever, told at once in the
+    # program's own words; also when it comes with another question of the program's open.
+    "program_files_x86": program_files_x86(after_certificate_question=False),
+    "program_files_x86_while_asked": program_files_x86(after_certificate_question=True),
     "browser_crash_folder_held_past_limit": folder_held_past_limit(after_crash=True),
     # A quick restart: the previous instance's engine still holds the data folder for 8 s; the
     # start waits with the window shown and saying so, and the page comes within about a second
@@ -1052,6 +1115,14 @@ CASES.update({f"failed_call.{name}": failed_call_case(fatal, script)
 
 
 def run(name, runtime_folder):
+    try:
+        run_case(name, runtime_folder)
+    finally:
+        if CASES[name].installed_in is not None:
+            shutil.rmtree(harness.unix_path(CASES[name].installed_in), ignore_errors=True)
+
+
+def run_case(name, runtime_folder):
     case = CASES[name]
     with harness.Session() as session:
         log = session.scratch / "calls.log"
@@ -1065,7 +1136,12 @@ def run(name, runtime_folder):
         session.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = runtime_folder
         if case.prepare is not None:
             case.prepare(session, runtime_folder)
-        program = session.start(PROGRAM)
+        if case.installed_in is not None:
+            installed = install_program(case.installed_in)
+            program = harness.Program(session, harness.HELPER, ("as-invoker", installed))
+            session.programs.append(program)
+        else:
+            program = session.start(PROGRAM)
         if case.ends_by_itself:
             # A window the user saw never vanishes without a word.
             if case.told is not None:

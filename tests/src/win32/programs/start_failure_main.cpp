@@ -45,6 +45,9 @@ class RefusingEventLoop final : public larkomir::host::OperatingSystem {
   [[nodiscard]] std::expected<larkomir::host::Path, std::string> local_app_data() override {
     return real_.local_app_data();
   }
+  [[nodiscard]] std::optional<larkomir::host::Path> program_files_x86() override {
+    return real_.program_files_x86();
+  }
   [[nodiscard]] larkomir::host::FileSystem& file_system() override { return real_.file_system(); }
   [[nodiscard]] std::uint16_t user_default_ui_language() override {
     return real_.user_default_ui_language();

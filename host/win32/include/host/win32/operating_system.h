@@ -21,6 +21,7 @@ class Win32OperatingSystem final : public OperatingSystem {
   [[nodiscard]] std::optional<Path> current_executable() override;
   void set_environment_variable(std::string_view name, const Path& value) override;
   [[nodiscard]] std::expected<Path, std::string> local_app_data() override;
+  [[nodiscard]] std::optional<Path> program_files_x86() override;
   [[nodiscard]] FileSystem& file_system() override { return file_system_; }
   [[nodiscard]] std::uint16_t user_default_ui_language() override;
   [[nodiscard]] std::optional<std::string> locale_name(std::uint32_t lcid,

@@ -1,0 +1,223 @@
+#include "installer/placement_journal.h"
+
+#include <optional>
+
+#include "installer/installation.h"
+#include "installer/installed_files.h"
+#include "installer/text.h"
+
+namespace larkomir::installer {
+namespace {
+
+constexpr std::string_view header = "larkomir-install-journal 1";
+constexpr std::string_view state_line = "state ";
+constexpr std::string_view folder_created_line = "folder-created ";
+// "change <previous> <removed> <path>": previous and removed are "yes" or "no".
+constexpr std::string_view change_line = "change ";
+
+std::string yes_no(bool value) {
+  return value ? "yes" : "no";
+}
+
+std::optional<bool> parse_yes_no(std::string_view word) {
+  if (word == "yes") return true;
+  if (word == "no") return false;
+  return std::nullopt;
+}
+
+std::wstring with_suffix(const std::wstring& path, std::wstring_view suffix) {
+  return path + std::wstring(suffix);
+}
+
+std::wstring_view file_name_of(std::wstring_view path) {
+  const auto separator = path.find_last_of(L"\\/");
+  return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+}
+
+// A target the journal may name: a file of ours in the folder, or a shortcut.
+bool target_allowed(std::wstring_view target, std::wstring_view folder) {
+  const auto name = file_name_of(target);
+  if (!plain_file_name(name)) return false;
+  if (target.size() == folder.size() + 1 + name.size() && target.starts_with(folder)) return true;
+  return name.ends_with(L".lnk") && target.find(L"..") == std::wstring_view::npos;
+}
+
+void note_failure(InstallFileSystem& files, std::optional<std::string>& first,
+                  const std::string& error) {
+  files.report("journal: " + error);
+  if (!first) first = error;
+}
+
+// Puts one file back as it was before the placement. The previous copy takes the file's name in
+// one rename over the new one: deleting the new one first could leave its name held for a while
+// (another program reading it, a shell reading its icon) and the rename refused.
+void undo_entry(InstallFileSystem& files, const JournalEntry& entry,
+                std::optional<std::string>& failed) {
+  const auto previous = with_suffix(entry.target, previous_copy_suffix);
+  if (entry.had_previous) {
+    // Without its previous copy the file was not moved yet: it is the old one.
+    if (files.kind(previous) != PathKind::file) return;
+    if (auto replaced = files.replace(previous, entry.target); !replaced) {
+      note_failure(files, failed, replaced.error());
+    }
+  } else if (!entry.removed && files.kind(entry.target) == PathKind::file) {
+    if (auto removed = files.remove_file(entry.target); !removed) {
+      note_failure(files, failed, removed.error());
+    }
+  }
+}
+
+// Clears what the finished placement kept aside; a previous copy whose file is missing is the only
+// copy left and goes back instead.
+void finish_entry(InstallFileSystem& files, const JournalEntry& entry,
+                  std::optional<std::string>& failed) {
+  const auto previous = with_suffix(entry.target, previous_copy_suffix);
+  if (files.kind(previous) != PathKind::file) return;
+  const bool in_place = entry.removed || files.kind(entry.target) == PathKind::file;
+  auto done = in_place ? files.remove_file(previous) : files.move(previous, entry.target);
+  if (!done) note_failure(files, failed, done.error());
+}
+
+}  // namespace
+
+std::string journal_text(const PlacementJournal& journal) {
+  std::string text(header);
+  text += "\n";
+  text += state_line;
+  text += journal.state == PlacementJournal::State::undo ? "undo\n" : "finish\n";
+  text += folder_created_line;
+  text += yes_no(journal.folder_created) + "\n";
+  for (const auto& entry : journal.entries) {
+    text += change_line;
+    text += yes_no(entry.had_previous) + " " + yes_no(entry.removed) + " " +
+            utf8_from_wide(entry.target) + "\n";
+  }
+  return text;
+}
+
+std::expected<PlacementJournal, std::string> parse_journal(std::string_view text,
+                                                           std::wstring_view folder) {
+  PlacementJournal journal;
+  bool header_seen = false;
+  bool state_seen = false;
+  bool folder_seen = false;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    auto line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const auto bad = [&] { return std::unexpected("bad journal line: " + std::string(line)); };
+    if (!header_seen) {
+      if (line != header) return std::unexpected("not a placement journal");
+      header_seen = true;
+    } else if (line.starts_with(state_line) && !state_seen) {
+      const auto value = line.substr(state_line.size());
+      if (value != "undo" && value != "finish") return bad();
+      journal.state =
+          value == "undo" ? PlacementJournal::State::undo : PlacementJournal::State::finish;
+      state_seen = true;
+    } else if (line.starts_with(folder_created_line) && !folder_seen) {
+      const auto value = parse_yes_no(line.substr(folder_created_line.size()));
+      if (!value) return bad();
+      journal.folder_created = *value;
+      folder_seen = true;
+    } else if (line.starts_with(change_line)) {
+      auto rest = line.substr(change_line.size());
+      const auto previous = parse_yes_no(rest.substr(0, rest.find(' ')));
+      rest.remove_prefix(std::min(rest.size(), rest.find(' ') + 1));
+      const auto removed = parse_yes_no(rest.substr(0, rest.find(' ')));
+      rest.remove_prefix(std::min(rest.size(), rest.find(' ') + 1));
+      auto target = wide_from_utf8(rest);
+      if (!previous || !removed || !target || !target_allowed(*target, folder)) return bad();
+      journal.entries.push_back(
+          {.target = std::move(*target), .had_previous = *previous, .removed = *removed});
+    } else {
+      return bad();
+    }
+  }
+  if (!header_seen || !state_seen || !folder_seen) {
+    return std::unexpected("incomplete placement journal");
+  }
+  return journal;
+}
+
+std::expected<void, std::string> write_journal(InstallFileSystem& files, const std::wstring& folder,
+                                               const PlacementJournal& journal) {
+  const auto file = path_in(folder, journal_file_name);
+  const auto fresh = with_suffix(file, new_copy_suffix);
+  if (files.kind(fresh) == PathKind::file) {
+    if (auto removed = files.remove_file(fresh); !removed) return removed;
+  }
+  if (auto written = files.write_new_file(fresh, journal_text(journal)); !written) {
+    return written;
+  }
+  auto replaced = files.replace(fresh, file);
+  if (!replaced) (void)files.remove_file(fresh);
+  return replaced;
+}
+
+std::expected<void, std::string> settle_journal(InstallFileSystem& files,
+                                                const std::wstring& folder,
+                                                const PlacementJournal& journal) {
+  std::optional<std::string> failed;
+  const bool undo = journal.state == PlacementJournal::State::undo;
+  for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
+    const auto fresh = with_suffix(entry->target, new_copy_suffix);
+    if (files.kind(fresh) == PathKind::file) {
+      // A new copy not yet in place, perhaps cut short by a full disk: never anyone's only copy.
+      if (auto removed = files.remove_file(fresh); !removed) {
+        note_failure(files, failed, removed.error());
+      }
+    }
+    if (undo) {
+      undo_entry(files, *entry, failed);
+    } else {
+      finish_entry(files, *entry, failed);
+    }
+  }
+  // Kept while anything could not be settled, so that the next run tries again.
+  if (failed) return std::unexpected(*failed);
+  const auto file = path_in(folder, journal_file_name);
+  if (const auto fresh = with_suffix(file, new_copy_suffix); files.kind(fresh) == PathKind::file) {
+    if (auto removed = files.remove_file(fresh); !removed) return removed;
+  }
+  if (auto removed = files.remove_file(file); !removed) return removed;
+  if (undo && journal.folder_created && files.folder_empty(folder)) {
+    if (auto removed = files.remove_empty_folder(folder); !removed) return removed;
+  }
+  return {};
+}
+
+std::expected<void, std::string> recover_placement(InstallFileSystem& files,
+                                                   const std::wstring& folder) {
+  if (files.kind(folder) != PathKind::folder) return {};
+  const auto file = path_in(folder, journal_file_name);
+  if (const auto fresh = with_suffix(file, new_copy_suffix); files.kind(fresh) == PathKind::file) {
+    if (auto removed = files.remove_file(fresh); !removed) return removed;
+  }
+  if (files.kind(file) == PathKind::file) {
+    const auto text = files.read_file(file);
+    if (!text) return std::unexpected(text.error());
+    const auto journal = parse_journal(*text, folder);
+    if (!journal) return std::unexpected(journal.error() + " in " + utf8_from_wide(file));
+    files.report(std::string("settling the journal a run that did not end left (") +
+                 (journal->state == PlacementJournal::State::undo ? "undo" : "finish") + ")");
+    return settle_journal(files, folder, *journal);
+  }
+  // Without a journal, a previous copy is the only one when its file is missing.
+  std::optional<std::string> failed;
+  for (const auto name : {program_file_name, uninstaller_file_name, install_record_file_name}) {
+    finish_entry(
+        files,
+        JournalEntry{.target = path_in(folder, name), .had_previous = true, .removed = false},
+        failed);
+    const auto fresh = with_suffix(path_in(folder, name), new_copy_suffix);
+    if (files.kind(fresh) == PathKind::file) {
+      if (auto removed = files.remove_file(fresh); !removed)
+        note_failure(files, failed, removed.error());
+    }
+  }
+  if (failed) return std::unexpected(*failed);
+  return {};
+}
+
+}  // namespace larkomir::installer
