@@ -9,6 +9,7 @@ build_packages=(
   nlohmann-json3-dev zlib1g-dev
   wine wine64 python3
   nsis osslsigncode
+  wixl msitools
 )
 # libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
 # fuzzing build uses LLVM's own libc++ 16, which has std::expected (preset linux-fuzz).

@@ -57,3 +57,8 @@ SETUP_CAPTION = f"Установка {PRODUCT_NAME}"
 def newer_version_question(installed, offered):
     return (f"Уже установлена более новая версия {PRODUCT_NAME} ({installed}). "
             f"Заменить её версией {offered}?")
+
+
+# installer/msi/larkomir.wxs.in: the Windows Installer package's refusal of a downgrade.
+MSI_NEWER_VERSION_REFUSAL = (f"Уже установлена более новая версия {PRODUCT_NAME}. Чтобы установить "
+                             "эту версию, сначала удалите установленную.")
