@@ -612,7 +612,7 @@ def cancelled_navigation_then_crash():
         never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
 
 
-DECK = "https://app.larkomir.ru/deck"
+DECK = START_URL + "deck"
 
 
 def place_after_browser_crash(source_readable=True):
@@ -634,7 +634,7 @@ def place_after_browser_crash(source_readable=True):
                 first_navigate("HistoryChanged", DECK + "/20#notes"),
                 first_navigate("HistoryChanged", "about:blank"),
                 first_navigate("BrowserCrash", "failed-first")],
-        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/deck",
+        done=r"^ICoreWebView2::Navigate " + re.escape(DECK),
         in_order=[r"^SourceChanged new document 1 handled$",
                   r"^SourceChanged new document 0 handled$", r"^HistoryChanged handled$",
                   r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", place)],
@@ -648,7 +648,7 @@ def download_navigation_then_crash(completion_first):
     download: DownloadStarting and a completion with IsSuccess 0 and CONNECTION_ABORTED (9), in
     the order one source or the other reports. The file is saved silently, no question is asked,
     and a browser crash later still brings the user back to slide 3."""
-    pdf = "https://app.larkomir.ru/files/deck.pdf"
+    pdf = START_URL + "files/deck.pdf"
     download = first_navigate("DownloadStarting", pdf, DOWNLOAD_PATH)
     completion = first_navigate("NavigationCompleted", "0", "9")
     reports = [r"^NavigationCompleted id 2 success 0 status 9$",
@@ -660,7 +660,7 @@ def download_navigation_then_crash(completion_first):
                 first_navigate("NavigationStarting", pdf, "1"),
                 *([completion, download] if completion_first else [download, completion]),
                 first_navigate("BrowserCrash", "failed-first")],
-        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/",
+        done=r"^ICoreWebView2::Navigate " + re.escape(START_URL),
         done_count=2,
         in_order=[*(reports if completion_first else reports[::-1]), r"^raise BrowserCrash$",
                   call("ICoreWebView2::Navigate", DECK + "#slide-3")],
