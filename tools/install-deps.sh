@@ -18,7 +18,7 @@ test_packages=(
   "${build_packages[@]}"
   "${fuzz_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  xvfb xauth python3-pefile nodejs
+  xvfb xauth xdotool python3-pefile nodejs
   osslsigncode openssl
   chromium-headless-shell
 )
