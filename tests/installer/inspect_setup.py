@@ -11,6 +11,8 @@ from pathlib import Path
 
 import pefile
 
+import texts
+
 RT_ICON, RT_VERSION, RT_MANIFEST = 3, 16, 24
 SETUP = Path()
 VERSION = ""
@@ -55,9 +57,9 @@ class Setup(unittest.TestCase):
                 if info.Key == b"StringFileInfo":
                     for table in info.StringTable:
                         strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
-        self.assertEqual(strings["ProductName"], "Ларкомир")
-        self.assertEqual(strings["CompanyName"], "ООО «Ларкомир»")
-        self.assertEqual(strings["FileDescription"], "Установка Ларкомир")
+        self.assertEqual(strings["ProductName"], texts.PRODUCT_NAME)
+        self.assertEqual(strings["CompanyName"], texts.MAKER_NAME)
+        self.assertEqual(strings["FileDescription"], texts.SETUP_CAPTION)
         self.assertEqual(strings["FileVersion"], VERSION)
         self.assertEqual(strings["ProductVersion"], VERSION)
         fixed = self.pe.VS_FIXEDFILEINFO[0]

@@ -15,6 +15,7 @@ import unittest
 from pathlib import Path
 
 import harness
+import texts
 from fresh_prefix import fresh_prefix, user_folder, windows_path_in_prefix
 from signing_certificates import make_signing_certificates
 
@@ -24,8 +25,8 @@ PACKAGE, OLDER_PACKAGE = Path(PACKAGE), Path(OLDER_PACKAGE)
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
 
-TITLE = "Ларкомир"
-MAKER = "ООО «Ларкомир»"
+TITLE = texts.PRODUCT_NAME
+MAKER = texts.MAKER_NAME
 VERSION = "1.0.0"
 UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 OUR_KEY = r"HKLM\Software\ru.larkomir.desktop"
@@ -75,8 +76,7 @@ class MsiTables(unittest.TestCase):
         ])
         self.assertEqual(msi_table(PACKAGE, "LaunchCondition"), [{
             "Condition": "NOT WIX_DOWNGRADE_DETECTED",
-            "Description": "Уже установлена более новая версия Ларкомир. Чтобы установить эту "
-                           "версию, сначала удалите установленную.",
+            "Description": texts.MSI_NEWER_VERSION_REFUSAL,
         }])
         sequence = {row["Action"]: int(row["Sequence"])
                     for row in msi_table(PACKAGE, "InstallExecuteSequence")}

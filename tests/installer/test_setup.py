@@ -20,6 +20,7 @@ from pathlib import Path
 
 import harness
 import pefile
+import texts
 from signing_certificates import make_signing_certificates
 
 GROUP, SETUP, TEST_SETUPS, TEST_SIGNER = sys.argv[1:5]
@@ -43,8 +44,8 @@ PACKED_PROGRAM = {
     LOOPBACK_SETUP: TEST_BUILD / "larkomir_setup_loopback-payload" / "Larkomir.exe",
 }
 
-TITLE = "Ларкомир"
-SETUP_CAPTION = "Установка Ларкомир"
+TITLE = texts.PRODUCT_NAME
+SETUP_CAPTION = texts.SETUP_CAPTION
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.larkomir.desktop"
 RUNTIME_PV_KEY = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 EXIT_INSTALLED = 0
@@ -308,9 +309,9 @@ class SilentInstall(unittest.TestCase):
             self.assertLessEqual(abs(values.pop("EstimatedSize") - size_kib), 1)
             self.assertEqual(values.pop("InstallDate"), time.strftime("%Y%m%d"))
             self.assertEqual(values, {
-                "DisplayName": "Ларкомир",
+                "DisplayName": texts.PRODUCT_NAME,
                 "DisplayVersion": "1.0.0",
-                "Publisher": "ООО «Ларкомир»",
+                "Publisher": texts.MAKER_NAME,
                 "DisplayIcon": f"{location}\\Larkomir.exe,0",
                 "InstallLocation": location,
                 "UninstallString": f'"{uninstaller}"',
@@ -376,8 +377,7 @@ class Downgrade(unittest.TestCase):
             # With a window the setup asks first; anything but Yes leaves the install alone.
             setup = start(wine, OLDER_SETUP)
             question = wine.helper("message-box", SETUP_CAPTION, int(harness.DEADLINE_S * 1000))
-            self.assertEqual(question["text"], "Уже установлена более новая версия Ларкомир "
-                                               "(1.0.0). Заменить её версией 0.9.0?")
+            self.assertEqual(question["text"], texts.newer_version_question("1.0.0", "0.9.0"))
             # Yes and No, in the language of the system's user32 (Wine's here is English).
             self.assertEqual(len(question["buttons"].split("|")), 2)
             self.assertEqual(setup.wait(), EXIT_NEWER_VERSION_INSTALLED)

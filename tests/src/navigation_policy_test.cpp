@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "config/identity.h"
+#include "table.h"
 
 namespace larkomir::host {
 
@@ -37,31 +33,14 @@ void PrintTo(const PolicyCase& row, std::ostream* out) {
        << (row.expected == NavigationAnswer::allow ? "allow" : "refuse") << ")";
 }
 
-void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
-  for (auto at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
-}
-
 // The verdicts table shared with the engine and end-to-end tests, for the configured host.
 std::vector<PolicyCase> verdicts() {
-  std::ifstream table{LARKOMIR_NAVIGATION_VERDICTS_TABLE};
   std::vector<PolicyCase> rows;
-  std::string upper_host{larkomir::config::service_host};
-  for (auto& c : upper_host) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  bool header_seen = false;
-  for (std::string line; std::getline(table, line);) {
-    if (line.empty() || line.front() == '#') continue;
-    if (!std::exchange(header_seen, true)) continue;
-    const auto first = line.find('\t');
-    const auto second = line.find('\t', first + 1);
-    PolicyCase row{
-        line.substr(0, first), line.substr(first + 1, second - first - 1),
-        line.substr(second + 1) == "allow" ? NavigationAnswer::allow : NavigationAnswer::refuse};
-    replace_all(row.address, "{host}", larkomir::config::service_host);
-    replace_all(row.address, "{HOST}", upper_host);
-    rows.push_back(std::move(row));
+  const auto table = larkomir::test_support::read_table("navigation/verdicts.tsv");
+  if (!table) return rows;  // IsReadWithBothVerdicts reports why
+  for (const auto& row : table->rows) {
+    rows.push_back(
+        {row[0], row[1], row[2] == "allow" ? NavigationAnswer::allow : NavigationAnswer::refuse});
   }
   return rows;
 }
@@ -79,8 +58,10 @@ TEST_P(AllowServiceOriginOnly, AnswersForTheParsedAddress) {
 }
 
 TEST(AllowServiceOriginOnlyTable, IsReadWithBothVerdicts) {
+  const auto table = larkomir::test_support::read_table("navigation/verdicts.tsv");
+  ASSERT_TRUE(table) << table.error();
   const auto rows = verdicts();
-  ASSERT_GT(rows.size(), 20U) << LARKOMIR_NAVIGATION_VERDICTS_TABLE;
+  ASSERT_GT(rows.size(), 20U);
   EXPECT_TRUE(std::ranges::any_of(
       rows, [](const auto& row) { return row.expected == NavigationAnswer::allow; }));
 }

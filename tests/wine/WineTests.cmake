@@ -8,6 +8,7 @@
 #   LARKOMIR_BIN_DIR      ${CMAKE_BINARY_DIR}/bin, where every executable of the build lands
 #   LARKOMIR_WINE_PREFIX  the shared prefix
 #   LARKOMIR_RESOURCES    the source tree's resources/ folder
+#   LARKOMIR_SERVICE_HOST the configured service host, which tables.py fills into the shared tables
 # Wine tests never run at the same time (they share the prefix and its wineserver), and they all
 # need the fixture that creates the prefix.
 include_guard(GLOBAL)
@@ -21,6 +22,7 @@ function(larkomir_wine_environment out)
     "LARKOMIR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "LARKOMIR_WINE_PREFIX=${CMAKE_BINARY_DIR}/wine/prefix"
     "LARKOMIR_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+    "LARKOMIR_SERVICE_HOST=${LARKOMIR_SERVICE_HOST}"
     PARENT_SCOPE)
 endfunction()
 

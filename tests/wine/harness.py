@@ -15,10 +15,6 @@ from pathlib import Path
 
 # Generous on purpose: a cold Wine process start can take several seconds on a loaded machine.
 DEADLINE_S = 90.0
-# The program's failure report opens with this sentence and an empty line, then the host's
-# description (src/failure_report.h); every test that reads a report compares against it.
-FAILURE_PREFIX = ("Не удалось открыть приложение. Проверьте, установлен ли Microsoft Edge WebView2 "
-                  "Runtime, и запустите приложение снова.\n\n")
 
 def given(name):
     """A setting that larkomir_add_wine_test (tests/wine/WineTests.cmake) puts into the

@@ -28,9 +28,9 @@ import urllib.parse
 from pathlib import Path
 
 import harness
+from tables import SERVICE_HOST
 
 CHROMIUM = "/usr/bin/chromium-headless-shell"
-SERVICE_HOST = "app.larkomir.ru"
 OTHER_HOST = "other.example"  # an origin of the test's own, served by the same site
 STEP_POLL_S = 10.0
 BROWSER_LANGUAGE = "fr-FR"

@@ -5,41 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <fstream>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "table.h"
 
 namespace {
 
 using larkomir::host::EngineCall;
 using larkomir::host::EngineSettingValue;
 
-// The rows of a tab-separated table after its header, split into fields.
-std::vector<std::vector<std::string>> read_table(const char* path) {
-  std::ifstream table{path};
-  EXPECT_TRUE(table) << path;
-  std::vector<std::vector<std::string>> rows;
-  bool header_seen = false;
-  for (std::string line; std::getline(table, line);) {
-    if (line.empty() || line.front() == '#') continue;
-    if (!std::exchange(header_seen, true)) continue;
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-      const auto tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    rows.push_back(std::move(fields));
-  }
-  return rows;
+// The rows of a shared table; an unreadable or malformed table fails the test.
+std::vector<std::vector<std::string>> read_rows(const char* name) {
+  const auto table = larkomir::test_support::read_table(name);
+  EXPECT_TRUE(table) << table.error();
+  return table ? table->rows : std::vector<std::vector<std::string>>{};
 }
 
 TEST(EngineCalls, OnlyWhatThePageCannotBeShownWithoutEndsTheStart) {
   std::map<std::string, bool> fatal_by_name;
-  for (const auto& row : read_table(LARKOMIR_ENGINE_CALLS_TABLE)) {
+  for (const auto& row : read_rows("engine/calls.tsv")) {
     ASSERT_EQ(row.size(), 3U) << row.front();
     ASSERT_TRUE(row[1] == "0" || row[1] == "1") << row.front();
     EXPECT_TRUE(fatal_by_name.emplace(row[0], row[1] == "1").second) << "twice: " << row[0];
@@ -59,7 +45,7 @@ TEST(EngineCalls, SettingsThatSwitchSomethingOffEndTheStart) {
   // Each row of the settings table: a setting the program switches off (dev tools, status bar,
   // swipe navigation, the zoom settings without the window's zoom hot keys) is fatal; one left on
   // falls back to the engine's default when it fails.
-  const auto rows = read_table(LARKOMIR_ENGINE_SETTINGS_TABLE);
+  const auto rows = read_rows("engine/settings.tsv");
   ASSERT_FALSE(rows.empty());
   for (const bool zoom_hotkeys : {true, false}) {
     const auto settings = larkomir::host::engine_settings(zoom_hotkeys);

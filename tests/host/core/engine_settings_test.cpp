@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "table.h"
 
 namespace {
 
@@ -14,17 +15,14 @@ using Expected = std::vector<std::pair<std::string, bool>>;
 
 // The table's rows as setter and value, "zoom" read as `zoom_hotkeys`.
 Expected expected_settings(bool zoom_hotkeys) {
-  std::ifstream table{LARKOMIR_ENGINE_SETTINGS_TABLE};
-  EXPECT_TRUE(table) << LARKOMIR_ENGINE_SETTINGS_TABLE;
+  const auto table = larkomir::test_support::read_table("engine/settings.tsv");
+  EXPECT_TRUE(table) << table.error();
   Expected rows;
-  bool header_seen = false;
-  for (std::string line; std::getline(table, line);) {
-    if (line.empty() || line.front() == '#') continue;
-    if (!std::exchange(header_seen, true)) continue;
-    const auto tab = line.find('\t');
-    const auto value = line.substr(tab + 1);
-    EXPECT_TRUE(value == "0" || value == "1" || value == "zoom") << line;
-    rows.emplace_back(line.substr(0, tab), value == "zoom" ? zoom_hotkeys : value == "1");
+  if (!table) return rows;
+  for (const auto& row : table->rows) {
+    const auto& value = row[1];
+    EXPECT_TRUE(value == "0" || value == "1" || value == "zoom") << row[0] << " " << value;
+    rows.emplace_back(row[0], value == "zoom" ? zoom_hotkeys : value == "1");
   }
   return rows;
 }

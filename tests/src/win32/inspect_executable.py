@@ -17,6 +17,8 @@ from pathlib import Path
 
 import pefile
 
+import texts
+
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 LANG_EN_US = 1033
 ICON_SIDES = [16, 24, 32, 48, 64, 256]
@@ -170,10 +172,10 @@ class Executable(unittest.TestCase):
         tables = string_infos[0].StringTable
         self.assertEqual([table.LangID for table in tables], [b"000004b0"])
         self.assertEqual(list(tables[0].entries.items()), [
-            (b"CompanyName", "ООО «Ларкомир»".encode()),
-            (b"FileDescription", "Ларкомир".encode()),
+            (b"CompanyName", texts.MAKER_NAME.encode()),
+            (b"FileDescription", texts.PRODUCT_NAME.encode()),
             (b"FileVersion", b"1.0.0"),
-            (b"ProductName", "Ларкомир".encode()),
+            (b"ProductName", texts.PRODUCT_NAME.encode()),
             (b"ProductVersion", b"1.0.0"),
         ])
         self.assertEqual(len(var_infos), 1)

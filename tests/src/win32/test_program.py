@@ -19,11 +19,12 @@ import zlib
 from pathlib import Path
 
 import harness
+import texts
 
-TITLE = "Ларкомир"
+TITLE = texts.PRODUCT_NAME
 GUARD = r"Local\ru.larkomir.desktop"
 BACKGROUND = 0xF8F5F3  # COLORREF of red 243, green 245, blue 248
-FAILURE_PREFIX = harness.FAILURE_PREFIX
+FAILURE_PREFIX = texts.FAILURE_PREFIX
 RESOURCES = Path(harness.given("LARKOMIR_RESOURCES"))
 # The runtime folder that holds the double's client DLL in EBWebView\x64, as a runtime's does.
 RUNTIME_DOUBLE = harness.windows_path(Path(sys.argv[2]).parents[2]) if len(sys.argv) > 2 else None

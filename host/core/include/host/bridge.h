@@ -50,10 +50,11 @@ extern const std::string_view bridge_script;
 // named it); one that a table allowed is answered "Command <operation> not found", as this host
 // carries no operation out through the bridge. An application command is answered
 // "Command <name> not found" (the program registers none). A name is any string, the empty one
-// included: every request is answered with these texts. The page's origin only matters to grants,
-// and there are none. A message with a usable id that is no request (no command nor operation, both
-// at once, a name that is not a string, "args" that is not an object) gets an
-// "invalid request: …" answer; without a usable id it is dropped. Never throws.
+// included: every request is answered with these texts, whatever its "args" holds (nothing is
+// carried out), and one that names a command is a command's, whatever else it names. The page's
+// origin only matters to grants, and there are none. A message with a usable id that is no request
+// (neither a command nor an operation, a name that is not a string) gets an "invalid request: …"
+// answer; without a usable id it is dropped. Never throws.
 [[nodiscard]] std::optional<std::string> answer_bridge_message(
     std::string_view message, const PermissionTable& permissions,
     const RequestSource& source) noexcept;

@@ -18,12 +18,13 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 import harness
+import tables
+import texts
+from tables import SERVICE_HOST, START_URL
 
 PROGRAM = "Larkomir.exe"
 FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
-TITLE = "Ларкомир"
-SERVICE_HOST = os.environ.get("LARKOMIR_SERVICE_HOST", "app.larkomir.ru")
-START_URL = f"https://{SERVICE_HOST}/"
+TITLE = texts.PRODUCT_NAME
 
 
 def windows_path(path):
@@ -58,20 +59,11 @@ START = [
 ]
 
 
-def read_table(name):
-    """The rows of a table under tests/data/engine shared with the host core's tests, split at
-    tabs, without comments and header."""
-    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
-    lines = (tests / "data" / "engine" / name).read_text(encoding="utf-8").splitlines()
-    rows = [line.split("\t") for line in lines if line and not line.startswith("#")]
-    return rows[1:]
-
-
 def read_settings():
     """The engine settings table shared with the host core's tests: (setter, value, version of the
     settings interface that carries it). The window has its zoom hot keys."""
     rows = []
-    for setter, value in read_table("settings.tsv"):
+    for setter, value in tables.read("engine/settings.tsv"):
         version = re.match(r"ICoreWebView2Settings(\d*)::", setter).group(1)
         rows.append((setter, "1" if value == "zoom" else value, int(version or 1)))
     return rows
@@ -118,15 +110,9 @@ def read_verdicts():
     """Top-level navigations announced after the start, and whether the program must cancel them:
     the verdicts table shared with the native and engine tests, without the addresses the double's
     script cannot carry ("#", spaces)."""
-    tests = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
-    lines = (tests / "data" / "navigation" / "verdicts.tsv").read_text(encoding="utf-8")
-    rows = [line.split("\t") for line in lines.splitlines() if line and not line.startswith("#")]
-    navigations = []
-    for _, address, verdict in rows[1:]:
-        address = address.replace("{host}", SERVICE_HOST).replace("{HOST}", SERVICE_HOST.upper())
-        if "#" not in address and " " not in address:
-            navigations.append((address, verdict == "refuse"))
-    return navigations
+    return [(address, verdict == "refuse")
+            for _, address, verdict in tables.read("navigation/verdicts.tsv")
+            if "#" not in address and " " not in address]
 
 
 NAVIGATIONS = read_verdicts()
@@ -227,9 +213,9 @@ def minimise_while_starting(session, log):
             call("ICoreWebView2::Navigate", START_URL), visible, hidden, visible], []
 
 
-FAILURE_PREFIX = harness.FAILURE_PREFIX
-ORDERS = "https://app.larkomir.ru/orders"
-REPORTS = "https://app.larkomir.ru/reports"
+FAILURE_PREFIX = texts.FAILURE_PREFIX
+ORDERS = START_URL + "orders"
+REPORTS = START_URL + "reports"
 
 
 def first_navigate(event, *arguments):
@@ -289,7 +275,7 @@ def scripted_triggers():
 
 
 HELD = r"^controller creation completes with 0x800700AA \(user data folder held\)$"
-FOLDER_WAIT_LINE = "Ожидаем завершения предыдущего запуска…"
+FOLDER_WAIT_LINE = texts.FOLDER_WAIT_LINE
 
 
 def one_creation_at_a_time(lines):
@@ -414,10 +400,6 @@ def scripted_rounds():
         counts={answer % 1: 3, answer % 2: 1}, act=rounds_timed)
 
 
-FOLDER_HELD_MESSAGE = ("Другая копия веб-движка Microsoft Edge WebView2 всё ещё использует данные "
-                       "приложения в папке «")
-
-
 def folder_held_past_limit(after_crash):
     """The folder held for 60 s, from the first creation on or after a browser crash: polled
     until 30 s after the first refusal, then the program's own message, owned by the window, in
@@ -429,20 +411,22 @@ def folder_held_past_limit(after_crash):
         waited = time.monotonic() - first_refusal
         if not 29.0 <= waited <= 34.0:
             raise AssertionError(f"the message came {waited:.1f} s after the first refusal")
-        expected = {"owned": True, "buttons": "Закрыть", "default_button": "Закрыть"}
+        expected = {"owned": True, "buttons": texts.FOLDER_HELD_CLOSE,
+                    "default_button": texts.FOLDER_HELD_CLOSE}
         for key, value in expected.items():
             if dialog[key] != value:
                 raise AssertionError(f"message {key}: {dialog[key]!r}, expected {value!r}")
         labels = dialog["labels"]
-        for text in ["Данные приложения заняты другой копией веб-движка", FOLDER_HELD_MESSAGE,
-                     DATA_FOLDER + "» и не освободила их за 30 секунд",
-                     "или перезапустите Windows"]:
+        for text in [texts.FOLDER_HELD_INSTRUCTION, texts.FOLDER_HELD_CONTENT_BEFORE_PATH,
+                     DATA_FOLDER + texts.FOLDER_HELD_CONTENT_AFTER_PATH,
+                     texts.FOLDER_HELD_ADVICE_END]:
             if text not in labels:
                 raise AssertionError(f"message without {text!r}: {labels!r}")
         if "WebView2 Runtime" in labels:
             raise AssertionError(f"the message gives the runtime's advice: {labels!r}")
         check_folder_wait_over(session)
-        session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Закрыть")
+        session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
+                       texts.FOLDER_HELD_CLOSE)
 
     def polled(lines):
         refused = sum(1 for line in lines if re.search(HELD, line))
@@ -461,7 +445,6 @@ def folder_held_past_limit(after_crash):
 
 
 PROGRAM_FILES_X86 = "C:\\Program Files (x86)\\Larkomir"
-X86_INSTRUCTION = "Приложение установлено в папку Program Files (x86)"
 
 
 def install_program(folder):
@@ -479,16 +462,17 @@ def x86_message_told(session, log, first_dialog=None):
     if first_dialog is not None:
         first_dialog(session)
     dialog = harness.wait_until(
-        lambda: (lambda found: found if X86_INSTRUCTION in found["labels"] else None)(
+        lambda: (lambda found: found if texts.X86_INSTRUCTION in found["labels"] else None)(
             session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")),
         "the Program Files (x86) message")
-    expected = {"owned": True, "buttons": "Закрыть", "default_button": "Закрыть"}
+    expected = {"owned": True, "buttons": texts.FOLDER_HELD_CLOSE,
+                "default_button": texts.FOLDER_HELD_CLOSE}
     for key, value in expected.items():
         if dialog[key] != value:
             raise AssertionError(f"message {key}: {dialog[key]!r}, expected {value!r}")
-    if "Установите приложение в другую папку" not in dialog["labels"]:
+    if texts.X86_ADVICE_START not in dialog["labels"]:
         raise AssertionError(f"the message does not say what helps: {dialog['labels']!r}")
-    session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Закрыть")
+    session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), texts.FOLDER_HELD_CLOSE)
 
 
 def program_files_x86(after_certificate_question):
@@ -503,7 +487,7 @@ def program_files_x86(after_certificate_question):
 
     def certificate_question(session):
         dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "none")
-        if "Не удалось установить защищённое соединение" not in dialog["labels"]:
+        if texts.CERTIFICATE_INSTRUCTION not in dialog["labels"]:
             raise AssertionError(f"the first dialog: {dialog['labels']!r}")
 
     return Case(
@@ -517,9 +501,6 @@ def program_files_x86(after_certificate_question):
         in_order=[r"^ServerCertificateErrorDetected action 1$", r"^raise BrowserCrash$", HELD],
         counts={r"^CreateWebViewEnvironmentWithOptionsInternal ": 2, HELD: 1})
 
-
-HANG_CONTENT = ("Можно подождать, пока она снова начнёт отвечать, или перезагрузить её. "
-                "Несохранённые данные на странице при перезагрузке могут потеряться.")
 PROBE = r"^ICoreWebView2::ExecuteScript 0$"  # the question is up: the page is asked to answer
 
 
@@ -527,12 +508,13 @@ def hang_dialog(session, press):
     """The question about the hung page, as Wine shows it: owned by the main window, its texts,
     "wait" first and the default; then the user's action (a button's text, or "none")."""
     dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), press)
-    expected = {"owned": True, "buttons": "Подождать|Перезагрузить",
-                "default_button": "Подождать"}
+    expected = {"owned": True, "buttons": f"{texts.HUNG_PAGE_WAIT}|{texts.HUNG_PAGE_RELOAD}",
+                "default_button": texts.HUNG_PAGE_WAIT}
     for key, value in expected.items():
         if dialog[key] != value:
             raise AssertionError(f"hang dialog {key}: {dialog[key]!r}, expected {value!r}")
-    if "Страница не отвечает" not in dialog["labels"] or HANG_CONTENT not in dialog["labels"]:
+    if (texts.HUNG_PAGE_INSTRUCTION not in dialog["labels"]
+            or texts.HUNG_PAGE_CONTENT not in dialog["labels"]):
         raise AssertionError(f"hang dialog texts: {dialog['labels']!r}")
     return dialog
 
@@ -546,7 +528,7 @@ def hang(act, more_script=(), **checks):
 def reload_chosen(session, log):
     """"Reload" brings a fresh page: Reload may not bring a hung renderer back, so the web view is
     closed and created again, on the page the user was on."""
-    hang_dialog(session, "Перезагрузить")
+    hang_dialog(session, texts.HUNG_PAGE_RELOAD)
     wait_for_line(log, call("ICoreWebView2::Navigate", ORDERS))
     return [PROBE, call("ICoreWebView2Controller::Close"),
             r"^CreateWebViewEnvironmentWithOptionsInternal ",
@@ -555,7 +537,7 @@ def reload_chosen(session, log):
 
 
 def wait_chosen(session, log):
-    hang_dialog(session, "Подождать")
+    hang_dialog(session, texts.HUNG_PAGE_WAIT)
     session.helper("task-dialog-gone", TITLE, int(harness.DEADLINE_S * 1000))
     time.sleep(0.5)
     return [], [r"ICoreWebView2::Reload"]
@@ -581,14 +563,15 @@ CERTIFICATE_EXPIRED = "2"  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED
 def retry_after_certificate_error(session, log):
     """The dialog names the host and the reason, once; "retry" navigates to the address again,
     and this time the page comes."""
-    dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000), "Повторить")
-    expected = {"owned": True, "buttons": "Повторить|Закрыть", "default_button": "Повторить"}
+    dialog = session.helper("task-dialog", TITLE, int(harness.DEADLINE_S * 1000),
+                            texts.CERTIFICATE_RETRY)
+    expected = {"owned": True, "buttons": f"{texts.CERTIFICATE_RETRY}|{texts.CERTIFICATE_CLOSE}",
+                "default_button": texts.CERTIFICATE_RETRY}
     for key, value in expected.items():
         if dialog[key] != value:
             raise AssertionError(f"certificate dialog {key}: {dialog[key]!r}, expected {value!r}")
-    for text in ["Не удалось установить защищённое соединение",
-                 f"сервера {SERVICE_HOST}: срок действия его сертификата истёк",
-                 "Проверьте дату и время на компьютере или настройки безопасности сети"]:
+    for text in [texts.CERTIFICATE_INSTRUCTION, texts.certificate_expired(SERVICE_HOST),
+                 texts.CERTIFICATE_ADVICE]:
         if text not in dialog["labels"]:
             raise AssertionError(f"certificate dialog without {text!r}: {dialog['labels']!r}")
     wait_for_line(log, r"^NavigationCompleted id 2 success 1 ")
@@ -651,7 +634,7 @@ def accelerator_keys():
         never=[r"put_Handled 0"], act=window_menu_opens)
 
 
-SERVICE_PAGE = "https://app.larkomir.ru/orders"
+SERVICE_PAGE = START_URL + "orders"
 OTHER_PAGE = "https://evil.example/"
 SET_TITLE = '{"id":%d,"module":"window","operation":"set_title","args":{"title":"x"}}'
 GREET = '{"id":%d,"command":"greet"}'
@@ -712,7 +695,7 @@ def cancelled_navigation_then_crash():
         never=[r"^ICoreWebView2::Navigate (https://evil|" + re.escape(REPORTS) + ")"])
 
 
-DECK = "https://app.larkomir.ru/deck"
+DECK = START_URL + "deck"
 
 
 def place_after_browser_crash(source_readable=True):
@@ -734,7 +717,7 @@ def place_after_browser_crash(source_readable=True):
                 first_navigate("HistoryChanged", DECK + "/20#notes"),
                 first_navigate("HistoryChanged", "about:blank"),
                 first_navigate("BrowserCrash", "failed-first")],
-        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/deck",
+        done=r"^ICoreWebView2::Navigate " + re.escape(DECK),
         in_order=[r"^SourceChanged new document 1 handled$",
                   r"^SourceChanged new document 0 handled$", r"^HistoryChanged handled$",
                   r"^raise BrowserCrash$", call("ICoreWebView2::Navigate", place)],
@@ -748,7 +731,7 @@ def download_navigation_then_crash(completion_first):
     download: DownloadStarting and a completion with IsSuccess 0 and CONNECTION_ABORTED (9), in
     the order one source or the other reports. The file is saved silently, no question is asked,
     and a browser crash later still brings the user back to slide 3."""
-    pdf = "https://app.larkomir.ru/files/deck.pdf"
+    pdf = START_URL + "files/deck.pdf"
     download = first_navigate("DownloadStarting", pdf, DOWNLOAD_PATH)
     completion = first_navigate("NavigationCompleted", "0", "9")
     reports = [r"^NavigationCompleted id 2 success 0 status 9$",
@@ -760,7 +743,7 @@ def download_navigation_then_crash(completion_first):
                 first_navigate("NavigationStarting", pdf, "1"),
                 *([completion, download] if completion_first else [download, completion]),
                 first_navigate("BrowserCrash", "failed-first")],
-        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/",
+        done=r"^ICoreWebView2::Navigate " + re.escape(START_URL),
         done_count=2,
         in_order=[*(reports if completion_first else reports[::-1]), r"^raise BrowserCrash$",
                   call("ICoreWebView2::Navigate", DECK + "#slide-3")],
@@ -779,7 +762,7 @@ def overlapping_navigations():
                 first_navigate("NavigationCompleted", "0", "9", "1"),  # CONNECTION_ABORTED
                 first_navigate("NavigationCompleted", "1", "0", "2"),
                 first_navigate("BrowserCrash", "failed-first")],
-        done=r"^ICoreWebView2::Navigate https://app\.larkomir\.ru/(orders|reports)?$",
+        done=r"^ICoreWebView2::Navigate " + re.escape(START_URL) + "(orders|reports)?$",
         done_count=2,
         in_order=[r"^NavigationCompleted id 3 success 0 status 14$",
                   r"^NavigationCompleted id 1 success 0 status 9$",
@@ -888,6 +871,7 @@ CASES = {
     "older_settings": Case(script=["settings-version 4"],
                            in_order=START + settings_for(4) + AFTER_SETTINGS,
                            never=skipped_settings(4)),
+    # Each navigation of the verdicts table allowed or cancelled as the table says.
     "navigations": Case(script=[after_navigate("NavigationStarting", uri, "0")
                                 for uri, _ in NAVIGATIONS],
                         done=r"^NavigationStarting cancelled", done_count=len(NAVIGATIONS),
@@ -908,8 +892,8 @@ CASES = {
         script=[
             after_navigate("NewWindowRequested", "https://evil.example/popup", "1"),
             after_navigate("NewWindowRequested"),
-            after_navigate("NewWindowRequested", "https://app.larkomir.ru:99999/", "0"),
-            after_navigate("DownloadStarting", "https://app.larkomir.ru/files/report",
+            after_navigate("NewWindowRequested", f"https://{SERVICE_HOST}:99999/", "0"),
+            after_navigate("DownloadStarting", START_URL + "files/report",
                            DOWNLOAD_PATH),
         ],
         # The requests, the decisions taken later on the loop and the download interleave as
@@ -939,6 +923,7 @@ CASES = {
         counts={r"^ICoreWebView2::Navigate ": 1, r"Deferral::Complete": 3,
                 r"^NewWindowRequested handled": 3},
         done=r"^(NewWindowRequested handled|DownloadStarting cancel)", done_count=4),
+    # The web view follows a resize and a minimise.
     "resize": Case(act=resize_and_minimise),
     # A certificate error answered with the cancel action (1; 0 would accept the certificate), and
     # a frame's launch of another scheme cancelled; a runtime without either event still starts.
@@ -981,6 +966,7 @@ CASES = {
                   call("ICoreWebView2Controller2::put_DefaultBackgroundColor", BACKGROUND),
                   call("ICoreWebView2::Navigate", START_URL)],
         never=[r"ICoreWebView2ControllerOptions3"]),
+    # A web view without ICoreWebView2_14 and _18 starts without those events.
     "older_web_view": Case(script=["web-view-version 13"],
                            in_order=[call("ICoreWebView2::Navigate", START_URL)],
                            never=[r"add_ServerCertificateErrorDetected",
@@ -1003,6 +989,7 @@ CASES = {
         act=close_at_once, closed_by_act=True,
         in_order=[r"^controller creation completes with E_ABORT inside DestroyWindow"],
         never=[r"^controller creation completes$", r"::Navigate", r"put_Bounds"]),
+    # Minimised while the environment is being created: the page hidden, then shown on restore.
     "minimise_during_creation": Case(
         script=["environment-waits-for {scratch}\\release"], done=r"^environment creation waits for",
         act=minimise_while_starting,
@@ -1075,8 +1062,10 @@ CASES = {
     # other: explained once, "retry" loads the page.
     "certificate_error_retry": certificate_error_retry(completion_first=True),
     "certificate_error_retry_reported_first": certificate_error_retry(completion_first=False),
-    # The user's place in a single-page application survives a browser crash; so it does a
-    # navigation that became a download, reported in either order.
+    # The user's place in a single-page application (pushState, then a fragment: SourceChanged
+    # and HistoryChanged) survives a browser crash, the last completed load where the web view's
+    # Source cannot be read; so it does a navigation that became a download, its DownloadStarting
+    # and CONNECTION_ABORTED completion in either order.
     "place_after_browser_crash": place_after_browser_crash(),
     "place_without_source": place_after_browser_crash(source_readable=False),
     "download_navigation_then_crash": download_navigation_then_crash(completion_first=False),
@@ -1110,6 +1099,8 @@ CASES = {
     "web_message_no_limit": web_message_limit("none"),
     "web_message_limit_drops": web_message_limit("drop"),
     "web_message_limit_fails": web_message_limit("fail"),
+    # Failed environment or controller creation ends the process with the failed start-up code
+    # after the report (the controller's after one more try from a new environment).
     "environment_fails": Case(script=["fail-environment 0x80004005"], ends_by_itself=True,
                               never=[r"CreateCoreWebView2ControllerWithOptions", r"Navigate"]),
     # Environment creation fails in either of the runtime's two ways: the call itself, or a
@@ -1214,7 +1205,7 @@ def failed_call_case(fatal, script):
 
 
 CASES.update({f"failed_call.{name}": failed_call_case(fatal, script)
-              for name, fatal, script in read_table("calls.tsv")})
+              for name, fatal, script in tables.read("engine/calls.tsv")})
 
 
 def run(name, runtime_folder):

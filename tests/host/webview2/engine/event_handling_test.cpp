@@ -3,9 +3,7 @@
 // and the test reads what the handlers wrote back to the engine.
 #include <windows.h>
 
-#include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/identity.h"
 #include "fake_engine.h"
 #include "host/bridge.h"
 #include "host/drag_drop.h"
@@ -23,6 +20,7 @@
 #include "navigation_policy.h"
 #include "process_events.h"
 #include "recording_sink.h"
+#include "table.h"
 #include "test_report.h"
 #include "web_view_event_decisions.h"  // the host core's sink
 #include "web_view_event_subscriptions.h"
@@ -103,30 +101,12 @@ struct VerdictRow {
 };
 
 std::vector<VerdictRow> verdicts() {
-  std::ifstream table{LARKOMIR_NAVIGATION_VERDICTS_TABLE};
-  check(table.good(), "navigation verdicts table", LARKOMIR_NAVIGATION_VERDICTS_TABLE);
-  std::string upper_host{larkomir::config::service_host};
-  for (auto& c : upper_host) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto table = larkomir::test_support::read_table("navigation/verdicts.tsv");
+  check(table.has_value(), "navigation verdicts table", table ? "" : table.error().c_str());
   std::vector<VerdictRow> rows;
-  bool header_seen = false;
-  for (std::string line; std::getline(table, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    if (!std::exchange(header_seen, true)) continue;
-    const auto first = line.find('\t');
-    const auto second = line.find('\t', first + 1);
-    std::string address = line.substr(first + 1, second - first - 1);
-    for (const auto& [placeholder, value] :
-         {std::pair<std::string, std::string>{"{host}",
-                                              std::string{larkomir::config::service_host}},
-          {"{HOST}", upper_host}}) {
-      for (auto at = address.find(placeholder); at != std::string::npos;
-           at = address.find(placeholder, at + value.size())) {
-        address.replace(at, placeholder.size(), value);
-      }
-    }
-    rows.push_back({line.substr(0, first), larkomir::win32_support::to_wide(address),
-                    line.substr(second + 1) == "refuse"});
+  if (!table) return rows;
+  for (const auto& row : table->rows) {
+    rows.push_back({row[0], larkomir::win32_support::to_wide(row[1]), row[2] == "refuse"});
   }
   return rows;
 }

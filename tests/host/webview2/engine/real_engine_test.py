@@ -14,27 +14,17 @@ from pathlib import Path
 
 import harness
 import real_engine
+import tables
+import texts
+from tables import START_URL
 
 PROGRAM = "Larkomir.exe"
-TITLE = "Ларкомир"
-START_URL = "https://app.larkomir.ru/"
-SERVICE_HOST = "app.larkomir.ru"
+TITLE = texts.PRODUCT_NAME
+SERVICE_HOST = tables.SERVICE_HOST
 SITE = Path(__file__).resolve().parent / "site"
-TESTS = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
 ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released without Complete$",
                 r"^ICoreWebView2Deferral never completed", r"^engine: a frame could not be decoded",
                 r"\(no engine\)$", r"^engine: download moved to .* failed$"]
-
-
-def read_navigations():
-    rows = []
-    table = TESTS / "data" / "navigation" / "page_navigations.tsv"
-    for line in table.read_text(encoding="utf-8").splitlines():
-        if not line or line.startswith("#") or line.startswith("how\t"):
-            continue
-        how, address, verdict, page_after = line.split("\t")
-        rows.append((how, address, verdict, page_after))
-    return rows
 
 
 # How the page starts each kind of navigation; {0} is the address as a JavaScript string.
@@ -138,7 +128,7 @@ def navigations(run):
     spoken = run.site.run("[navigator.language, Intl.DateTimeFormat().resolvedOptions().locale]")
     if language == real_engine.BROWSER_LANGUAGE or spoken != [language, language]:
         raise AssertionError(f"the environment's language is {language}, the page's {spoken}")
-    for how, address, verdict, page_after in read_navigations():
+    for how, address, verdict, page_after in tables.read("navigation/page_navigations.tsv"):
         page = back_to_start(run)
         decided = len(run.verdicts())
         run.site.start_step(STARTS[how].format(js_string(address)))
@@ -579,7 +569,7 @@ CARD, BIN = (100, 570), (500, 590)
 GAP = (360, 60)  # between the two links: the page's background, until the page is zoomed
 PURPLE, GREEN, RED, GREY, ORANGE = "6a1b9a", "2e7d32", "c62828", "9e9e9e", "ef6c00"
 BACKGROUND, BLUE, YELLOW = "f3f5f8", "1565c0", "f9a825"
-DIALOG_TITLE = "Страница app.larkomir.ru сообщает"  # the runtime's script dialogs, in the double
+DIALOG_TITLE = f"Страница {SERVICE_HOST} сообщает"  # the runtime's script dialogs, in the double
 
 
 def on_the_users_page(run):
@@ -806,7 +796,7 @@ def service_worker(run):
         ' (event) => done(event.target.state))))')
     if registered != "activated":
         raise AssertionError(f"the worker is {registered}")
-    run.wait_count(r"^engine: service worker https://app.larkomir.ru/worker.js runs$", 1)
+    run.wait_count(r"^engine: service worker " + re.escape(START_URL) + r"worker.js runs$", 1)
     # A page the worker fetches from the site, and one it answers itself: each navigation raises
     # NavigationStarting before the page commits.
     for page, what in [(START_URL + "offline.html", "the worker's own page"),
@@ -835,7 +825,7 @@ def service_worker(run):
 def permissions(run):
     """A page's request for notifications and for the location shows the engine's own prompt over
     the window; what the user answers is what the page gets."""
-    prompt = "app.larkomir.ru запрашивает разрешение"
+    prompt = f"{SERVICE_HOST} запрашивает разрешение"
     deadline = int(harness.DEADLINE_S * 1000)
     run.site.start_step("window.notifications = Notification.requestPermission(), null")
     asked = run.session.helper("task-dialog", prompt, deadline, "Разрешить")
