@@ -103,12 +103,8 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
   devtools.on_lost([this](const std::string&) {
     if (events_ != nullptr) events_->browser_exited();
   });
-  painter_ = std::make_unique<ViewPainter>(view, [this](int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    connection_->send(
-        session_, "Emulation.setDeviceMetricsOverride",
-        {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
-  });
+  painter_ =
+      std::make_unique<ViewPainter>(view, [this](int width, int height) { resize(width, height); });
   devtools.send(session_, "Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}});
   log_call("engine: page " + target_ + " attached");
   return {};
@@ -315,10 +311,36 @@ void EnginePage::on_download_progress(const Json& params) {
   moves_.erase(move);
 }
 
+// The screencast sends a frame when the page's compositor makes one, but not for every one, and
+// a frame made while the size changes may carry a picture of an earlier size (the painter leaves
+// such a picture out): a still page makes no other frame, so the view would keep the old size's
+// picture for good. Once the browser has taken the new size, a picture of the page is asked for;
+// an answer that a later size has overtaken is not painted.
+void EnginePage::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const std::uint64_t size = ++size_generation_;
+  connection_->send(
+      session_, "Emulation.setDeviceMetricsOverride",
+      {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
+      [this, size](const Json&, const Json* error) {
+        if (error != nullptr || size != size_generation_) return;
+        connection_->send(session_, "Page.captureScreenshot", {{"format", "png"}},
+                          [this, size](const Json& picture, const Json* failed) {
+                            if (failed == nullptr && size == size_generation_) {
+                              show(picture.value("data", ""));
+                            }
+                          });
+      });
+}
+
 void EnginePage::on_frame(const Json& params) {
   connection_->send(session_, "Page.screencastFrameAck",
                     {{"sessionId", params.value("sessionId", 0)}});
-  if (painter_ != nullptr && !painter_->show_png(base64_decode(params.value("data", ""))) &&
+  show(params.value("data", ""));
+}
+
+void EnginePage::show(std::string_view base64_png) {
+  if (painter_ != nullptr && !painter_->show_png(base64_decode(base64_png)) &&
       !undecodable_frame_logged_) {
     undecodable_frame_logged_ = true;
     log_call("engine: a frame could not be decoded");

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <expected>
 #include <map>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "devtools_connection.h"
@@ -53,7 +55,11 @@ class EnginePage {
   void settle_pop_ups();
   void on_download(const Json& params);
   void on_download_progress(const Json& params);
+  // The page's size, and a picture of it once the browser has taken it.
+  void resize(int width, int height);
   void on_frame(const Json& params);
+  // Paints a PNG picture of the page (base64), as frames and screenshots carry it.
+  void show(std::string_view base64_png);
 
   PageEvents* events_;
   // Decisions may arrive after the page has gone (a deferral completed later): they hold this.
@@ -65,8 +71,9 @@ class EnginePage {
   std::string session_;
   std::string main_frame_;
   bool undecodable_frame_logged_ = false;
-  std::wstring url_;                  // the document's address, as WebMessageReceived's Source
-  std::optional<UINT64> navigation_;  // allowed and not yet completed
+  std::uint64_t size_generation_ = 0;  // one more for each size the page is given
+  std::wstring url_;                   // the document's address, as WebMessageReceived's Source
+  std::optional<UINT64> navigation_;   // allowed and not yet completed
   bool navigation_failed_ = false;
   std::map<std::string, UINT64> navigation_of_request_;
   // Pop-ups: the program's decisions in request order, and the new pages, held before their first

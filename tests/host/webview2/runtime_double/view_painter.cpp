@@ -5,6 +5,7 @@
 #include <wrl/client.h>
 
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "call_log.h"
@@ -86,6 +87,17 @@ bool ViewPainter::show_png(std::string_view png) {
   int width = 0, height = 0;
   const HBITMAP decoded = decode(png, width, height);
   if (decoded == nullptr) return false;
+  RECT client{};
+  GetClientRect(view_, &client);
+  if (width != client.right || height != client.bottom) {
+    // The screencast fits a frame made while the page's size changed into the size it captured
+    // before: a picture of another size than the view's shows an earlier layout, scaled.
+    log_call("engine: a frame of " + std::to_string(width) + "x" + std::to_string(height) +
+             " left out, the view is " + std::to_string(client.right) + "x" +
+             std::to_string(client.bottom));
+    DeleteObject(decoded);
+    return true;
+  }
   if (frame_ != nullptr) DeleteObject(frame_);
   frame_ = decoded;
   frame_width_ = width;

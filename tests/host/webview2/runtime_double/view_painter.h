@@ -17,7 +17,8 @@ class ViewPainter {
   ViewPainter(const ViewPainter&) = delete;
   ViewPainter& operator=(const ViewPainter&) = delete;
 
-  // Decodes the frame and shows it; false when it is not an image WIC can read.
+  // Decodes the frame and shows it when it is of the view's size (otherwise it shows an earlier
+  // size of the page, and is left out); false when it is not an image WIC can read.
   bool show_png(std::string_view png);
 
  private:
