@@ -5,7 +5,6 @@
 #include <wrl/client.h>
 
 #include <exception>
-#include <string>
 #include <utility>
 
 #include "call_log.h"
@@ -87,17 +86,6 @@ bool ViewPainter::show_png(std::string_view png) {
   int width = 0, height = 0;
   const HBITMAP decoded = decode(png, width, height);
   if (decoded == nullptr) return false;
-  RECT client{};
-  GetClientRect(view_, &client);
-  if (width != client.right || height != client.bottom) {
-    // The screencast fits a frame made while the page's size changed into the size it captured
-    // before: a picture of another size than the view's shows an earlier layout, scaled.
-    log_call("engine: a frame of " + std::to_string(width) + "x" + std::to_string(height) +
-             " left out, the view is " + std::to_string(client.right) + "x" +
-             std::to_string(client.bottom));
-    DeleteObject(decoded);
-    return true;
-  }
   if (frame_ != nullptr) DeleteObject(frame_);
   frame_ = decoded;
   frame_width_ = width;
@@ -127,7 +115,20 @@ LRESULT CALLBACK ViewPainter::procedure(HWND window, UINT message, WPARAM wparam
       const HDC target = BeginPaint(window, &paint);
       const HDC source = CreateCompatibleDC(target);
       const HGDIOBJ previous = SelectObject(source, self->frame_);
-      BitBlt(target, 0, 0, self->frame_width_, self->frame_height_, source, 0, 0, SRCCOPY);
+      // A zoomed page's frames come in its CSS pixels (the screencast's size), smaller than the
+      // window; one already at the window's size is shown as it is.
+      RECT client{};
+      GetClientRect(window, &client);
+      const double scale = self->frame_width_ * self->zoom_ <= client.right + 2 ? self->zoom_ : 1.0;
+      const int width = static_cast<int>(self->frame_width_ * scale + 0.5);
+      const int height = static_cast<int>(self->frame_height_ * scale + 0.5);
+      if (width == self->frame_width_ && height == self->frame_height_) {
+        BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+      } else {
+        SetStretchBltMode(target, HALFTONE);
+        StretchBlt(target, 0, 0, width, height, source, 0, 0, self->frame_width_,
+                   self->frame_height_, SRCCOPY);
+      }
       SelectObject(source, previous);
       DeleteDC(source);
       EndPaint(window, &paint);
