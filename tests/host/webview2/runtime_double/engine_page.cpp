@@ -643,7 +643,11 @@ void EnginePage::probe_page() {
 void EnginePage::on_frame(const Json& params) {
   connection_->send(session_, "Page.screencastFrameAck",
                     {{"sessionId", params.value("sessionId", 0)}});
-  if (painter_ != nullptr && !painter_->show_png(base64_decode(params.value("data", ""))) &&
+  show(params.value("data", ""));
+}
+
+void EnginePage::show(std::string_view base64_png) {
+  if (painter_ != nullptr && !painter_->show_png(base64_decode(base64_png)) &&
       !undecodable_frame_logged_) {
     undecodable_frame_logged_ = true;
     log_call("engine: a frame could not be decoded");
@@ -731,11 +735,29 @@ void EnginePage::on_dialog(const Json& params) {
 void EnginePage::apply_metrics() {
   if (view_width_ <= 0 || view_height_ <= 0) return;
   // The browser's zoom is a larger device scale over a smaller layout, as Chromium zooms a page.
-  connection_->send(session_, "Emulation.setDeviceMetricsOverride",
-                    {{"width", static_cast<int>(std::lround(view_width_ / zoom_))},
-                     {"height", static_cast<int>(std::lround(view_height_ / zoom_))},
-                     {"deviceScaleFactor", zoom_},
-                     {"mobile", false}});
+  const int width = static_cast<int>(std::lround(view_width_ / zoom_));
+  const int height = static_cast<int>(std::lround(view_height_ / zoom_));
+  const std::uint64_t metrics = ++metrics_generation_;
+  // The screencast may send no frame of the new layout at all, or one whose picture is of an
+  // earlier size, and a still page sends no other. Once the browser has taken the metrics, a
+  // picture of the page is asked for, in CSS pixels as the frames come; one that later metrics
+  // overtook is not painted.
+  connection_->send(
+      session_, "Emulation.setDeviceMetricsOverride",
+      {{"width", width}, {"height", height}, {"deviceScaleFactor", zoom_}, {"mobile", false}},
+      [this, metrics, width, height](const Json&, const Json* error) {
+        if (error != nullptr || metrics != metrics_generation_) return;
+        connection_->send(
+            session_, "Page.captureScreenshot",
+            {{"format", "png"},
+             {"clip",
+              {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}, {"scale", 1 / zoom_}}}},
+            [this, metrics](const Json& picture, const Json* failed) {
+              if (failed == nullptr && metrics == metrics_generation_) {
+                show(picture.value("data", ""));
+              }
+            });
+      });
   // The screencast sends a frame when the page paints, which a new size or zoom alone may not make
   // it do: started again, it sends the page as it is now.
   if (screencasting_) {

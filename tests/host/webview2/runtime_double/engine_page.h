@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <expected>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,8 @@ class EnginePage final : private PageInputTarget {
   void on_certificate_error(const Json& params);
   void on_context_created(const Json& params);
   void on_frame(const Json& params);
+  // Paints a PNG picture of the page (base64), as frames and screenshots carry it.
+  void show(std::string_view base64_png);
   void on_dialog(const Json& params);
   void on_drag(const Json& params);
   void on_permission_request(const Json& params);
@@ -101,6 +105,7 @@ class EnginePage final : private PageInputTarget {
   int view_height_ = 0;
   double zoom_ = 1.0;  // the browser's zoom: client pixels per CSS pixel
   bool screencasting_ = false;
+  std::uint64_t metrics_generation_ = 0;  // one more for each size or zoom the page is given
   // The cursor: the page is asked for it at one point at a time, the latest the pointer rested on.
   bool cursor_asked_ = false;
   std::optional<std::pair<double, double>> cursor_wanted_;
