@@ -128,12 +128,18 @@ set(LARKOMIR_SETUP_FILE ${CMAKE_BINARY_DIR}/bin/Larkomir-Setup-${SETUP_VERSION}.
 set(LARKOMIR_SETUP_FILE ${LARKOMIR_SETUP_FILE} PARENT_SCOPE)
 add_larkomir_setup(larkomir_setup OUTPUT ${LARKOMIR_SETUP_FILE} HELPER larkomir_setup_helper)
 
-# The winget manifests of the shipped setup, beside it in bin/winget/<version>/.
+# The per-machine Windows Installer package, beside the setup.
+include(${CMAKE_CURRENT_LIST_DIR}/msi/msi.cmake)
+
+# The winget manifests of the shipped setup and MSI, beside them in bin/winget/<version>/.
 set(LARKOMIR_WINGET_PACKAGE_IDENTIFIER "Larkomir.Larkomir" CACHE STRING
     "The package identifier in the winget manifests")
 set(LARKOMIR_SETUP_DOWNLOAD_ADDRESS
     "https://app.larkomir.ru/download/Larkomir-Setup-${SETUP_VERSION}.exe" CACHE STRING
     "Where the winget manifests say the setup can be downloaded")
+set(LARKOMIR_MSI_DOWNLOAD_ADDRESS
+    "https://app.larkomir.ru/download/Larkomir-${SETUP_VERSION}.msi" CACHE STRING
+    "Where the winget manifests say the MSI can be downloaded")
 set(LARKOMIR_WINGET_FOLDER ${CMAKE_BINARY_DIR}/bin/winget/${SETUP_VERSION})
 set(LARKOMIR_WINGET_FOLDER ${LARKOMIR_WINGET_FOLDER} PARENT_SCOPE)
 add_custom_command(
@@ -142,8 +148,11 @@ add_custom_command(
           ${LARKOMIR_SETUP_FILE} ${setup_settings} ${LARKOMIR_WINGET_FOLDER}
           ${LARKOMIR_WINGET_PACKAGE_IDENTIFIER} ${SETUP_VERSION} "${SETUP_MAKER_NAME}"
           "${SETUP_PRODUCT_NAME}" ${SETUP_APP_IDENTIFIER} ${LARKOMIR_SETUP_DOWNLOAD_ADDRESS}
-  DEPENDS ${LARKOMIR_SETUP_FILE} ${setup_settings} ${PROJECT_SOURCE_DIR}/installer/winget_manifests.py
-  COMMENT "winget manifests of ${LARKOMIR_SETUP_FILE}"
+          ${LARKOMIR_MSI_FILE} ${LARKOMIR_MSI_PRODUCT_CODE} {${LARKOMIR_MSI_UPGRADE_CODE}}
+          ${LARKOMIR_MSI_DOWNLOAD_ADDRESS}
+  DEPENDS ${LARKOMIR_SETUP_FILE} ${LARKOMIR_MSI_FILE} ${setup_settings}
+          ${PROJECT_SOURCE_DIR}/installer/winget_manifests.py
+  COMMENT "winget manifests of ${LARKOMIR_SETUP_FILE} and ${LARKOMIR_MSI_FILE}"
   VERBATIM)
 add_custom_target(larkomir_winget_manifests ALL
   DEPENDS ${LARKOMIR_WINGET_FOLDER}/${LARKOMIR_WINGET_PACKAGE_IDENTIFIER}.installer.yaml)

@@ -2,10 +2,13 @@
 """Writes the winget manifests (version, default locale, installer; ManifestVersion 1.10.0) for
 the setup the build made: its SHA-256, its exit codes from the generated setup settings, the
 identity from the product header, the package identifier and download address from the build's
-configuration (installer/setup.cmake).
+configuration (installer/setup.cmake); and, as a second installer of the same package, the
+per-machine Windows Installer package with its SHA-256, product and upgrade codes and download
+address (installer/msi/msi.cmake).
 
 Usage: winget_manifests.py <setup> <setup-settings.nsh> <output folder> <package identifier>
        <version> <publisher> <name> <product code> <download address>
+       <msi> <msi product code> <msi upgrade code> <msi download address>
 """
 
 import hashlib
@@ -38,9 +41,13 @@ def write(folder, name, lines):
     (folder / name).write_text("\n".join(header + lines) + "\n", encoding="utf-8")
 
 
-def main(setup, settings, output, identifier, version, publisher, name, product_code, address):
+def sha256_of(path):
+    return hashlib.sha256(Path(path).read_bytes()).hexdigest().upper()
+
+
+def main(setup, settings, output, identifier, version, publisher, name, product_code, address,
+         msi, msi_product_code, msi_upgrade_code, msi_address):
     codes = exit_codes(settings)
-    sha256 = hashlib.sha256(Path(setup).read_bytes()).hexdigest().upper()
     folder = Path(output)
     folder.mkdir(parents=True, exist_ok=True)
     common = [f"PackageIdentifier: {identifier}", f"PackageVersion: {version}"]
@@ -70,34 +77,51 @@ def main(setup, settings, output, identifier, version, publisher, name, product_
                 (codes["FILES_NOT_PLACED"], "fileInUse"),
                 (codes["FILES_NOT_REMOVED"], "fileInUse"),
                 (codes["HELPER_FAILED"], "blockedByPolicy")]
+    # Each installer says what it is: the per-user setup (NSIS) and the per-machine MSI.
     write(folder, f"{identifier}.installer.yaml", common + [
-        "InstallerType: nullsoft",
-        "Scope: user",
         "InstallModes:",
         "  - interactive",
         "  - silent",
         "UpgradeBehavior: install",
-        f"ProductCode: {quoted(product_code)}",
-        "InstallerSuccessCodes:",
-        *[f"  - {code}" for code in runtime_missing],
-        "ExpectedReturnCodes:",
-        *[line for code, response in expected
-          for line in (f"  - InstallerReturnCode: {code}", f"    ReturnResponse: {response}")],
-        "AppsAndFeaturesEntries:",
-        f"  - DisplayName: {quoted(name)}",
-        f"    Publisher: {quoted(publisher)}",
-        f"    DisplayVersion: {version}",
-        f"    ProductCode: {quoted(product_code)}",
         "Installers:",
         "  - Architecture: x64",
+        "    InstallerType: nullsoft",
+        "    Scope: user",
         f"    InstallerUrl: {address}",
-        f"    InstallerSha256: {sha256}",
+        f"    InstallerSha256: {sha256_of(setup)}",
+        f"    ProductCode: {quoted(product_code)}",
+        "    InstallerSuccessCodes:",
+        *[f"      - {code}" for code in runtime_missing],
+        "    ExpectedReturnCodes:",
+        *[line for code, response in expected
+          for line in (f"      - InstallerReturnCode: {code}",
+                       f"        ReturnResponse: {response}")],
+        "    AppsAndFeaturesEntries:",
+        f"      - DisplayName: {quoted(name)}",
+        f"        Publisher: {quoted(publisher)}",
+        f"        DisplayVersion: {version}",
+        f"        ProductCode: {quoted(product_code)}",
+        # Windows Installer registers the MSI under its product code, and removes an older
+        # version itself (a major upgrade).
+        "  - Architecture: x64",
+        "    InstallerType: wix",
+        "    Scope: machine",
+        f"    InstallerUrl: {msi_address}",
+        f"    InstallerSha256: {sha256_of(msi)}",
+        f"    ProductCode: {quoted(msi_product_code)}",
+        "    AppsAndFeaturesEntries:",
+        f"      - DisplayName: {quoted(name)}",
+        f"        Publisher: {quoted(publisher)}",
+        f"        DisplayVersion: {version}",
+        f"        ProductCode: {quoted(msi_product_code)}",
+        f"        UpgradeCode: {quoted(msi_upgrade_code)}",
+        "        InstallerType: wix",
         "ManifestType: installer",
         f"ManifestVersion: {MANIFEST_VERSION}",
     ])
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 10:
+    if len(sys.argv) != 14:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -28,8 +28,8 @@ int run_program(StartupPlatform& platform, const ConfigurationFactory& create_co
   // An engine the host cannot recover while running ends like a failed start, with the report.
   auto builder = host::Builder{}
                      .setup(create_main_window)
-                     .engine_failure_report([&platform](const host::Error& error) {
-                       report_startup_failure(platform, error);
+                     .engine_failure_report([&platform](const host::Error& error, void* owner) {
+                       report_startup_failure(platform, error, owner);
                      });
   const auto load_icon = platform.icon_loader();
   auto created = run_on_thread(platform.thread_runner(), configuration_thread,

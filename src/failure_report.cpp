@@ -11,10 +11,10 @@ std::string compose_failure_message(const host::Error& error) {
   return text;
 }
 
-void report_startup_failure(StartupPlatform& platform, host::Error error) {
+void report_startup_failure(StartupPlatform& platform, host::Error error, void* owner) {
   const auto text = host::to_utf16(compose_failure_message(error));
   const auto caption = host::to_utf16(config::product_name);
-  platform.show_error_message(text, caption);
+  platform.show_error_message(owner, text, caption);
 }
 
 }  // namespace larkomir

@@ -17,8 +17,9 @@ inline constexpr std::string_view failure_message_prefix =
 // The fixed text immediately followed by the host's description, nothing else.
 [[nodiscard]] std::string compose_failure_message(const host::Error& error);
 
-// Shows the message box (no owner, error icon, OK alone) with the product name as caption and
-// returns when it has been closed.
-void report_startup_failure(StartupPlatform& platform, host::Error error);
+// Shows the message box (error icon, OK alone) with the product name as caption and returns when
+// it has been closed. `owner`: the main window while it still exists (a failure of the running
+// engine), so that the box stays in front of it; none after a failed start.
+void report_startup_failure(StartupPlatform& platform, host::Error error, void* owner = nullptr);
 
 }  // namespace larkomir

@@ -17,10 +17,16 @@ InstanceRole decide_instance_role(const GuardResult& guard) noexcept {
 }
 
 void bring_first_instance_forward(StartupPlatform& platform) {
-  const auto window = platform.find_window(host::to_utf16(config::product_name));
+  const auto title = host::to_utf16(config::product_name);
+  auto window = platform.find_main_window(title);
+  if (!window) {
+    // A dialog's own IsIconic is false while its owner is minimised: the owner is what counts.
+    if (const auto titled = platform.find_window(title)) window = platform.root_owner(*titled);
+  }
   if (!window) return;
   if (platform.is_iconic(*window)) platform.restore(*window);
-  platform.set_foreground(*window);
+  // A modal dialog of ours disables its owner: the dialog is what the user must reach.
+  platform.set_foreground(platform.owned_dialog(*window).value_or(*window));
 }
 
 }  // namespace larkomir

@@ -18,8 +18,11 @@ enum class InstanceRole : std::uint8_t { first, second };
 // means we are the first instance, with or without a guard.
 [[nodiscard]] InstanceRole decide_instance_role(const GuardResult& guard) noexcept;
 
-// The second instance's whole job: bring the first instance's window (found by its title alone)
-// to the front, restoring it if minimised. Nothing happens when no window is found.
+// The second instance's whole job: bring the first instance's main window to the front,
+// restoring it if minimised, and with it the dialog of ours it owns, if one is open (that dialog
+// is what gets the focus). The main window is found by its class and title, so that a dialog
+// titled like it is never taken for it; without one (a report shown after the window went), the
+// owner of whatever window has the title. Nothing happens when no window is found.
 void bring_first_instance_forward(StartupPlatform& platform);
 
 }  // namespace larkomir

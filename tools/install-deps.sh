@@ -9,6 +9,7 @@ build_packages=(
   nlohmann-json3-dev zlib1g-dev
   wine wine64 python3
   nsis osslsigncode
+  wixl msitools
 )
 # libstdc++ 12's <expected> needs __cpp_concepts >= 202002L, which clang 16 does not define, so the
 # fuzzing build uses LLVM's own libc++ 16, which has std::expected (preset linux-fuzz).
@@ -17,7 +18,7 @@ test_packages=(
   "${build_packages[@]}"
   "${fuzz_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  xvfb xauth python3-pefile nodejs
+  xvfb xauth xdotool python3-pefile nodejs
   osslsigncode openssl
   chromium-headless-shell
 )

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "default_window_icon.h"
+#include "host/win32/window_class.h"
 
 namespace larkomir::win32 {
 namespace {
@@ -15,6 +16,11 @@ HWND window_of(WindowRef window) {
   return static_cast<HWND>(window.handle);
 }
 
+std::optional<WindowRef> found(HWND window) {
+  if (window == nullptr) return std::nullopt;
+  return WindowRef{window};
+}
+
 }  // namespace
 
 GuardResult Win32StartupPlatform::create_guard(const std::u16string& name) {
@@ -24,10 +30,39 @@ GuardResult Win32StartupPlatform::create_guard(const std::u16string& name) {
   return GuardResult{.handle_is_null = guard == nullptr, .last_error = GetLastError()};
 }
 
+std::optional<WindowRef> Win32StartupPlatform::find_main_window(const std::u16string& title) {
+  return found(FindWindowW(host::win32::main_window_class, wide(title)));
+}
+
 std::optional<WindowRef> Win32StartupPlatform::find_window(const std::u16string& title) {
-  HWND window = FindWindowW(nullptr, wide(title));
-  if (window == nullptr) return std::nullopt;
-  return WindowRef{window};
+  return found(FindWindowW(nullptr, wide(title)));
+}
+
+WindowRef Win32StartupPlatform::root_owner(WindowRef window) {
+  HWND root = GetAncestor(window_of(window), GA_ROOTOWNER);
+  return root != nullptr ? WindowRef{root} : window;
+}
+
+// Not GetLastActivePopup: it answers the owner itself for a dialog that was never activated, or
+// whose owner was minimised since (Wine), and GW_ENABLEDPOPUP is not implemented everywhere.
+std::optional<WindowRef> Win32StartupPlatform::owned_dialog(WindowRef window) {
+  struct Search {
+    HWND owner;
+    HWND found = nullptr;
+  } search{window_of(window)};
+  // Top-level windows come in z-order, topmost first.
+  EnumWindows(
+      [](HWND candidate, LPARAM context) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(context);
+        if (GetWindow(candidate, GW_OWNER) != wanted.owner || !IsWindowVisible(candidate) ||
+            !IsWindowEnabled(candidate)) {
+          return TRUE;
+        }
+        wanted.found = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return found(search.found);
 }
 
 bool Win32StartupPlatform::is_iconic(WindowRef window) {
@@ -46,9 +81,9 @@ config::IconLoader Win32StartupPlatform::icon_loader() {
   return load_default_window_icon;
 }
 
-void Win32StartupPlatform::show_error_message(const std::u16string& text,
+void Win32StartupPlatform::show_error_message(void* owner, const std::u16string& text,
                                               const std::u16string& caption) {
-  MessageBoxW(nullptr, wide(text), wide(caption), MB_ICONERROR);
+  MessageBoxW(static_cast<HWND>(owner), wide(text), wide(caption), MB_ICONERROR);
 }
 
 void Win32StartupPlatform::write_standard_error(std::string_view text) {

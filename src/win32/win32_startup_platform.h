@@ -14,14 +14,18 @@ class Win32StartupPlatform final : public StartupPlatform {
       : windows_(windows), engine_(engine) {}
 
   [[nodiscard]] GuardResult create_guard(const std::u16string& name) override;
+  [[nodiscard]] std::optional<WindowRef> find_main_window(const std::u16string& title) override;
   [[nodiscard]] std::optional<WindowRef> find_window(const std::u16string& title) override;
+  [[nodiscard]] WindowRef root_owner(WindowRef window) override;
+  [[nodiscard]] std::optional<WindowRef> owned_dialog(WindowRef window) override;
   [[nodiscard]] bool is_iconic(WindowRef window) override;
   void restore(WindowRef window) override;
   void set_foreground(WindowRef window) override;
   [[nodiscard]] ThreadRunner& thread_runner() override { return thread_runner_; }
   [[nodiscard]] config::IconLoader icon_loader() override;
   [[nodiscard]] host::Platform host_platform() override { return {windows_, engine_}; }
-  void show_error_message(const std::u16string& text, const std::u16string& caption) override;
+  void show_error_message(void* owner, const std::u16string& text,
+                          const std::u16string& caption) override;
   void write_standard_error(std::string_view text) override;
 
  private:

@@ -121,11 +121,13 @@ TEST_F(EntryPoint, NewWindowRequestsOfTheMainWindowAreDenied) {
 
 TEST_F(EntryPoint, SecondInstanceBringsTheFirstForwardAndCreatesNothing) {
   platform.guard = {false, 183};
-  platform.running_window = larkomir::WindowRef{&platform};
+  platform.main_window = larkomir::WindowRef{&platform};
+  platform.names[&platform] = "main";
   platform.minimised = true;
   EXPECT_EQ(run(), 0);
   EXPECT_THAT(platform.calls,
-              ElementsAre("create guard", "find window", "is iconic", "restore", "set foreground"));
+              ElementsAre("create guard", "find main window", "is iconic main", "restore main",
+                          "owned dialog of main", "set foreground main"));
   EXPECT_TRUE(platform.host.calls.empty());
 }
 

@@ -30,6 +30,16 @@ TEST(FailureMessage, ReportShowsTextAndCaptionAsUtf16) {
       platform.messages[0].first,
       larkomir::host::to_utf16(std::string(larkomir::failure_message_prefix) + "runtime error: x"));
   EXPECT_EQ(platform.messages[0].second, u"Ларкомир");
+  EXPECT_EQ(platform.message_owners, std::vector<void*>{nullptr});  // a failed start: no window
+}
+
+// A failure of the running engine is reported in front of the main window that is still there.
+TEST(FailureMessage, ReportOfTheRunningEngineIsOwnedByTheGivenWindow) {
+  larkomir::fakes::FakeStartupPlatform platform;
+  int main_window = 0;
+  larkomir::report_startup_failure(
+      platform, larkomir::host::Error(larkomir::host::ErrorKind::webview, "x"), &main_window);
+  EXPECT_EQ(platform.message_owners, std::vector<void*>{&main_window});
 }
 
 }  // namespace

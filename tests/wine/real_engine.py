@@ -32,6 +32,12 @@ CHROMIUM = "/usr/bin/chromium-headless-shell"
 SERVICE_HOST = "app.larkomir.ru"
 OTHER_HOST = "other.example"  # an origin of the test's own, served by the same site
 STEP_POLL_S = 10.0
+BROWSER_LANGUAGE = "fr-FR"
+# What the site serves each kind of file as: a page's styles, images, data and WebAssembly load
+# only with their real types.
+CONTENT_TYPES = {".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+                 ".json": "application/json", ".svg": "image/svg+xml", ".png": "image/png",
+                 ".wasm": "application/wasm", ".txt": "text/plain"}
 
 
 def make_certificate(folder):
@@ -55,6 +61,7 @@ class TestSite:
         self.root = Path(root)
         key, cert, self.spki = make_certificate(scratch)
         self.requests = []  # (host, path), in arrival order
+        self.submitted = []  # the fields of each form posted to /submitted
         self.pages = []  # page instances, in the order they first asked for a step: (id, url)
         self.steps = queue.Queue()  # (number, page instance, javascript)
         self.step_count = 0
@@ -152,6 +159,13 @@ class TestSite:
             target = query["to"][0].replace('"', "&quot;")
             self.reply(request, 200, f'<!doctype html><meta http-equiv="refresh" content="0; '
                        f'url={target}"><script src="/driver.js"></script>'.encode(), "text/html")
+        elif url.path == "/submitted" and method == "POST":
+            body = request.rfile.read(int(request.headers.get("Content-Length", 0)))
+            with self.lock:
+                self.submitted.append(urllib.parse.parse_qs(body.decode("utf-8")))
+            self.reply(request, 200, '<!doctype html><meta charset="utf-8"><body style="background:'
+                       ' #2e7d32"><p>Отправлено</p><script src="/driver.js"></script>'.encode(),
+                       "text/html")
         elif url.path.startswith("/download/"):
             name = url.path.rsplit("/", 1)[1]
             self.reply(request, 200, b"%PDF-1.4 larkomir test download\n", "application/pdf",
@@ -163,7 +177,7 @@ class TestSite:
             if self.root.resolve() not in file.parents or not file.is_file():
                 self.reply(request, 404, b"not found", "text/plain")
                 return
-            kind = {".html": "text/html", ".js": "text/javascript"}.get(file.suffix, "text/plain")
+            kind = CONTENT_TYPES.get(file.suffix, "application/octet-stream")
             self.reply(request, 200, file.read_bytes(), kind)
 
     def serve_step(self, request, page, url):
@@ -193,7 +207,8 @@ class TestSite:
     def reply(request, status, body=b"", kind="text/plain", headers=None):
         try:
             request.send_response(status)
-            request.send_header("Content-Type", kind + "; charset=utf-8")
+            textual = kind.startswith("text/") or kind in ("application/json", "image/svg+xml")
+            request.send_header("Content-Type", kind + ("; charset=utf-8" if textual else ""))
             request.send_header("Content-Length", str(len(body)))
             request.send_header("Cache-Control", "no-store")
             for name, value in (headers or {}).items():
@@ -223,6 +238,8 @@ class Browser:
             [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
              "--no-first-run", "--disable-background-networking", "--disable-component-update",
              "--disable-sync", "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
+             # A language of its own, so that the environment's reaching the page shows.
+             f"--accept-lang={BROWSER_LANGUAGE}",
              f"--user-data-dir={self.profile}", f"--host-resolver-rules={rules}",
              f"--ignore-certificate-errors-spki-list={site.spki}", "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)

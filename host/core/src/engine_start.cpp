@@ -10,10 +10,11 @@ std::string ui_language_name(std::uint16_t language_id,
   return lcid_to_locale_name(lcid, locale_allow_neutral_names).value_or(std::string{});
 }
 
-EngineStartValues engine_start_values(std::optional<Path> user_data_folder, std::string language,
+EngineStartValues engine_start_values(std::optional<Path> browser_executable_folder,
+                                      std::optional<Path> user_data_folder, std::string language,
                                       bool zoom_hotkeys) {
   return {
-      .environment = {.browser_executable_folder = std::nullopt,
+      .environment = {.browser_executable_folder = std::move(browser_executable_folder),
                       .user_data_folder = std::move(user_data_folder),
                       .additional_browser_arguments = std::string(browser_arguments),
                       .language = std::move(language)},

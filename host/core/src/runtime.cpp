@@ -43,11 +43,11 @@ struct Runtime::Window {
 };
 
 Runtime::Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop,
-                 bool runtime_found, EngineFailureReport engine_failure_report)
+                 EngineRuntime engine_runtime, EngineFailureReport engine_failure_report)
     : config_(std::move(config)),
       platform_(platform),
       loop_(std::move(loop)),
-      runtime_found_(runtime_found),
+      engine_runtime_(std::move(engine_runtime)),
       engine_failure_report_(std::move(engine_failure_report)) {}
 
 Runtime::~Runtime() {
@@ -94,7 +94,8 @@ void Runtime::run_startup(const StartupHook& hook) {
     // user saw does not vanish without a word.
     log::error("host", {"the start-up hook failed: ", result.error().describe()});
     if (web_view_creation_failure_ && engine_failure_report_) {
-      engine_failure_report_(*web_view_creation_failure_);
+      // Its window is gone by now: the report has no owner.
+      engine_failure_report_(*web_view_creation_failure_, nullptr);
     }
     platform_.windows.exit_process(startup_hook_failure_exit_code);
   }
@@ -162,7 +163,7 @@ std::expected<WebViewWindow, Error> Runtime::create_window(WindowSpec window, We
       web_view_creation_failure_ = std::move(ended->failure);
     } else {
       registered.creation.abandoned();
-      if (runtime_found_) web_view_creation_failure_ = web_view.error();
+      if (engine_runtime_.found) web_view_creation_failure_ = web_view.error();
     }
     // Taken off the list first, so that its WM_DESTROY report finds nothing to do.
     take(id)->release();
@@ -210,8 +211,8 @@ void Runtime::tell_creation_end(Window& window, CreationEnd end) {
 
 std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& window,
                                                                         const WebViewSpec& spec) {
-  if (!runtime_found_) {
-    platform_.engine.show_missing_runtime_notice();
+  if (!engine_runtime_.found) {
+    platform_.engine.show_missing_runtime_notice(window.native->native_handle());
     return std::unexpected(Error(ErrorKind::webview, "the WebView2 Runtime is not installed"));
   }
   auto& windows = platform_.windows;
@@ -223,8 +224,8 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
     return windows.locale_name(lcid, flags);
   };
   auto values = engine_start_values(
-      std::move(*data_folder), ui_language_name(windows.user_default_ui_language(), locale_name),
-      spec.zoom_hotkeys);
+      engine_runtime_.fixed_folder, std::move(*data_folder),
+      ui_language_name(windows.user_default_ui_language(), locale_name), spec.zoom_hotkeys);
   if (!window.events) {
     window.events =
         std::make_unique<WebViewEventDecisions>(*loop_, config_.permissions, component_rules_,
@@ -238,6 +239,11 @@ std::expected<std::unique_ptr<WebView>, Error> Runtime::create_web_view(Window& 
         [this, id = window.id](const std::string& uri, std::int32_t status) {
           explain_certificate_error(id, uri, status);
         });
+    window.events->open_window_menu_with([this, id = window.id] {
+      if (Window* shown = find(id); shown != nullptr && shown->native) {
+        shown->native->open_window_menu();
+      }
+    });
   }
   window.recovery->creation_began();
   auto web_view = platform_.engine.create_web_view(*window.native, spec, values, *window.events);
@@ -273,6 +279,11 @@ Runtime::Window* Runtime::find(WindowId id) {
   const auto found = std::find_if(windows_.begin(), windows_.end(),
                                   [id](const auto& window) { return window->id == id; });
   return found == windows_.end() ? nullptr : found->get();
+}
+
+void* Runtime::message_owner(WindowId id) {
+  Window* window = find(id);
+  return window != nullptr && window->native ? window->native->native_handle() : nullptr;
 }
 
 // The creation's caller still holds the window: it is marked, destroyed at once (the engine's
@@ -387,7 +398,7 @@ void Runtime::end_failed_start(WindowId id, const Error& failure, CreationEnd en
   if (window != nullptr && end != CreationEnd::failed) {
     tell_creation_end(*window, end);
   } else if (engine_failure_report_) {
-    engine_failure_report_(failure);
+    engine_failure_report_(failure, message_owner(id));
   }
   platform_.windows.exit_process(startup_hook_failure_exit_code);
 }
@@ -396,7 +407,7 @@ QuestionAnswer Runtime::ask(Window& window, const Question& question) {
   if (question_window_) return std::nullopt;
   question_window_ = window.id;
   // Modal: the loop's tasks and the engine's events run meanwhile, and may close the window.
-  const QuestionAnswer answer = platform_.windows.ask(window.native->native_handle(), question);
+  const QuestionAnswer answer = platform_.windows.ask(message_owner(window.id), question);
   question_window_.reset();
   // The program's end came while this question was open and closed it: the end goes first, and
   // whoever asked never hears the answer.

@@ -17,10 +17,16 @@ namespace larkomir::host {
 
 class WebViewEventDecisions;
 
+// The WebView2 Runtime the host starts its web views on.
+struct EngineRuntime {
+  bool found = false;
+  std::optional<Path> fixed_folder;  // a fixed runtime folder; none: the installed runtime
+};
+
 class Runtime final : public WindowEventSink {
  public:
-  Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop, bool runtime_found,
-          EngineFailureReport engine_failure_report = {});
+  Runtime(Config config, Platform platform, std::unique_ptr<EventLoop> loop,
+          EngineRuntime engine_runtime, EngineFailureReport engine_failure_report = {});
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
   ~Runtime();
@@ -43,6 +49,10 @@ class Runtime final : public WindowEventSink {
 
   void run_startup(const StartupHook& hook);
   Window* find(WindowId id);
+  // What every dialog and message about the window is owned by, so that it stays in front of the
+  // window and a second start that brings the window forward brings it too: the window's native
+  // handle while the window exists, else null.
+  [[nodiscard]] void* message_owner(WindowId id);
   std::unique_ptr<Window> take(WindowId id);
   // True when the window's web view is still being created: marks it closed, destroying it first
   // when `destroy`.
@@ -86,7 +96,7 @@ class Runtime final : public WindowEventSink {
   Config config_;
   Platform platform_;
   std::unique_ptr<EventLoop> loop_;
-  bool runtime_found_;
+  EngineRuntime engine_runtime_;
   EngineFailureReport engine_failure_report_;
   std::vector<NavigationRule> component_rules_;  // the host's components add none
   std::vector<std::unique_ptr<Window>> windows_;

@@ -20,9 +20,11 @@ Builder Builder::engine_failure_report(EngineFailureReport report) && {
 
 Error start(Builder builder, Config config, Platform platform) {
   const auto& mode = config.packaging.web_view_install_mode;
+  std::optional<Path> fixed_folder;
   if (std::holds_alternative<FixedRuntime>(mode)) {
-    if (auto folder = browser_executable_folder(mode, platform.windows.current_executable())) {
-      platform.windows.set_environment_variable(browser_executable_folder_variable, *folder);
+    fixed_folder = browser_executable_folder(mode, platform.windows.current_executable());
+    if (fixed_folder) {
+      platform.windows.set_environment_variable(browser_executable_folder_variable, *fixed_folder);
     }
   }
 
@@ -31,9 +33,12 @@ Error start(Builder builder, Config config, Platform platform) {
   auto loop = platform.windows.create_event_loop();
   if (!loop) return loop.error();
   // A missing runtime does not stop the start: the first web view reports it.
-  const bool runtime_found = platform.engine.find_runtime();
+  // The fixed folder is also looked in, and handed to environment creation, directly: an elevated
+  // process's loader ignores the variable (a process without elevation could have set it).
+  const bool runtime_found = platform.engine.find_runtime(fixed_folder);
 
-  Runtime runtime(std::move(config), platform, std::move(*loop), runtime_found,
+  Runtime runtime(std::move(config), platform, std::move(*loop),
+                  {.found = runtime_found, .fixed_folder = std::move(fixed_folder)},
                   std::move(builder.engine_failure_report_));
   const int exit_code = runtime.run(std::move(builder.setup_));
   // The loop has ended: the host's state goes, web views before their windows.

@@ -92,6 +92,19 @@ void WebViewEventDecisions::explain_certificate_errors_with(
   explain_certificate_error_ = std::move(explain);
 }
 
+void WebViewEventDecisions::open_window_menu_with(std::function<void()> open) {
+  open_window_menu_ = std::move(open);
+}
+
+bool WebViewEventDecisions::accelerator_key_pressed(const AcceleratorKey& key) {
+  const AcceleratorKeyAction action = decide_accelerator_key(key);
+  // The engine waits for this handler: the menu opens after it has returned, never inside it.
+  if (action == AcceleratorKeyAction::window_menu && open_window_menu_) {
+    loop_.post([open = open_window_menu_] { open(); });
+  }
+  return action != AcceleratorKeyAction::engine;
+}
+
 void WebViewEventDecisions::post_hang_step(HungPage::Step step) {
   if (step == HungPage::Step::warn) {
     log::warn("host", {"the page does not answer (reported by the web engine)"});

@@ -36,6 +36,7 @@ class WebViewEventDecisions final : public WebViewEventSink {
   void history_changed(std::string_view source) override;
   void server_certificate_error(std::string_view request_uri,
                                 std::int32_t web_error_status) override;
+  [[nodiscard]] bool accelerator_key_pressed(const AcceleratorKey& key) override;
 
   // The window's recovery, and what carries its steps out (on the loop, never inside the event).
   void recover_with(EngineRecovery& recovery, std::function<void(RecoveryStep)> carry_out);
@@ -45,6 +46,8 @@ class WebViewEventDecisions final : public WebViewEventSink {
   // address that failed, its web error status); on the loop.
   void explain_certificate_errors_with(
       std::function<void(std::string uri, std::int32_t web_error_status)> explain);
+  // What opens the window's menu (Alt+Space while the page has the focus); on the loop.
+  void open_window_menu_with(std::function<void()> open);
 
  private:
   void post_step(RecoveryStep step);
@@ -65,6 +68,7 @@ class WebViewEventDecisions final : public WebViewEventSink {
   HungPage* hung_page_ = nullptr;
   std::function<void(HungPage::Step)> carry_out_hang_;
   std::function<void(std::string, std::int32_t)> explain_certificate_error_;
+  std::function<void()> open_window_menu_;
   // The service's certificate error of the navigation allowed last has been explained: the
   // runtime reports it twice (NavigationCompleted, ServerCertificateErrorDetected), in an order of
   // its own, and the user is asked once.

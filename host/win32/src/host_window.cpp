@@ -113,6 +113,13 @@ void HostWindow::destroy() {
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
+// What DefWindowProc does with the Alt+Space that reaches the window's own queue: the window menu
+// for the keyboard, at the window's corner. Posted, so that its menu loop runs from this window's
+// messages and not inside the task that asked for it.
+void HostWindow::open_window_menu() {
+  if (window_ != nullptr) PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+}
+
 void HostWindow::show_status_line(std::string_view line) {
   if (window_ == nullptr) return;
   if (line.empty()) {

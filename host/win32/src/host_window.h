@@ -11,6 +11,7 @@
 #include "host/centering.h"
 #include "host/error.h"
 #include "host/platform.h"
+#include "host/win32/window_class.h"
 #include "win32_support/owners.h"
 
 namespace larkomir::host::win32 {
@@ -18,8 +19,6 @@ namespace larkomir::host::win32 {
 using win32_support::UniqueBrush;
 using win32_support::UniqueFont;
 using win32_support::UniqueIcon;
-
-inline constexpr wchar_t main_window_class[] = L"LarkomirWindow";
 
 class HostWindow final : public NativeWindow {
  public:
@@ -37,6 +36,7 @@ class HostWindow final : public NativeWindow {
 
   [[nodiscard]] void* native_handle() const noexcept override { return window_; }
   void destroy() override;
+  void open_window_menu() override;
   // A static control over the whole client area, the line centred in it on the background colour
   // (a screen reader reads it as the window's text); created the first time it is needed.
   void show_status_line(std::string_view line) override;

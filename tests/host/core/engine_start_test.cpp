@@ -32,7 +32,7 @@ TEST(EngineStart, LanguageIsEmptyWhenTheConversionFails) {
 
 TEST(EngineStart, ValuesCarryTheFolderNoBrowserFolderAndNoInPrivateOrProfile) {
   const auto values = larkomir::host::engine_start_values(
-      larkomir::host::Path("/data/ru.larkomir.desktop"), "ru-RU", true);
+      std::nullopt, larkomir::host::Path("/data/ru.larkomir.desktop"), "ru-RU", true);
   EXPECT_EQ(values.environment.browser_executable_folder, std::nullopt);
   EXPECT_EQ(values.environment.user_data_folder, larkomir::host::Path("/data/ru.larkomir.desktop"));
   EXPECT_EQ(values.environment.additional_browser_arguments, larkomir::host::browser_arguments);

@@ -25,6 +25,7 @@ class HostStart : public testing::Test {
   bool loop_was_running = false;
   std::optional<larkomir::host::Error> build_error;
   std::vector<std::string> start_reports;  // what the failure report was shown with
+  std::vector<void*> start_report_owners;  // and the window that owned it
 
   // A hook that builds one window "main" with `configure` applied to its builder.
   larkomir::host::StartupHook building_main(
@@ -49,8 +50,9 @@ class HostStart : public testing::Test {
       build_error = larkomir::host::start(
           larkomir::host::Builder{}
               .setup(std::move(hook))
-              .engine_failure_report([this](const larkomir::host::Error& error) {
+              .engine_failure_report([this](const larkomir::host::Error& error, void* owner) {
                 start_reports.push_back(error.describe());
+                start_report_owners.push_back(owner);
               }),
           std::move(config), platform.platform());
     } catch (const larkomir::fakes::ProcessExit& exit) {
@@ -107,21 +109,43 @@ TEST_F(HostStart, BuildsInOrderThenCallsTheHookOnceWithTheLoopRunning) {
                           "exit process " + std::to_string(larkomir::fakes::idle_loop_code)));
 }
 
-TEST_F(HostStart, FixedRuntimeFolderIsSetBeforeAnythingElse) {
+// The variable alone would not do: an elevated process's loader ignores it. So the folder is
+// also where the runtime is looked for and what every environment is created with.
+TEST_F(HostStart, FixedRuntimeFolderIsSetFirstAndHandedToTheEngineItself) {
   config.packaging.web_view_install_mode = larkomir::host::FixedRuntime{"runtime"};
   static_cast<void>(start(building_main()));
   ASSERT_GE(platform.calls.size(), 3U);
   EXPECT_EQ(platform.calls[0], "current executable");
   EXPECT_EQ(platform.calls[1], "set environment WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
-  EXPECT_EQ(platform.windows.environment.at("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"),
+  const larkomir::host::Path folder("/opt/larkomir/runtime");
+  EXPECT_EQ(platform.windows.environment.at("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"), folder);
+  EXPECT_EQ(platform.engine.runtime_looked_for_in, folder);
+  ASSERT_EQ(platform.engine.web_views.size(), 1U);
+  EXPECT_EQ(platform.engine.web_views[0].values.environment.browser_executable_folder, folder);
+}
+
+TEST_F(HostStart, FixedRuntimeFolderIsKeptForAWebViewCreatedAgain) {
+  config.packaging.web_view_install_mode = larkomir::host::FixedRuntime{"runtime"};
+  then([](auto& fake) {
+    auto& events = *fake.engine.web_views.at(0).events;
+    events.process_failed(0);  // COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
+    events.browser_process_exited();
+  });
+  static_cast<void>(start(with_events(building_main())));
+  ASSERT_EQ(platform.engine.web_views.size(), 2U);
+  EXPECT_EQ(platform.engine.web_views[1].values.environment.browser_executable_folder,
             larkomir::host::Path("/opt/larkomir/runtime"));
 }
 
-TEST_F(HostStart, OtherInstallModesLeaveTheEnvironmentAlone) {
+TEST_F(HostStart, OtherInstallModesLeaveTheEnvironmentAndTheEngineAlone) {
   config.packaging.web_view_install_mode = larkomir::host::DownloadBootstrapper{};
   static_cast<void>(start(building_main()));
   EXPECT_TRUE(platform.windows.environment.empty());
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "current executable"), 0);
+  EXPECT_EQ(platform.engine.runtime_looked_for_in, std::nullopt);
+  ASSERT_EQ(platform.engine.web_views.size(), 1U);
+  EXPECT_EQ(platform.engine.web_views[0].values.environment.browser_executable_folder,
+            std::nullopt);
 }
 
 TEST_F(HostStart, HookFailureEndsTheProcessAtOnceWithCode1) {
@@ -179,9 +203,35 @@ TEST_F(HostStart, MissingRuntimeShowsTheNoticeAndFailsTheBuild) {
   platform.engine.runtime_installed = false;
   const auto exit_code = start(building_main());
   EXPECT_EQ(platform.engine.notices, 1);
+  // In front of the empty window it is about, which a second start brings forward with it.
+  EXPECT_EQ(platform.engine.notice_owners,
+            std::vector<void*>{platform.windows.windows.at(0).handle});
   EXPECT_TRUE(platform.engine.web_views.empty());
   EXPECT_EQ(exit_code, 1);
   EXPECT_TRUE(start_reports.empty());  // the notice said it
+}
+
+// The engine waits for its AcceleratorKeyPressed handler: the answer comes at once, and the window
+// menu opens afterwards, from the loop; other keys stay the engine's and open nothing.
+TEST_F(HostStart, AltSpaceOpensTheWindowMenuAfterTheHandlerAndOtherKeysStayTheEngines) {
+  namespace kind = larkomir::host::key_event_kind;
+  std::vector<bool> handled;
+  std::vector<std::size_t> calls_when_answered;
+  then([&](larkomir::fakes::FakePlatform&) {
+    for (const larkomir::host::AcceleratorKey key :
+         {larkomir::host::AcceleratorKey{kind::key_down, 0x74, false, false},        // F5
+          larkomir::host::AcceleratorKey{kind::system_key_down, 0x20, true, false},  // Alt+Space
+          larkomir::host::AcceleratorKey{kind::system_key_down, 0x79, false, false}}) {  // F10
+      handled.push_back(web_view_events().accelerator_key_pressed(key));
+      calls_when_answered.push_back(platform.calls.size());
+    }
+  });
+  static_cast<void>(start(with_events(building_main())));
+  EXPECT_EQ(handled, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "window menu 1"), 1);
+  const auto menu = std::find(platform.calls.begin(), platform.calls.end(), "window menu 1");
+  ASSERT_EQ(calls_when_answered.size(), 3U);
+  EXPECT_GE(static_cast<std::size_t>(menu - platform.calls.begin()), calls_when_answered.back());
 }
 
 TEST_F(HostStart, BuildErrorsReachTheHookUnchanged) {
@@ -355,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // A failed creation with the window still open remains a failed start, and the user who saw the
-// window is shown the report with the engine's error, after the window went.
+// window is shown the report with the engine's error, in front of that window.
 TEST_F(HostStart, WebViewFailureWithoutACloseIsAReportedFailedStart) {
   platform.engine.web_view_failure =
       larkomir::host::Error(larkomir::host::ErrorKind::webview, "E_FAIL");
@@ -364,6 +414,7 @@ TEST_F(HostStart, WebViewFailureWithoutACloseIsAReportedFailedStart) {
   EXPECT_EQ(platform.engine.creations, 2);  // tried once more
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "release window 1"), 1);
   EXPECT_EQ(start_reports, (std::vector<std::string>{"webview error: E_FAIL"}));
+  EXPECT_EQ(start_report_owners, std::vector<void*>{platform.windows.windows.at(0).handle});
 }
 
 // The previous instance's engine still holds the data folder: waited for with the window shown,
@@ -468,6 +519,7 @@ TEST_F(HostStart, DataFolderFailureAfterTheWindowWasShownIsReported) {
   EXPECT_EQ(start(building_main()), 1);
   EXPECT_EQ(start_reports,
             (std::vector<std::string>{"io error: " + platform.windows.files.failure.message()}));
+  EXPECT_EQ(start_report_owners, std::vector<void*>{nullptr});  // the window went before it
 }
 
 // The engine's processes failing while the program runs: the steps are taken on the loop, after
@@ -475,6 +527,7 @@ TEST_F(HostStart, DataFolderFailureAfterTheWindowWasShownIsReported) {
 class EngineRecoveryRun : public HostStart {
  protected:
   std::vector<std::string> reports;
+  std::vector<void*> report_owners;
   // Applied to the main window's builder.
   std::function<larkomir::host::WebViewWindowBuilder(larkomir::host::WebViewWindowBuilder)>
       configure_main;
@@ -486,11 +539,13 @@ class EngineRecoveryRun : public HostStart {
       std::function<void(larkomir::fakes::FakePlatform&)> afterwards = nullptr) {
     then([events, this](larkomir::fakes::FakePlatform&) { events(web_view_events()); });
     if (afterwards) then(std::move(afterwards));
-    auto builder = larkomir::host::Builder{}
-                       .setup(with_events(building_main(configure_main)))
-                       .engine_failure_report([this](const larkomir::host::Error& error) {
-                         reports.push_back(error.describe());
-                       });
+    auto builder =
+        larkomir::host::Builder{}
+            .setup(with_events(building_main(configure_main)))
+            .engine_failure_report([this](const larkomir::host::Error& error, void* owner) {
+              reports.push_back(error.describe());
+              report_owners.push_back(owner);
+            });
     try {
       build_error =
           larkomir::host::start(std::move(builder), std::move(config), platform.platform());
@@ -819,6 +874,8 @@ TEST_F(EngineRecoveryRun, RecreationFailingTwiceShowsItsErrorAndEndsAsAFailedSta
   });
   EXPECT_EQ(exit_code, larkomir::host::startup_hook_failure_exit_code);
   EXPECT_EQ(reports, (std::vector<std::string>{"webview error: E_FAIL"}));
+  // The window is still there, empty: the report is owned by it and stays in front of it.
+  EXPECT_EQ(report_owners, std::vector<void*>{platform.windows.windows.at(0).handle});
   EXPECT_EQ(platform.engine.creations, 3);
 }
 

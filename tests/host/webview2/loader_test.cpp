@@ -763,7 +763,19 @@ void elevated() {
   auto expected = environment_lines(callers_data);
   expected.push_back("environment creation completes");
   expect_log(session, expected);
+
+  // A fixed runtime folder the program names itself, as the caller's argument, still holds,
+  // without any policy: the variable that names the same folder does not count here.
   clean();
+  const auto named = wv::find_webview2_runtime(double_folder.c_str());
+  expect(named && named->type == larkomir::webview2::loader::RuntimeType::fixed_version &&
+             named->folder == double_folder,
+         "the caller's own folder is found");
+  EnvironmentResult from_named;
+  expect(
+      start_environment(double_folder.c_str(), callers_data.c_str(), nullptr, from_named) == S_OK &&
+          pump_until([&] { return from_named.arrived; }) && from_named.environment,
+      "an environment from the caller's own folder");
 }
 
 }  // namespace registry_case

@@ -31,6 +31,7 @@ FAILED_START_EXIT_CODE = 1  # the host's code for a start-up hook that failed
 MAIN_WINDOW_CLASS = "LarkomirWindow"  # the host's window class
 WEB_VIEW_CLASS = "LarkomirWebView2DoubleView"  # the runtime double's page window
 WEB_DATA_FOLDER = "ru.larkomir.desktop"
+START_URL = "https://app.larkomir.ru/"
 DOWNLOAD_PAGE = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/"
 MISSING_RUNTIME_CONTENT = (
     "Could not find the WebView2 Runtime.\n\n"
@@ -286,6 +287,73 @@ class SingleInstance(WineTestCase):
         self.assertNotEqual(again_pid, first_pid)
         self.close_and_expect_zero(again)
 
+    # Each dialog of ours, open while the main window is minimised. The questions and the report
+    # share the main window's title, and only the main window counts: a second start restores it,
+    # and the dialog comes back with it, owned by it, in front of it and with the focus.
+    # row: the double's script (None: no runtime at all), the dialog's title, how the dialog ends
+    # (the helper's command that answers it; "close": the main window closed) and the exit code.
+    DIALOGS = {
+        "hang_question": (
+            ["after ICoreWebView2::Navigate@1 raise ProcessFailed 2"] * 2, TITLE, "close", 0),
+        "certificate_question": (
+            ["after ICoreWebView2::Navigate@1 raise NavigationStarting " + START_URL + " 1",
+             "after ICoreWebView2::Navigate@1 raise ServerCertificateErrorDetected " + START_URL
+             + " 2",  # COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED
+             "after ICoreWebView2::Navigate@1 raise NavigationCompleted 0 2"],
+            TITLE, "close", 0),
+        "late_failure_report": (
+            ["after ICoreWebView2::Navigate raise BrowserCrash failed-first"], TITLE,
+            "message-box", FAILED_START_EXIT_CODE),
+        "missing_runtime_notice": (None, "Error", "task-dialog", FAILED_START_EXIT_CODE),
+    }
+
+    def second_start_with_a_dialog_open(self, row):
+        script, dialog_title, answer, exit_code = self.DIALOGS[row]
+        if script is None:
+            self.wine.env.pop("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", None)
+        else:
+            self.runtime_double(*script)
+        first, pid = self.start_first()
+        harness.wait_until(
+            lambda: (lambda d: d and d.get("found") and d["visible"])(
+                self.wine.run_console(harness.HELPER, "dialog-info", dialog_title)[1]),
+            f"the dialog {dialog_title!r}")
+        self.wine.helper("minimise", TITLE)
+        self.assertEqual(self.wine.helper("dialog-info", dialog_title)["owner_iconic"], True,
+                         "the dialog's owner is the window minimised")
+
+        second = self.wine.start("Larkomir.exe")
+        self.assertEqual(second.wait(), 0)
+        info = harness.wait_until(
+            lambda: (lambda i: i if not i["iconic"] else None)(
+                self.wine.helper("window-info", TITLE)), "the main window restored")
+        self.assertEqual(info["pid"], pid, "the first instance's window, no new one")
+        dialog = harness.wait_until(
+            lambda: (lambda d: d if d["visible"] and d["foreground"] else None)(
+                self.wine.helper("dialog-info", dialog_title)),
+            "the dialog shown again, with the focus")
+        self.assertEqual((dialog["owner_title"], dialog["owner_class"]), (TITLE, MAIN_WINDOW_CLASS),
+                         "owned by the main window")
+        self.assertTrue(dialog["above_owner"], "in front of the main window")
+
+        if answer == "close":
+            self.wine.helper("close", TITLE)
+        else:
+            self.wine.helper(answer, dialog_title, int(harness.DEADLINE_S * 1000))
+        self.assertEqual(first.wait(), exit_code)
+
+    def test_second_start_with_the_hang_question_open(self):
+        self.second_start_with_a_dialog_open("hang_question")
+
+    def test_second_start_with_the_certificate_question_open(self):
+        self.second_start_with_a_dialog_open("certificate_question")
+
+    def test_second_start_with_the_late_failure_report_open(self):
+        self.second_start_with_a_dialog_open("late_failure_report")
+
+    def test_second_start_with_the_missing_runtime_notice_open(self):
+        self.second_start_with_a_dialog_open("missing_runtime_notice")
+
 
 class StartupFailure(WineTestCase):
     def test_report_text_caption_and_exit_code(self):
@@ -320,7 +388,7 @@ class MissingRuntime(WineTestCase):
     def expect_notice_then_failed_start(self, program):
         notice = self.wine.helper("task-dialog", "Error", int(harness.DEADLINE_S * 1000))
         self.assertEqual(notice["title"], "Error")
-        self.assertFalse(notice["owned"], "no owner window")
+        self.assertTrue(notice["owned"], "owned by the empty main window")
         self.assertTrue(notice["icon"], "the error icon")
         self.assertEqual(notice["buttons"], "OK", "one OK button")
         # The content is the one label, a link control: its text with the link's markup.
@@ -328,6 +396,30 @@ class MissingRuntime(WineTestCase):
         self.assertEqual(notice["labels"], MISSING_RUNTIME_CONTENT)
         self.assertEqual(program.wait(), FAILED_START_EXIT_CODE)
         self.assertEqual(self.wine.helper("count-windows", TITLE)["count"], 0)
+
+
+class FixedRuntime(WineTestCase):
+    """A build with a fixed runtime folder beside the executable (Larkomir-fixed-runtime.exe, the
+    runtime double there): the program sets WEBVIEW2_BROWSER_EXECUTABLE_FOLDER and hands the folder
+    to environment creation itself, so that an elevated run, whose loader ignores the variable,
+    finds the runtime too."""
+
+    runtime = False  # none but the program's own folder
+
+    def check_runs_on_its_own_runtime(self, elevated):
+        log = self.runtime_double()
+        program = self.wine.start("Larkomir-fixed-runtime.exe", elevated=elevated)
+        self.wait_logged(log, r"^ICoreWebView2::Navigate ", program)
+        self.assertIsNone(logged(log, r"^CreateWebViewEnvironmentWithOptionsInternal .*runtimeType 0"),
+                          "started as a fixed runtime, not an installed one")
+        self.wine.wait_window(TITLE)
+        self.close_and_expect_zero(program)
+
+    def test_as_a_user_starts_it(self):
+        self.check_runs_on_its_own_runtime(elevated=False)
+
+    def test_run_as_administrator(self):
+        self.check_runs_on_its_own_runtime(elevated=True)
 
 
 class WebDataFolder(WineTestCase):

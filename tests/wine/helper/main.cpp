@@ -36,6 +36,8 @@ constexpr Entry commands[] = {
     {L"resize", larkomir::test_helper::resize_window},
     {L"minimise", larkomir::test_helper::minimise_window},
     {L"show", larkomir::test_helper::show_window},
+    {L"dialog-info", larkomir::test_helper::dialog_info},
+    {L"window-menu", larkomir::test_helper::window_menu},
     {L"close", larkomir::test_helper::close_window},
     {L"end-session", larkomir::test_helper::end_session},
     {L"message-box", larkomir::test_helper::read_and_confirm_message_box},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "deadline.h"
 #include "json_writer.h"
@@ -323,6 +324,87 @@ int show_window(std::span<const std::wstring_view> args) {
   });
   JsonWriter{}.flag("shown", shown).flag("zoomed", IsZoomed(window) != FALSE).print();
   return shown ? 0 : 1;
+}
+
+// Whether `window` lies above `other` in the z-order (both top-level).
+bool above(HWND window, HWND other) {
+  for (HWND next = GetWindow(window, GW_HWNDNEXT); next != nullptr;
+       next = GetWindow(next, GW_HWNDNEXT)) {
+    if (next == other) return true;
+  }
+  return false;
+}
+
+// A dialog (a message box or a task dialog, "#32770") with that title: whether the user sees it,
+// which window owns it, and whether it is in front of its owner and has the foreground.
+int dialog_info(std::span<const std::wstring_view> args) {
+  if (args.size() != 1) return 2;
+  const std::wstring title(args[0]);
+  const HWND dialog = FindWindowW(L"#32770", title.c_str());
+  if (dialog == nullptr) return missing(args[0]);
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  wchar_t owner_class[64] = {};
+  if (owner != nullptr) GetClassNameW(owner, owner_class, 64);
+  JsonWriter{}
+      .flag("found", true)
+      .flag("visible", IsWindowVisible(dialog) != FALSE)
+      .flag("owned", owner != nullptr)
+      .text("owner_title", owner != nullptr ? window_title(owner) : std::wstring{})
+      .text("owner_class", owner_class)
+      .flag("owner_iconic", owner != nullptr && IsIconic(owner) != FALSE)
+      .flag("above_owner", owner != nullptr && above(dialog, owner))
+      .flag("foreground", GetForegroundWindow() == dialog)
+
+      .print();
+  return 0;
+}
+
+struct OpenMenus {
+  DWORD thread = 0;
+  std::vector<HWND> menus;
+};
+
+// The visible popup menus ("#32768") of the window's thread: its window menu, when open.
+std::vector<HWND> open_menus(HWND window) {
+  OpenMenus found{GetWindowThreadProcessId(window, nullptr), {}};
+  EnumWindows(
+      [](HWND candidate, LPARAM context) -> BOOL {
+        auto& open = *reinterpret_cast<OpenMenus*>(context);
+        wchar_t name[16] = {};
+        GetClassNameW(candidate, name, 16);
+        if (CompareStringOrdinal(name, -1, L"#32768", -1, TRUE) == CSTR_EQUAL &&
+            IsWindowVisible(candidate) &&
+            GetWindowThreadProcessId(candidate, nullptr) == open.thread) {
+          open.menus.push_back(candidate);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.menus;
+}
+
+// Waits for a popup menu of the window's thread (its window menu), reports how many are open,
+// then presses Escape, as the user leaves the menu, and waits until none is.
+int window_menu(std::span<const std::wstring_view> args) {
+  if (args.size() != 2) return 2;
+  HWND window = find_window(args[0]);
+  if (window == nullptr) return missing(args[0]);
+  std::vector<HWND> menus;
+  const bool opened = wait_until(parse_number(args[1]), [&] {
+    menus = open_menus(window);
+    return !menus.empty();
+  });
+  if (!opened) {
+    JsonWriter{}.flag("opened", false).print();
+    return 1;
+  }
+  const auto count = static_cast<long long>(menus.size());
+  // The menu's loop reads the keyboard from its thread's queue.
+  PostMessageW(menus.front(), WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(menus.front(), WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001));
+  const bool closed = wait_until(message_timeout_ms, [&] { return open_menus(window).empty(); });
+  JsonWriter{}.flag("opened", true).number("menus", count).flag("closed", closed).print();
+  return closed ? 0 : 1;
 }
 
 int close_window(std::span<const std::wstring_view> args) {

@@ -17,6 +17,8 @@ int status_line(std::span<const std::wstring_view> args);
 int resize_window(std::span<const std::wstring_view> args);
 int minimise_window(std::span<const std::wstring_view> args);
 int show_window(std::span<const std::wstring_view> args);
+int dialog_info(std::span<const std::wstring_view> args);
+int window_menu(std::span<const std::wstring_view> args);
 int close_window(std::span<const std::wstring_view> args);
 int end_session(std::span<const std::wstring_view> args);
 

@@ -53,7 +53,10 @@ struct EngineStartValues {
   EngineSettings settings;
 };
 
-[[nodiscard]] EngineStartValues engine_start_values(std::optional<Path> user_data_folder,
+// `browser_executable_folder`: a fixed runtime folder, handed to environment creation itself, so
+// that it holds also where the loader ignores the environment variable (an elevated process).
+[[nodiscard]] EngineStartValues engine_start_values(std::optional<Path> browser_executable_folder,
+                                                    std::optional<Path> user_data_folder,
                                                     std::string language, bool zoom_hotkeys);
 
 }  // namespace larkomir::host

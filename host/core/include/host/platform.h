@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/accelerator_keys.h"
 #include "host/centering.h"
 #include "host/downloads.h"
 #include "host/dpi_awareness.h"
@@ -71,6 +72,9 @@ class NativeWindow {
   [[nodiscard]] virtual void* native_handle() const noexcept = 0;  // the HWND
   // DestroyWindow; WM_DESTROY follows and is reported.
   virtual void destroy() = 0;
+  // Opens the window menu as Alt+Space does (WM_SYSCOMMAND SC_KEYMENU with a space, posted): at
+  // the window's corner, for the keyboard.
+  virtual void open_window_menu() = 0;
   // One line of text centred on the window's background, where the web view would be (while
   // there is none), readable by screen readers; an empty line hides it.
   virtual void show_status_line(std::string_view line) = 0;
@@ -172,6 +176,10 @@ class WebViewEventSink {
   // certificate failed and the error's COREWEBVIEW2_WEB_ERROR_STATUS. Returns at once.
   virtual void server_certificate_error(std::string_view request_uri,
                                         std::int32_t web_error_status) = 0;
+  // AcceleratorKeyPressed of the controller, which the engine waits for: true marks the key
+  // handled (put_Handled(TRUE)), so the engine and the page do not act on it. Returns at once;
+  // what the key asks for happens later, on the loop.
+  [[nodiscard]] virtual bool accelerator_key_pressed(const AcceleratorKey& key) = 0;
 
  protected:
   ~WebViewEventSink() = default;
@@ -195,12 +203,15 @@ class WebView {
 class WebEngine {
  public:
   virtual ~WebEngine() = default;
-  // Whether a WebView2 Runtime is installed (GetAvailableCoreWebView2BrowserVersionString).
-  // Asked once while the host is built; a missing runtime does not stop the build.
-  [[nodiscard]] virtual bool find_runtime() = 0;
+  // Whether a WebView2 Runtime is installed (GetAvailableCoreWebView2BrowserVersionString), or,
+  // with `fixed_folder`, whether that folder holds one (as the loader would pick it: the
+  // overrides first where the process honours them). Asked once while the host is built; a
+  // missing runtime does not stop the build.
+  [[nodiscard]] virtual bool find_runtime(const std::optional<Path>& fixed_folder) = 0;
   // The notice that no WebView2 Runtime is installed (a task dialog with a link to Microsoft's
-  // download page); returns when the user has closed it.
-  virtual void show_missing_runtime_notice() = 0;
+  // download page), owned by `owner` (the window that was to show the web view); returns when the
+  // user has closed it.
+  virtual void show_missing_runtime_notice(void* owner) = 0;
   // Creates the web view in `window`'s client area and starts loading spec.url, in this order:
   // the environment with values.environment; controller options from values.controller (and the
   // background colour where ICoreWebView2ControllerOptions3 is offered); the controller on the

@@ -16,8 +16,10 @@ namespace larkomir::host {
 using StartupHook = std::function<std::expected<void, Error>(App&)>;
 
 // Shows the start-up failure report for a failure of the running engine that the host gives up
-// on; the process then ends as after a failed start.
-using EngineFailureReport = std::function<void(const Error&)>;
+// on; the process then ends as after a failed start. `owner`: the native handle of the window the
+// failure is about while that window exists (the report is to be owned by it, in front of it),
+// else null.
+using EngineFailureReport = std::function<void(const Error& failure, void* owner)>;
 
 // The host's settings before it starts: the start-up hook, and the report of an engine the host
 // cannot recover.

@@ -188,6 +188,43 @@ HRESULT on_web_message_received(host::WebViewEventSink& events, ICoreWebView2* s
   }
 }
 
+// AcceleratorKeyPressed: the engine waits for this handler (in windowed hosting it is raised
+// synchronously, and cross-process COM calls fail inside it), so it only reads the key, asks the
+// sink and marks the key handled; what the key asks for runs later. A key that cannot be read is
+// left to the engine.
+HRESULT on_accelerator_key_pressed(host::WebViewEventSink& events,
+                                   ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+  if (args == nullptr) return E_INVALIDARG;
+  try {
+    COREWEBVIEW2_KEY_EVENT_KIND kind{};
+    UINT virtual_key = 0;
+    COREWEBVIEW2_PHYSICAL_KEY_STATUS status{};
+    if (const HRESULT read = args->get_KeyEventKind(&kind); FAILED(read)) {
+      warn("ICoreWebView2AcceleratorKeyPressedEventArgs::get_KeyEventKind", read);
+      return S_OK;
+    }
+    if (const HRESULT read = args->get_VirtualKey(&virtual_key); FAILED(read)) {
+      warn("ICoreWebView2AcceleratorKeyPressedEventArgs::get_VirtualKey", read);
+      return S_OK;
+    }
+    if (const HRESULT read = args->get_PhysicalKeyStatus(&status); FAILED(read)) {
+      warn("ICoreWebView2AcceleratorKeyPressedEventArgs::get_PhysicalKeyStatus", read);
+      return S_OK;
+    }
+    const bool handled =
+        events.accelerator_key_pressed({.kind = static_cast<std::int32_t>(kind),
+                                        .virtual_key = static_cast<std::uint32_t>(virtual_key),
+                                        .menu_key_down = status.IsMenuKeyDown != FALSE,
+                                        .was_key_down = status.WasKeyDown != FALSE});
+    if (handled) {
+      warn("ICoreWebView2AcceleratorKeyPressedEventArgs::put_Handled", args->put_Handled(TRUE));
+    }
+    return S_OK;
+  } catch (...) {
+    return S_OK;
+  }
+}
+
 // The web view's address as it is now (get_Source); empty when it cannot be read, which the core
 // takes as no address.
 std::string current_source(ICoreWebView2& web_view) {
@@ -310,6 +347,15 @@ HandlerFor<EngineCall::server_certificate_error_detected> handler(
 HandlerFor<EngineCall::launching_external_uri_scheme> handler(
     EventRow<EngineCall::launching_external_uri_scheme>, const Context&) {
   return external_launch_refusal();
+}
+
+HandlerFor<EngineCall::accelerator_key_pressed> handler(
+    EventRow<EngineCall::accelerator_key_pressed>, const Context& context) {
+  return abi::make_callback<ICoreWebView2AcceleratorKeyPressedEventHandler>(
+      [sink = context.sink](ICoreWebView2Controller*,
+                            ICoreWebView2AcceleratorKeyPressedEventArgs* args) -> HRESULT {
+        return on_accelerator_key_pressed(*sink, args);
+      });
 }
 
 }  // namespace

@@ -41,11 +41,12 @@ void open_link_in_shell(PCWSTR link) {
   ShellExecuteW(nullptr, L"open", link, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-HRESULT show_missing_runtime_notice(const std::function<void(PCWSTR link)>& open_link) {
+HRESULT show_missing_runtime_notice(HWND owner, const std::function<void(PCWSTR link)>& open_link) {
   const std::wstring content = content_text();
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;
-  config.hwndParent = nullptr;
+  // Owned by the window that stays empty without the runtime: it keeps the notice in front.
+  config.hwndParent = owner;
   config.dwFlags = TDF_ENABLE_HYPERLINKS | TDF_ALLOW_DIALOG_CANCELLATION;
   config.dwCommonButtons = TDCBF_OK_BUTTON;
   config.pszWindowTitle = L"Error";

@@ -26,6 +26,7 @@ class FakeNativeWindow final : public host::NativeWindow {
     *destroyed_ = true;
     events_.destroyed(id_);
   }
+  void open_window_menu() override { calls_.push_back("window menu " + std::to_string(id_)); }
   void show_status_line(std::string_view line) override {
     calls_.push_back("status line " + std::to_string(id_) + " " + std::string{line});
     status_lines_.emplace_back(line);
@@ -140,8 +141,10 @@ std::expected<std::unique_ptr<host::NativeWindow>, host::Error> FakeOperatingSys
   calls_.push_back("create window " + spec.label);
   if (window_failure) return std::unexpected(*window_failure);
   windows.push_back({id, spec, placement, &events});
-  return std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed,
-                                            status_lines);
+  auto window = std::make_unique<FakeNativeWindow>(calls_, id, events, windows.back().destroyed,
+                                                   status_lines);
+  windows.back().handle = window->native_handle();
+  return window;
 }
 
 std::optional<host::Path> FakeOperatingSystem::current_executable() {
@@ -186,14 +189,16 @@ void FakeOperatingSystem::exit_process(int exit_code) {
   throw ProcessExit{exit_code};
 }
 
-bool FakeWebEngine::find_runtime() {
+bool FakeWebEngine::find_runtime(const std::optional<host::Path>& fixed_folder) {
   calls_.push_back("find runtime");
+  runtime_looked_for_in = fixed_folder;
   return runtime_installed;
 }
 
-void FakeWebEngine::show_missing_runtime_notice() {
+void FakeWebEngine::show_missing_runtime_notice(void* owner) {
   calls_.push_back("missing runtime notice");
   ++notices;
+  notice_owners.push_back(owner);
 }
 
 std::expected<std::unique_ptr<host::WebView>, host::Error> FakeWebEngine::create_web_view(

@@ -82,6 +82,7 @@ struct CreatedWindow {
   host::WindowEventSink* events;
   // Set by destroy(), or by the test for a window destroyed by other means.
   std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
+  void* handle = nullptr;  // its native_handle() while it exists
 };
 
 class FakeOperatingSystem final : public host::OperatingSystem {
@@ -151,13 +152,14 @@ struct CreatedWebView {
 class FakeWebEngine final : public host::WebEngine {
  public:
   explicit FakeWebEngine(std::vector<std::string>& calls) : calls_(calls) {}
-  bool find_runtime() override;
-  void show_missing_runtime_notice() override;
+  bool find_runtime(const std::optional<host::Path>& fixed_folder) override;
+  void show_missing_runtime_notice(void* owner) override;
   std::expected<std::unique_ptr<host::WebView>, host::Error> create_web_view(
       host::NativeWindow& window, const host::WebViewSpec& spec,
       const host::EngineStartValues& values, host::WebViewEventSink& events) override;
 
   bool runtime_installed = true;
+  std::optional<host::Path> runtime_looked_for_in;  // find_runtime's fixed folder
   std::optional<host::Error> web_view_failure;
   // Called as each creation begins, whatever its outcome (e.g. to let the loop's clock run on).
   std::function<void()> each_creation;
@@ -177,6 +179,7 @@ class FakeWebEngine final : public host::WebEngine {
   std::deque<host::Error> first_failures;
   int creations = 0;
   int notices = 0;
+  std::vector<void*> notice_owners;
   // The probes the web views were asked to run, not yet answered: calling one is the page
   // answering.
   std::vector<std::function<void()>> probes;

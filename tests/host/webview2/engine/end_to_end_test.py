@@ -569,6 +569,43 @@ def certificate_error_retry(completion_first):
         counts={call("ICoreWebView2::Navigate", START_URL): 2}, never=[r"put_Action [02]"])
 
 
+# Key events the page has the focus for, as AcceleratorKeyPressed reports them (kind, virtual key,
+# Alt held, a repeat): the engine keeps all but Alt+Space, which opens the window menu. Each row:
+# the key, its event, whether the program marks it handled.
+ACCELERATOR_KEYS = [
+    ("Alt+Space held down (a repeat)", "2 0x20 1 1", 1),
+    ("F5", "0 0x74 0 0", 0),
+    ("Ctrl+F", "0 0x46 0 0", 0),
+    ("Ctrl+P", "0 0x50 0 0", 0),
+    ("Alt+Left", "2 0x25 1 0", 0),
+    ("F10", "2 0x79 0 0", 0),
+    ("Alt alone", "2 0x12 1 0", 0),
+    ("Escape", "0 0x1B 0 0", 0),
+    ("Ctrl+Alt+Space (no system key)", "0 0x20 1 0", 0),
+    ("Alt+Space released", "3 0x20 1 0", 0),
+    ("Alt+Space", "2 0x20 1 0", 1),
+]
+
+
+def window_menu_opens(session, log):
+    """Only the last key opens a menu: the window menu, which Escape closes again."""
+    menu = session.helper("window-menu", TITLE, int(harness.DEADLINE_S * 1000))
+    if menu["menus"] != 1 or not menu["closed"]:
+        raise AssertionError(f"the window menu: {menu}")
+    return [], []
+
+
+def accelerator_keys():
+    return Case(
+        script=[first_navigate("AcceleratorKeyPressed", event) for _, event, _ in ACCELERATOR_KEYS],
+        done=r"^AcceleratorKeyPressed handled ", done_count=len(ACCELERATOR_KEYS),
+        in_order=[rf"^AcceleratorKeyPressed handled {handled}$"
+                  for _, _, handled in ACCELERATOR_KEYS],
+        counts={r"^ICoreWebView2AcceleratorKeyPressedEventArgs::put_Handled 1$":
+                sum(handled for _, _, handled in ACCELERATOR_KEYS)},
+        never=[r"put_Handled 0"], act=window_menu_opens)
+
+
 SERVICE_PAGE = "https://app.larkomir.ru/orders"
 OTHER_PAGE = "https://evil.example/"
 SET_TITLE = '{"id":%d,"module":"window","operation":"set_title","args":{"title":"x"}}'
@@ -988,6 +1025,9 @@ CASES = {
     "place_without_source": place_after_browser_crash(source_readable=False),
     "download_navigation_then_crash": download_navigation_then_crash(completion_first=False),
     "download_navigation_completed_first": download_navigation_then_crash(completion_first=True),
+    # Alt+Space while the page has the focus opens the window menu; every other key stays the
+    # engine's.
+    "accelerator_keys": accelerator_keys(),
     # Three browser failures within a minute: the start-up failure report, then the failed
     # start's exit code.
     "three_browser_failures": Case(

@@ -386,6 +386,58 @@ void certificate_errors_and_external_launches() {
   }
 }
 
+// AcceleratorKeyPressed on the controller: Alt+Space marked handled at once, the window menu opened
+// from the loop afterwards; any other key, or one that cannot be read, left to the engine.
+void accelerator_keys() {
+  Fixture fixture;
+  const auto controller = make<larkomir::webview2::engine::test::Controller>();
+  larkomir::webview2::engine::WebViewEventSubscriptions events;
+  check(events.subscribe({.web_view = fixture.web_view, .controller = controller}, *fixture.sink)
+            .has_value(),
+        "accelerator keys", "start failed");
+  int menus = 0;
+  fixture.sink->open_window_menu_with([&menus] { ++menus; });
+  const auto handler = controller->handler<Call::accelerator_key_pressed>();
+  check(handler != nullptr, "accelerator keys", "not subscribed on the controller");
+  if (!handler) return;
+  struct Key {
+    const char* name;
+    COREWEBVIEW2_KEY_EVENT_KIND kind;
+    UINT virtual_key;
+    bool alt;
+    bool unreadable;
+    std::vector<BOOL> handled_puts;
+    int menus;
+  };
+  for (const Key& key : {
+           Key{"Alt+Space",
+               COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN,
+               VK_SPACE,
+               true,
+               false,
+               {TRUE},
+               1},
+           Key{"F5", COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN, VK_F5, false, false, {}, 0},
+           Key{"Alt+Space, its state unreadable",
+               COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN,
+               VK_SPACE,
+               true,
+               true,
+               {},
+               0},
+       }) {
+    menus = 0;
+    const auto args = make<larkomir::webview2::engine::test::AcceleratorKeyArgs>(
+        key.kind, key.virtual_key, key.alt, key.unreadable);
+    const HRESULT result = handler->Invoke(controller.Get(), args.Get());
+    check(SUCCEEDED(result) && args->handled_puts == key.handled_puts, key.name,
+          "put_Handled not as the key asks");
+    check(menus == 0, key.name, "the menu opened inside the engine's handler");
+    fixture.loop.run_posted();
+    check(menus == key.menus, key.name, "the window menu not opened once from the loop");
+  }
+}
+
 // A web view, its controller and its environment, each with every interface.
 struct Engine {
   ComPtr<FakeWebView> web_view = make<FakeWebView>();
@@ -477,6 +529,7 @@ int main() {
   bridge();
   bridge_limit_before_conversion();
   certificate_errors_and_external_launches();
+  accelerator_keys();
   close_request_and_unsubscribe();
   every_event_subscribed_and_removed();
   return larkomir::test_report::print();

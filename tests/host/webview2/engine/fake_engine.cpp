@@ -146,6 +146,29 @@ HRESULT ExternalLaunchArgs::put_Cancel(BOOL cancel) {
   return S_OK;
 }
 
+HRESULT AcceleratorKeyArgs::QueryInterface(REFIID iid, void** object) {
+  return answer(iid, object, {__uuidof(ICoreWebView2AcceleratorKeyPressedEventArgs)});
+}
+HRESULT AcceleratorKeyArgs::get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) {
+  *kind = kind_;
+  return S_OK;
+}
+HRESULT AcceleratorKeyArgs::get_VirtualKey(UINT* key) {
+  *key = virtual_key_;
+  return S_OK;
+}
+HRESULT AcceleratorKeyArgs::get_PhysicalKeyStatus(COREWEBVIEW2_PHYSICAL_KEY_STATUS* status) {
+  if (unreadable_) return E_FAIL;
+  *status = {};
+  status->RepeatCount = 1;
+  status->IsMenuKeyDown = alt_ ? TRUE : FALSE;
+  return S_OK;
+}
+HRESULT AcceleratorKeyArgs::put_Handled(BOOL handled) {
+  handled_puts.push_back(handled);
+  return S_OK;
+}
+
 HRESULT WebView::QueryInterface(REFIID iid, void** object) {
   static const IID versions[] = {
       __uuidof(ICoreWebView2),    __uuidof(ICoreWebView2_2),  __uuidof(ICoreWebView2_3),

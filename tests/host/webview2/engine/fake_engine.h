@@ -153,6 +153,28 @@ class ExternalLaunchArgs final
   std::vector<BOOL> cancels;
 };
 
+// A key event as AcceleratorKeyPressed reports it; `unreadable` makes get_PhysicalKeyStatus fail.
+class AcceleratorKeyArgs final
+    : public DoubleObject<runtime_double::StubICoreWebView2AcceleratorKeyPressedEventArgs> {
+ public:
+  AcceleratorKeyArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key, bool alt, bool unreadable)
+      : kind_(kind), virtual_key_(virtual_key), alt_(alt), unreadable_(unreadable) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) override;
+  HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override;
+  HRESULT STDMETHODCALLTYPE
+  get_PhysicalKeyStatus(COREWEBVIEW2_PHYSICAL_KEY_STATUS* status) override;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
+
+  std::vector<BOOL> handled_puts;
+
+ private:
+  COREWEBVIEW2_KEY_EVENT_KIND kind_;
+  UINT virtual_key_;
+  bool alt_;
+  bool unreadable_;
+};
+
 // A fake engine object that answers every event of its interfaces (host/engine_events.def's rows
 // among them) as the runtime double's objects do.
 template <class Stub>

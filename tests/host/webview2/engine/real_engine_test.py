@@ -7,6 +7,7 @@ Usage: real_engine_test.py <case> <runtime double folder, as a Windows path>
 """
 
 import re
+import subprocess
 import sys
 from pathlib import Path
 
@@ -16,6 +17,7 @@ import real_engine
 PROGRAM = "Larkomir.exe"
 TITLE = "Ларкомир"
 START_URL = "https://app.larkomir.ru/"
+SERVICE_HOST = "app.larkomir.ru"
 SITE = Path(__file__).resolve().parent / "site"
 TESTS = next(folder for folder in Path(__file__).resolve().parents if folder.name == "tests")
 ALWAYS_NEVER = [r"called from another thread", r"^ICoreWebView2Deferral released without Complete$",
@@ -94,9 +96,13 @@ class Run:
                 address = None
         return found
 
-    def finish(self):
-        """The user closes the window; the process ends with 0 and the log shows no fault."""
-        self.session.helper("close", TITLE)
+    def finish(self, close=None):
+        """The user closes the window (with the caption's button, or as `close` does); the process
+        ends with 0 and the log shows no fault."""
+        if close is None:
+            self.session.helper("close", TITLE)
+        else:
+            close()
         code = self.program.wait()
         lines = self.lines()
         for pattern in ALWAYS_NEVER:
@@ -115,7 +121,12 @@ def back_to_start(run):
 
 def navigations(run):
     """Every navigation away from the origin cancelled before its request leaves and the page
-    unchanged; every navigation within it done."""
+    unchanged; every navigation within it done. The page speaks the environment's language."""
+    language = next(line.rsplit(" ", 1)[1] for line in run.lines()
+                    if line.startswith("ICoreWebView2EnvironmentOptions::get_Language -> "))
+    spoken = run.site.run("[navigator.language, Intl.DateTimeFormat().resolvedOptions().locale]")
+    if language == real_engine.BROWSER_LANGUAGE or spoken != [language, language]:
+        raise AssertionError(f"the environment's language is {language}, the page's {spoken}")
     for how, address, verdict, page_after in read_navigations():
         page = back_to_start(run)
         decided = len(run.verdicts())
@@ -285,6 +296,376 @@ def browser_kill(run):
         run.finish()
 
 
+class Hand:
+    """The user's mouse and keyboard on the program's window: xdotool on the session's X display,
+    which shows Wine's virtual desktop, so a point of the window's client area is the desktop's
+    place on the display plus the client area's place on the Windows screen."""
+
+    def __init__(self, run):
+        self.run = run
+        self.env = run.session.env
+        desktop = self.xdotool("search", "--name", "Wine desktop").split()[0]
+        geometry = self.xdotool("getwindowgeometry", "--shell", desktop)
+        values = dict(line.split("=", 1) for line in geometry.split())
+        self.desktop = (int(values["X"]), int(values["Y"]))
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                              capture_output=True, text=True, timeout=60).stdout
+
+    def point(self, x, y):
+        info = self.run.session.helper("window-info", TITLE)
+        return (self.desktop[0] + info["client_left"] + x, self.desktop[1] + info["client_top"] + y)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", *self.point(x, y))
+
+    def click(self, x, y, button=1, repeat=1):
+        self.move(x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+    def drag(self, start, end, steps=8):
+        self.move(*start)
+        self.xdotool("mousedown", 1)
+        for step in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * step // steps,
+                      start[1] + (end[1] - start[1]) * step // steps)
+        self.xdotool("mouseup", 1)
+
+    def wheel(self, x, y, notches, with_control=False):
+        """Turns the wheel over the point: away from the user (up) for positive notches."""
+        self.move(x, y)
+        if with_control:
+            self.xdotool("keydown", "ctrl")
+        self.xdotool("click", "--repeat", abs(notches), "--delay", 80, 4 if notches > 0 else 5)
+        if with_control:
+            self.xdotool("keyup", "ctrl")
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", 80, *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 120, text)
+
+    def prepare_typing(self, x, y):
+        """xdotool types a character that no key carries by giving a spare key that character
+        first; Wine learns of a key's new meaning only after that key's first press, which it
+        drops. One such press on a place of the page that takes no text makes every later one
+        count."""
+        self.click(x, y)
+        self.type("ж")
+
+
+# The user's page (site/journeys.html): where each control is, in client pixels at 100 %, and the
+# colours that show what became of it.
+AWAY, MAIL, NAME, SEND, ASK, ANSWER = (80, 70), (480, 70), (240, 160), (520, 162), (140, 270), (330, 270)
+KNOB, TRACK_END, SCROLLER, CALL = (70, 370), (560, 370), (850, 200), (100, 470)
+CARD, BIN = (100, 570), (500, 590)
+GAP = (360, 60)  # between the two links: the page's background, until the page is zoomed
+PURPLE, GREEN, RED, GREY, ORANGE = "6a1b9a", "2e7d32", "c62828", "9e9e9e", "ef6c00"
+BACKGROUND, BLUE, YELLOW = "f3f5f8", "1565c0", "f9a825"
+DIALOG_TITLE = "Страница app.larkomir.ru сообщает"  # the runtime's script dialogs, in the double
+
+
+def on_the_users_page(run):
+    """The user's page in the window, its picture shown; the hand that acts on it."""
+    run.site.start_step(f'location.href = {js_string(START_URL + "journeys.html")};')
+    page = run.site.wait_for_page("the user's page", lambda url: url.endswith("/journeys.html"))
+    wait_shows(run, ANSWER, GREY, "the user's page painted")
+    return page, Hand(run)
+
+
+def shows(run, point, expected):
+    pixel = run.session.helper("client-pixel", TITLE, *point)
+    return [pixel["red"], pixel["green"], pixel["blue"]] == colour(expected)
+
+
+def wait_shows(run, point, expected, what):
+    harness.wait_until(lambda: shows(run, point, expected), f"{what}: {expected} at {point}")
+
+
+def expect_shows(run, point, expected, what):
+    if not shows(run, point, expected):
+        pixel = run.session.helper("client-pixel", TITLE, *point)
+        raise AssertionError(f"{what}: not {expected} at {point} but {pixel}")
+
+
+def journey_link_away(run):
+    """A click on a link to another site: cancelled before it leaves; the page stays as it was."""
+    page, hand = on_the_users_page(run)
+    hand.click(*AWAY)
+    harness.wait_until(lambda: run.verdicts()[-1] == ("https://other.example/second.html?via=click",
+                                                      True), "the click's navigation cancelled")
+    if run.site.requested("other.example", "/second.html?via=click"):
+        raise AssertionError("the cancelled navigation reached the other site")
+    if run.site.current_page() != page or run.site.run("location.href") != START_URL + "journeys.html":
+        raise AssertionError("the page did not stay")
+    expect_shows(run, AWAY, PURPLE, "the link where it was")
+    run.finish()
+
+
+def journey_form(run):
+    """Cyrillic typed into a field and the form sent with Enter: the site receives the text, and the
+    page it answers with shows."""
+    _, hand = on_the_users_page(run)
+    hand.prepare_typing(*GAP)
+    hand.click(*NAME)
+    typed = "Иван Петров-Водкин"
+    hand.type(typed)
+    field = []
+
+    def holds_typed():
+        field[:] = [run.site.run("journey.typed()")]
+        return field[0] == typed
+
+    try:
+        harness.wait_until(holds_typed, "the typed text in the field")
+    except AssertionError:
+        raise AssertionError(f"the field holds {field}, not {typed!r}") from None
+    hand.key("Return")
+    harness.wait_until(lambda: run.site.submitted, "the form at the site")
+    if run.site.submitted != [{"name": [typed]}]:
+        raise AssertionError(f"the site received {run.site.submitted}")
+    wait_shows(run, (600, 600), GREEN, "the site's answer shown")
+    if run.verdicts()[-1] != (START_URL + "submitted", False):
+        raise AssertionError(f"the form's navigation: {run.verdicts()[-1]}")
+    run.finish()
+
+
+def journey_zoom(run):
+    """Ctrl with the wheel zooms the page in; Ctrl+0 puts it back; Ctrl+- zooms out."""
+    _, hand = on_the_users_page(run)
+    expect_shows(run, GAP, BACKGROUND, "the gap between the links at 100 %")
+    hand.wheel(600, 600, 2, with_control=True)
+    run.wait_count(r"^engine: zoom 125%$", 1)
+    # The first link is 25 % wider: it covers the gap.
+    wait_shows(run, GAP, PURPLE, "the first link grown over the gap")
+    if run.site.run("devicePixelRatio") != 1.25:
+        raise AssertionError("the page does not see its zoom")
+    hand.key("ctrl+0")
+    run.wait_count(r"^engine: zoom 100%$", 1)
+    wait_shows(run, GAP, BACKGROUND, "the gap back at 100 %")
+    hand.key("ctrl+minus")
+    run.wait_count(r"^engine: zoom 90%$", 1)
+    run.finish()
+
+
+def journey_reload(run):
+    """F5 loads the page again: a new NavigationStarting, allowed, and a new document."""
+    page, hand = on_the_users_page(run)
+    asked = len(run.verdicts())
+    hand.click(*GAP)
+    hand.key("F5")
+    run.site.wait_for_page("the page loaded again",
+                           lambda url: url.endswith("/journeys.html") and run.site.current_page() != page)
+    if run.verdicts()[asked:] != [(START_URL + "journeys.html", False)]:
+        raise AssertionError(f"the reload's navigations: {run.verdicts()[asked:]}")
+    run.finish()
+
+
+def journey_drag(run):
+    """The knob dragged along its track with the button held: the page follows the mouse."""
+    _, hand = on_the_users_page(run)
+    hand.drag(KNOB, TRACK_END)
+    wait_shows(run, (TRACK_END[0], TRACK_END[1]), GREEN, "the knob at the track's end")
+    expect_shows(run, KNOB, "e0e0e0", "the knob gone from the start of its track")
+    run.finish()
+
+
+def journey_drag_and_drop(run):
+    """A card dragged onto the bin with HTML drag and drop: an OLE drag from the page's window,
+    taken by the engine's own target (the program leaves it in place), dropped in the page."""
+    _, hand = on_the_users_page(run)
+    hand.drag(CARD, BIN, steps=12)
+    wait_shows(run, BIN, GREEN, "the card in the bin")
+    if run.count(r"^engine: the page's drag dropped") != 1:
+        raise AssertionError("the drag did not end as an OLE drop")
+    run.finish()
+
+
+def journey_confirm(run):
+    """confirm() shows the runtime's question over the window; Enter answers OK, Escape Cancel."""
+    _, hand = on_the_users_page(run)
+    for key, answer, number in [("Return", GREEN, 1), ("Escape", RED, 2)]:
+        hand.click(*ASK)
+        run.wait_count(r"^engine: script dialog confirm shown: Удалить запись\?$", number)
+        run.session.helper("wait-window", DIALOG_TITLE, int(harness.DEADLINE_S * 1000))
+        hand.key(key)
+        wait_shows(run, ANSWER, answer, f"the page's answer after {key}")
+    run.finish()
+
+
+def journey_wheel(run):
+    """The wheel scrolls what is under the mouse."""
+    _, hand = on_the_users_page(run)
+    expect_shows(run, SCROLLER, BLUE, "the list's top")
+    hand.wheel(*SCROLLER, -3)
+    wait_shows(run, SCROLLER, YELLOW, "the list scrolled")
+    if run.site.run("journey.scrolled()") != 300:
+        raise AssertionError("three notches did not scroll 300 pixels")
+    run.finish()
+
+
+def journey_external_links(run):
+    """A mailto: link raises NavigationStarting, which the program cancels: nothing is launched,
+    and the completion carries OPERATION_CANCELED. A frame's tel: link raises
+    LaunchingExternalUriScheme, which the program cancels too."""
+    page, hand = on_the_users_page(run)
+    hand.click(*MAIL)
+    harness.wait_until(lambda: run.verdicts()[-1] == ("mailto:support@larkomir.ru", True),
+                       "the mail link's navigation cancelled")
+    run.wait_count(r"^NavigationCompleted id \d+ success 0 status 14$", 1)
+    if run.count(r"^raise LaunchingExternalUriScheme") != 0:
+        raise AssertionError("a cancelled navigation still launched")
+    asked = len(run.verdicts())
+    hand.click(*CALL)
+    run.wait_count(r"^engine: external launch cancelled$", 1)
+    launches = [line for line in run.lines()
+                if line.startswith(("raise LaunchingExternalUriScheme", "LaunchingExternalUriScheme "))]
+    if launches != ["raise LaunchingExternalUriScheme tel:+74950000000",
+                    "LaunchingExternalUriScheme cancelled 1"]:
+        raise AssertionError(f"the frame's launch: {launches}")
+    if len(run.verdicts()) != asked:
+        raise AssertionError("a frame's navigation raised NavigationStarting")
+    if run.site.current_page() != page:
+        raise AssertionError("the page did not stay")
+    run.finish()
+
+
+def journey_browser_keys(run):
+    """F12 and Ctrl+Shift+I open nothing (developer tools are off); the right button opens the
+    engine's menu without its developer tools entry, and Escape closes it."""
+    _, hand = on_the_users_page(run)
+    hand.click(*GAP)
+    hand.key("F12", "ctrl+shift+i")
+    run.wait_count(r"^engine: developer tools not done: developer tools are off$", 2)
+    hand.click(*GAP, button=3)
+    run.wait_count(r"^engine: context menu shown: Назад, Вперёд, Обновить, Сохранить как, Печать$", 1)
+    hand.key("Escape")
+    run.wait_count(r"^engine: context menu closed$", 1)
+    run.finish()
+
+
+def script_dialogs(run):
+    """alert, prompt and the "leave the site?" question of a page with unsaved changes show as the
+    runtime's native dialogs over the window, and the user's answers reach the page."""
+    _, hand = on_the_users_page(run)
+    hand.prepare_typing(*GAP)
+    run.site.start_step('alert("Запись сохранена"), null')
+    box = run.session.helper("message-box", DIALOG_TITLE, int(harness.DEADLINE_S * 1000))
+    if (box["text"], box["owned"]) != ("Запись сохранена", True):
+        raise AssertionError(f"the alert: {box}")
+    run.wait_count(r"^engine: script dialog alert answered OK$", 1)
+    run.site.start_step('window.answer = prompt("Как вас зовут?", "гость"), null')
+    run.session.helper("wait-window", DIALOG_TITLE, int(harness.DEADLINE_S * 1000))
+    hand.type("Анна")
+    hand.key("Return")
+    harness.wait_until(lambda: run.site.run("window.answer") == "Анна", "the prompt's answer")
+    # Unsaved changes: the page asks before it is left, once the user has acted on it.
+    run.site.run('addEventListener("beforeunload", (event) => event.preventDefault()), null')
+    hand.click(*GAP)
+    leave = f'location.href = {js_string(START_URL + "second.html?via=leave")};'
+    for button, left in [("Отмена", False), ("Покинуть", True)]:
+        run.site.start_step(leave)
+        question = run.session.helper("task-dialog", DIALOG_TITLE, int(harness.DEADLINE_S * 1000),
+                                      button)
+        if "Покинуть сайт?" not in question["labels"] or not question["owned"]:
+            raise AssertionError(f"the leave question: {question}")
+        if left:
+            run.site.wait_for_page("the page left", lambda url: url.endswith("via=leave"))
+        else:
+            run.wait_count(r"^engine: script dialog beforeunload answered cancel$", 1)
+            if not run.site.run("location.href").endswith("/journeys.html"):
+                raise AssertionError("Cancel left the page")
+    run.finish()
+
+
+def service_worker(run):
+    """The site's service worker runs and answers the page's requests; a navigation it fetches
+    raises NavigationStarting before it commits; the page's content (styles, images, data,
+    WebAssembly) loads through it with its real types."""
+    registered = run.site.run(
+        'navigator.serviceWorker.register("/worker.js").then(() => navigator.serviceWorker.ready)'
+        '.then((registration) => registration.active.state === "activated" ? "activated" :'
+        ' new Promise((done) => registration.active.addEventListener("statechange",'
+        ' (event) => done(event.target.state))))')
+    if registered != "activated":
+        raise AssertionError(f"the worker is {registered}")
+    run.wait_count(r"^engine: service worker https://app.larkomir.ru/worker.js runs$", 1)
+    # A page the worker fetches from the site, and one it answers itself: each navigation raises
+    # NavigationStarting before the page commits.
+    for page, what in [(START_URL + "offline.html", "the worker's own page"),
+                       (START_URL + "content.html", "the page the worker fetched")]:
+        run.site.start_step(f"location.href = {js_string(page)};")
+        run.site.wait_for_page(what, lambda url, page=page: url == page)
+        lines = run.lines()
+        asked = lines.index(f"engine: the service worker asks for the navigation to {page}")
+        if not lines[asked + 1].startswith(f"raise NavigationStarting {page}"):
+            raise AssertionError(f"no NavigationStarting for {what}: {lines[asked:][:3]}")
+        if run.site.run("navigator.serviceWorker.controller !== null") is not True:
+            raise AssertionError(f"the worker does not serve {what}")
+    if run.site.requested(SERVICE_HOST, "/offline.html"):
+        raise AssertionError("the worker's own page came from the site")
+    content = run.site.run("content()")
+    expected = {"types": {"/journeys.css": "text/css; charset=utf-8",
+                          "/mark.svg": "image/svg+xml; charset=utf-8", "/mark.png": "image/png",
+                          "/data.json": "application/json; charset=utf-8",
+                          "/empty.wasm": "application/wasm"},
+                "images": [True, True], "styled": "20px", "name": "Ларкомир", "wasm": True}
+    if content != expected:
+        raise AssertionError(f"the page's content: {content}")
+    run.finish()
+
+
+def permissions(run):
+    """A page's request for notifications and for the location shows the engine's own prompt over
+    the window; what the user answers is what the page gets."""
+    prompt = "app.larkomir.ru запрашивает разрешение"
+    deadline = int(harness.DEADLINE_S * 1000)
+    run.site.start_step("window.notifications = Notification.requestPermission(), null")
+    asked = run.session.helper("task-dialog", prompt, deadline, "Разрешить")
+    if "Показывать уведомления" not in asked["labels"] or not asked["owned"]:
+        raise AssertionError(f"the notifications prompt: {asked}")
+    if run.site.run("window.notifications") != "granted":
+        raise AssertionError("notifications allowed by the user are not granted")
+    run.site.start_step("window.located = new Promise((done) => navigator.geolocation"
+                        ".getCurrentPosition(() => done('located'), (error) => done(error.code)))"
+                        ", null")
+    asked = run.session.helper("task-dialog", prompt, deadline, "Блокировать")
+    if "Знать ваше местоположение" not in asked["labels"]:
+        raise AssertionError(f"the location prompt: {asked}")
+    if run.site.run("window.located") != 1:  # PERMISSION_DENIED
+        raise AssertionError("a location blocked by the user was given")
+    # Answered once, not asked again.
+    if run.site.run("Notification.requestPermission()") != "granted":
+        raise AssertionError("the notifications answer was not kept")
+    if run.count(r"^engine: permission \w+ asked by ") != 2:
+        raise AssertionError("a request was asked twice")
+    run.finish()
+
+
+def journey_close_key(run):
+    """Alt+F4 while the page has the keyboard closes the window, and the process ends with 0."""
+    _, hand = on_the_users_page(run)
+    hand.click(*GAP)
+    run.finish(close=lambda: hand.key("alt+F4"))
+
+
+JOURNEYS = {
+    "link_away": journey_link_away,
+    "form": journey_form,
+    "zoom": journey_zoom,
+    "reload": journey_reload,
+    "drag": journey_drag,
+    "drag_and_drop": journey_drag_and_drop,
+    "confirm": journey_confirm,
+    "wheel": journey_wheel,
+    "external_links": journey_external_links,
+    "browser_keys": journey_browser_keys,
+    "close_key": journey_close_key,
+}
+
+
 def browser_kill_keeps_the_place(run, move, place):
     """The page moves within its document (`move`: no new document, no NavigationStarting) to
     `place`; the browser is killed, and the program's new web view, on a new Chromium, shows
@@ -321,6 +702,10 @@ CASES = {
     "download": download,
     "renderer_crash": renderer_crash,
     "browser_kill": browser_kill,
+    "script_dialogs": script_dialogs,
+    "service_worker": service_worker,
+    "permissions": permissions,
+    **{f"journey.{name}": journey for name, journey in JOURNEYS.items()},
     "browser_kill_keeps_fragment": browser_kill_keeps_fragment,
     "browser_kill_keeps_pushed_route": browser_kill_keeps_pushed_route,
 }

@@ -39,11 +39,16 @@ class RecordingSink final : public host::WebViewEventSink {
   void server_certificate_error(std::string_view uri, std::int32_t status) override {
     certificate_errors.emplace_back(std::string{uri}, status);
   }
+  bool accelerator_key_pressed(const host::AcceleratorKey& key) override {
+    accelerator_keys.push_back(key);
+    return false;
+  }
 
   std::vector<host::DragDropEvent> drags;
   std::vector<std::string> web_messages;
   std::vector<std::string> page_moves;  // "new document", the source, or "history <source>"
   std::vector<std::pair<std::string, std::int32_t>> certificate_errors;
+  std::vector<host::AcceleratorKey> accelerator_keys;
   std::vector<std::optional<std::string>> proposed_paths;
   host::DownloadDecision download_decision;
 };

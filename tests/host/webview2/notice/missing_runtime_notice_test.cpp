@@ -1,6 +1,6 @@
 // The missing-runtime notice under Wine. A second thread plays the user: it finds the task
 // dialog, reads it back, clicks the link (the dialog must stay open), and closes it, once with OK
-// and once with the close button.
+// (owned by a window, as the program shows it) and once with the close button (without an owner).
 #include "webview2/notice/missing_runtime_notice.h"
 
 #include <commctrl.h>
@@ -87,6 +87,7 @@ void click_link(const Dialog& dialog) {
 struct Round {
   bool press_ok;  // else the close button
   std::vector<std::wstring>* opened;
+  HWND owner = nullptr;
 };
 
 DWORD WINAPI play_user(LPVOID context) {
@@ -95,7 +96,8 @@ DWORD WINAPI play_user(LPVOID context) {
   expect(dialog.window != nullptr, "the notice appears, titled \"Error\"");
   if (dialog.window == nullptr) return 1;
   expect(text_of(dialog.window) == L"Error", "title");
-  expect(GetWindow(dialog.window, GW_OWNER) == nullptr, "no owner window");
+  expect(GetWindow(dialog.window, GW_OWNER) == round.owner,
+         round.owner != nullptr ? "owned by the given window" : "no owner window");
   expect(dialog.icon, "an icon");
   expect(dialog.buttons == std::vector<std::wstring>{L"OK"}, "one OK button");
   expect(dialog.link != nullptr && text_of(dialog.link) == expected_content,
@@ -126,12 +128,22 @@ DWORD WINAPI play_user(LPVOID context) {
   return 0;
 }
 
-void run_round(bool press_ok) {
+HWND make_owner() {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"LarkomirNoticeOwner";
+  RegisterClassW(&window_class);
+  return CreateWindowExW(0, window_class.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         0, 0, 400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
+}
+
+void run_round(bool press_ok, HWND owner) {
   std::vector<std::wstring> opened;
-  Round round{press_ok, &opened};
+  Round round{press_ok, &opened, owner};
   const HANDLE user = CreateThread(nullptr, 0, play_user, &round, 0, nullptr);
   const HRESULT result = larkomir::webview2::notice::show_missing_runtime_notice(
-      [&opened](PCWSTR link) { opened.emplace_back(link); });
+      owner, [&opened](PCWSTR link) { opened.emplace_back(link); });
   expect(WaitForSingleObject(user, 30'000) == WAIT_OBJECT_0, "the user's thread ends");
   CloseHandle(user);
   expect(result == S_OK, "the notice returns once closed");
@@ -140,7 +152,10 @@ void run_round(bool press_ok) {
 }  // namespace
 
 int main() {
-  run_round(true);
-  run_round(false);
+  const HWND owner = make_owner();
+  expect(owner != nullptr, "an owner window");
+  run_round(true, owner);
+  DestroyWindow(owner);
+  run_round(false, nullptr);
   return larkomir::test_report::print();
 }

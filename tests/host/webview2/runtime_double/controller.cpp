@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "accelerator_key_pressed_args.h"
 #include "call_log.h"
 #include "closed_state.h"
 #include "describe.h"
@@ -18,6 +19,8 @@ Controller::Controller(HWND parent, COREWEBVIEW2_COLOR background,
     : parent_(parent), background_(background) {
   web_view_->set_parent(parent);
   web_view_->on_browser_crash([this] { closed_ = true; }, std::move(browser_exited));
+  web_view_->on_accelerator_key(
+      [this](const std::vector<std::string>& arguments) { raise_accelerator_key(arguments); });
   // The real runtime shows the page in a child window of the parent; so does the double.
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = view_procedure;
@@ -33,6 +36,7 @@ Controller::Controller(HWND parent, COREWEBVIEW2_COLOR background,
 }
 
 Controller::~Controller() {
+  if (web_view_) web_view_->on_accelerator_key({});
   if (view_ != nullptr && IsWindow(view_) != FALSE) DestroyWindow(view_);
 }
 
@@ -130,6 +134,7 @@ HRESULT STDMETHODCALLTYPE Controller::Close() {
   if (web_view_) {
     web_view_->close();
     web_view_->on_browser_crash({}, {});
+    web_view_->on_accelerator_key({});
   }
   web_view_.Reset();
   return S_OK;
@@ -178,6 +183,30 @@ HRESULT Controller::refused_while_hidden(const char* method) const {
   if (top == nullptr || (IsWindowVisible(top) != FALSE && IsIconic(top) == FALSE)) return S_OK;
   log_call(std::string{method} + " refused while hidden: " + hresult_text(reading));
   return reading;
+}
+
+HRESULT STDMETHODCALLTYPE Controller::add_AcceleratorKeyPressed(
+    ICoreWebView2AcceleratorKeyPressedEventHandler* h, EventRegistrationToken* token) {
+  return accelerator_key_pressed_.add("ICoreWebView2Controller::add_AcceleratorKeyPressed", h,
+                                      token, tokens_);
+}
+
+HRESULT STDMETHODCALLTYPE Controller::remove_AcceleratorKeyPressed(EventRegistrationToken token) {
+  return accelerator_key_pressed_.remove("ICoreWebView2Controller::remove_AcceleratorKeyPressed",
+                                         token);
+}
+
+void Controller::raise_accelerator_key(const std::vector<std::string>& arguments) {
+  const auto number = [&](std::size_t index) {
+    return index < arguments.size() ? std::stoul(arguments[index], nullptr, 0) : 0UL;
+  };
+  auto args = make_guarded<AcceleratorKeyPressedArgs>(
+      static_cast<COREWEBVIEW2_KEY_EVENT_KIND>(number(0)), static_cast<UINT>(number(1)),
+      number(2) != 0, number(3) != 0);
+  for (const auto& [token, handler] : accelerator_key_pressed_.snapshot()) {
+    handler->Invoke(this, args.Get());
+  }
+  log_call("AcceleratorKeyPressed handled " + flag(args->handled()));
 }
 
 }  // namespace larkomir::webview2::runtime_double

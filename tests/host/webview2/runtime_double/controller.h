@@ -6,10 +6,13 @@
 #include <wrl/client.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "double_object.h"
 #include "generated/stubs.h"
 #include "make_guarded.h"
+#include "subscriptions.h"
 #include "web_view.h"
 
 namespace larkomir::webview2::runtime_double {
@@ -43,11 +46,17 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override;
   HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override;
   HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(
+      ICoreWebView2AcceleratorKeyPressedEventHandler* h, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken token) override;
 
  private:
   // What the runtime answers to put_Bounds and put_IsVisible while the top-level window is hidden
   // or minimised is not documented: accepted, or the script's failure.
   HRESULT refused_while_hidden(const char* method) const;
+  // The scripted AcceleratorKeyPressed: <kind 0..3> <virtual key> <Alt held 0|1> <repeat 0|1>.
+  // The runtime waits for the handlers, as in windowed hosting; the outcome is logged.
+  void raise_accelerator_key(const std::vector<std::string>& arguments);
 
   HWND parent_;
   bool closed_ = false;
@@ -56,6 +65,8 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   BOOL visible_ = TRUE;
   BOOL allow_external_drop_ = TRUE;
   COREWEBVIEW2_COLOR background_;
+  INT64 tokens_ = 0;
+  Subscriptions<ICoreWebView2AcceleratorKeyPressedEventHandler> accelerator_key_pressed_;
   Microsoft::WRL::ComPtr<WebView> web_view_ = [] {
     auto web_view = make_guarded<WebView>();
     return web_view;

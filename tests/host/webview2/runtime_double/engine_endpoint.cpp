@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <utility>
 
 #include "call_log.h"
 
@@ -39,6 +40,23 @@ std::expected<EngineEndpoint, std::string> engine_endpoint() {
   }
   endpoint.download_folder_windows = wide(download_folder_windows);
   return endpoint;
+}
+
+namespace {
+
+std::wstring& language() {
+  static std::wstring value;
+  return value;
+}
+
+}  // namespace
+
+void set_engine_language(std::wstring value) {
+  language() = std::move(value);
+}
+
+const std::wstring& engine_language() {
+  return language();
 }
 
 }  // namespace larkomir::webview2::runtime_double

@@ -28,4 +28,9 @@ struct EngineEndpoint {
 // The browser to use now.
 [[nodiscard]] std::expected<EngineEndpoint, std::string> engine_endpoint();
 
+// The environment options' language, which the engine's pages get as their locale and
+// Accept-Language (empty: the browser's own).
+void set_engine_language(std::wstring language);
+[[nodiscard]] const std::wstring& engine_language();
+
 }  // namespace larkomir::webview2::runtime_double

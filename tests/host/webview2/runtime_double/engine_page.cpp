@@ -1,10 +1,15 @@
 #include "engine_page.h"
 
+#include <array>
+#include <cmath>
 #include <utility>
 
 #include "call_log.h"
 #include "engine_page_script.h"
 #include "message_loop.h"
+#include "page_drag.h"
+#include "permission_prompt.h"
+#include "script_dialogs.h"
 
 namespace larkomir::webview2::runtime_double {
 namespace {
@@ -36,6 +41,65 @@ std::string narrow(const std::wstring& text) {
   return utf8(text.c_str());
 }
 
+// Chromium's zoom levels, as Ctrl with plus, minus or the wheel steps through them.
+constexpr std::array<double, 17> zoom_levels = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                                1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0, 5.0};
+
+double next_zoom(double zoom, int direction) {
+  if (direction > 0) {
+    for (const double level : zoom_levels) {
+      if (level > zoom + 0.001) return level;
+    }
+    return zoom_levels.back();
+  }
+  for (auto level = zoom_levels.rbegin(); level != zoom_levels.rend(); ++level) {
+    if (*level < zoom - 0.001) return *level;
+  }
+  return zoom_levels.front();
+}
+
+// Schemes the browser loads itself; a navigation to any other is handed to the system (mailto:,
+// tel:, a registered application's).
+bool loads_itself(std::string_view url) {
+  static constexpr std::string_view schemes[] = {
+      "http:", "https:",      "about:",  "data:",         "blob:", "javascript:",
+      "file:", "filesystem:", "chrome:", "chrome-error:", "ws:",   "wss:"};
+  for (const auto scheme : schemes) {
+    if (url.starts_with(scheme)) return true;
+  }
+  return false;
+}
+
+// scheme://host[:port] of an http(s) address, as InitiatingOrigin gives it.
+std::string origin_of(std::string_view url) {
+  const auto authority = url.find("://");
+  if (authority == std::string_view::npos) return std::string{url};
+  const auto end = url.find_first_of("/?#", authority + 3);
+  return std::string{url.substr(0, end)};
+}
+
+std::string host_of(std::string_view url) {
+  std::string origin = origin_of(url);
+  const auto authority = origin.find("://");
+  if (authority != std::string::npos) origin.erase(0, authority + 3);
+  if (const auto port = origin.rfind(':'); port != std::string::npos) origin.erase(port);
+  return origin;
+}
+
+// Asked of the page at the pointer: the CSS cursor there, with `auto` resolved as the browser does
+// (a link's hand, a text field's I-beam).
+constexpr std::string_view cursor_query = R"js(((x, y) => {
+  const element = document.elementFromPoint(x, y);
+  if (!element) return "default";
+  const cursor = getComputedStyle(element).cursor;
+  if (cursor !== "auto") return cursor;
+  if (element.closest("a[href]")) return "pointer";
+  const typed = ["button", "submit", "reset", "checkbox", "radio", "range", "color", "file", "image"];
+  if (element.isContentEditable || element.localName === "textarea" ||
+      (element.localName === "input" && !typed.includes(element.type))) return "text";
+  return "default";
+}))js";
+
 }  // namespace
 
 std::expected<std::unique_ptr<EnginePage>, std::string> EnginePage::open(PageEvents& events,
@@ -55,6 +119,8 @@ EnginePage::EnginePage(PageEvents& events, std::unique_ptr<DevToolsConnection> c
     : events_(&events), connection_(std::move(connection)), endpoint_(std::move(endpoint)) {}
 
 EnginePage::~EnginePage() {
+  if (IsWindow(view_)) set_page_drag_sink(view_, nullptr);
+  input_.reset();
   painter_.reset();
   if (!target_.empty()) connection_->send("", "Target.closeTarget", {{"targetId", target_}});
 }
@@ -76,17 +142,47 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
       {"Inspector.enable", Json::object()},
       {"Runtime.addBinding", {{"name", std::string{web_message_binding}}}},
       {"Page.addScriptToEvaluateOnNewDocument", {{"source", std::string{chrome_webview_script}}}},
+      {"Runtime.addBinding", {{"name", std::string{permission_binding}}}},
+      {"Page.addScriptToEvaluateOnNewDocument",
+       {{"source", std::string{permission_prompt_script}}}},
       {"Fetch.enable", document_requests},
+      // A drag the page starts is carried as the runtime carries it: an OLE drag (below).
+      {"Input.setInterceptDrags", {{"enabled", true}}},
   };
   for (const auto& [method, params] : setup) {
     if (auto done = devtools.call(session_, method, params); !done) {
       return std::unexpected(done.error());
     }
   }
+  if (const std::string language = narrow(engine_language()); !language.empty()) {
+    // The runtime's pages speak the environment's language: their locale and Accept-Language.
+    auto version = devtools.call("", "Browser.getVersion");
+    if (!version) return std::unexpected(version.error());
+    const std::pair<std::string, Json> languages[] = {
+        {"Emulation.setLocaleOverride", {{"locale", language}}},
+        {"Emulation.setUserAgentOverride",
+         {{"userAgent", version->value("userAgent", "")}, {"acceptLanguage", language}}},
+    };
+    for (const auto& [method, params] : languages) {
+      if (auto done = devtools.call(session_, method, params); !done) {
+        return std::unexpected(done.error());
+      }
+    }
+  }
   auto frames = devtools.call(session_, "Page.getFrameTree");
   if (!frames) return std::unexpected(frames.error());
   main_frame_ = frames->at("frameTree").at("frame").value("id", "");
-  // New pages (pop-ups) are attached before their first request, held until decided.
+  // Every page starts with these to be asked, as a fresh profile of the runtime has them; the
+  // engine's prompt (on_permission_request) asks the user.
+  for (const char* permission : {"notifications", "geolocation", "camera", "microphone"}) {
+    if (auto done = devtools.call("", "Browser.setPermission",
+                                  {{"permission", {{"name", permission}}}, {"setting", "prompt"}});
+        !done) {
+      return std::unexpected(done.error());
+    }
+  }
+  // New pages (pop-ups) are attached before their first request, held until decided; service
+  // workers before their script runs.
   const std::pair<std::string, Json> browser_setup[] = {
       {"Target.setAutoAttach",
        {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}}},
@@ -103,13 +199,24 @@ std::expected<void, std::string> EnginePage::start(HWND view) {
   devtools.on_lost([this](const std::string&) {
     if (events_ != nullptr) events_->browser_exited();
   });
+  view_ = view;
   painter_ = std::make_unique<ViewPainter>(view, [this](int width, int height) {
     if (width <= 0 || height <= 0) return;
-    connection_->send(
-        session_, "Emulation.setDeviceMetricsOverride",
-        {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    view_width_ = width;
+    view_height_ = height;
+    apply_metrics();
   });
-  devtools.send(session_, "Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}});
+  input_ = std::make_unique<PageInput>(view, static_cast<PageInputTarget&>(*this));
+  set_page_drag_sink(view, [this](const char* type, POINT client) {
+    if (!dragged_) return;
+    connection_->send(session_, "Input.dispatchDragEvent",
+                      {{"type", type},
+                       {"x", client.x / zoom_},
+                       {"y", client.y / zoom_},
+                       {"data", *dragged_},
+                       {"modifiers", 0}});
+  });
+  start_screencast();
   log_call("engine: page " + target_ + " attached");
   return {};
 }
@@ -155,6 +262,13 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     on_download(params);
   } else if (method == "Browser.downloadProgress") {
     on_download_progress(params);
+  } else if (method == "Target.detachedFromTarget") {
+    worker_sessions_.erase(params.value("sessionId", ""));
+  } else if (worker_sessions_.contains(session)) {
+    if (method == "Runtime.bindingCalled" &&
+        params.value("name", "") == worker_navigation_binding) {
+      on_worker_navigation(session, params);
+    }
   } else if (refused_pop_ups_.contains(session)) {
     if (method == "Fetch.requestPaused") {
       log_call("engine: a refused pop-up's request stopped: " +
@@ -173,6 +287,12 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     if (frame.contains("parentId")) return;
     url_ = wide(frame.value("url", ""));
     navigation_failed_ = frame.contains("unreachableUrl");
+    if (started_ && !started_->asked && frame.value("loaderId", "") == started_->loader) {
+      // A service worker's answer from its own cache, or a page from the back-forward cache.
+      log_call("engine: a navigation committed without a request the double could pause: " +
+               started_->url);
+    }
+    started_.reset();
     // A new document: SourceChanged, then HistoryChanged, before its load completes.
     events_->source_changed(url_, true);
     if (events_ != nullptr) events_->history_changed(url_);
@@ -190,6 +310,10 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
     navigation_.reset();
     events_->navigation_completed(id, !navigation_failed_, unknown_web_error);
   } else if (method == "Runtime.bindingCalled") {
+    if (params.value("name", "") == permission_binding) {
+      on_permission_request(params);
+      return;
+    }
     if (params.value("name", "") != web_message_binding) return;
     const Json message = Json::parse(params.value("payload", ""), nullptr, false);
     if (message.is_discarded()) return;
@@ -198,6 +322,12 @@ void EnginePage::on_event(const std::string& session, const std::string& method,
         url_, is_string,
         wide(is_string ? message.get<std::string>()
                        : message.dump(-1, ' ', false, Json::error_handler_t::replace)));
+  } else if (method == "Page.frameStartedNavigating") {
+    on_started_navigating(params);
+  } else if (method == "Page.javascriptDialogOpening") {
+    on_dialog(params);
+  } else if (method == "Input.dragIntercepted") {
+    on_drag(params);
   } else if (method == "Page.windowOpen") {
     on_window_open(params);
   } else if (method == "Page.screencastFrame") {
@@ -220,6 +350,7 @@ void EnginePage::on_request_paused(const Json& params) {
     if (known != navigation_of_request_.end()) redirect_of = known->second;
   }
   const std::wstring uri = wide(params.at("request").value("url", ""));
+  if (started_) started_->asked = true;
   const auto allowed = events_->navigation_starting(uri, false, redirect_of);
   if (!allowed) {
     if (redirect_of && navigation_ == redirect_of) navigation_.reset();
@@ -255,6 +386,18 @@ void EnginePage::on_attached(const Json& params) {
   if (info.value("type", "") == "page" && info.value("openerId", "") == target_ && waiting) {
     pop_up_pages_.emplace_back(target, session);
     settle_pop_ups();
+    return;
+  }
+  if (info.value("type", "") == "service_worker") {
+    // Kept attached: a navigation it would answer is put to the program first (the page's
+    // interception never sees those), by a script that runs before the worker's own.
+    worker_sessions_.insert(session);
+    log_call("engine: service worker " + info.value("url", "") + " runs");
+    connection_->send(session, "Runtime.addBinding",
+                      {{"name", std::string{worker_navigation_binding}}});
+    connection_->send(session, "Runtime.evaluate",
+                      {{"expression", std::string{worker_navigation_script}}});
+    if (waiting) connection_->send(session, "Runtime.runIfWaitingForDebugger");
     return;
   }
   // Anything else the browser attached (our own page, other targets) goes on as it was.
@@ -323,6 +466,314 @@ void EnginePage::on_frame(const Json& params) {
     undecodable_frame_logged_ = true;
     log_call("engine: a frame could not be decoded");
   }
+}
+
+void EnginePage::on_started_navigating(const Json& params) {
+  if (params.value("navigationType", "") != "differentDocument") return;
+  const std::string url = params.value("url", "");
+  const std::string frame = params.value("frameId", "");
+  if (!loads_itself(url)) {
+    external_navigation(frame, wide(url));
+    return;
+  }
+  if (frame == main_frame_) {
+    started_ =
+        StartedNavigation{.url = url, .loader = params.value("loaderId", ""), .asked = false};
+  }
+}
+
+// The runtime raises NavigationStarting for a top-level navigation to an external scheme, then,
+// unless it was cancelled, LaunchingExternalUriScheme, then NavigationCompleted; a frame's asks
+// LaunchingExternalUriScheme alone. The browser itself launches nothing.
+void EnginePage::external_navigation(const std::string& frame, const std::wstring& uri) {
+  const std::wstring origin = wide(origin_of(narrow(url_)));
+  if (frame != main_frame_) {
+    const bool launched = events_->launching_external_uri_scheme(uri, origin);
+    log_call(std::string{"engine: external launch "} + (launched ? "let go" : "cancelled"));
+    return;
+  }
+  const auto allowed = events_->navigation_starting(uri, false, std::nullopt);
+  if (!allowed || events_ == nullptr) return;  // cancelled: completed with OPERATION_CANCELED
+  const bool launched = events_->launching_external_uri_scheme(uri, origin);
+  log_call(std::string{"engine: external launch "} + (launched ? "let go" : "cancelled"));
+  if (events_ != nullptr) events_->navigation_completed(*allowed, false, unknown_web_error);
+}
+
+// A service worker about to answer a navigation (the page's interception never sees it): decided
+// here, before the worker's answer can commit it.
+void EnginePage::on_worker_navigation(const std::string& session, const Json& params) {
+  const Json request = Json::parse(params.value("payload", ""), nullptr, false);
+  if (!request.is_object()) return;
+  const std::string url = request.value("url", "");
+  const std::string decided =
+      "self.__larkomirDoubleNavigationDecided(" + std::to_string(request.value("id", 0)) + ", ";
+  if (started_ && started_->url == url) started_->asked = true;
+  log_call("engine: the service worker asks for the navigation to " + url);
+  const auto allowed = events_->navigation_starting(wide(url), false, std::nullopt);
+  if (!allowed) {
+    // The navigation stops with the page where it was; the worker's error answer goes nowhere.
+    connection_->send(session_, "Page.stopLoading");
+    connection_->send(session, "Runtime.evaluate", {{"expression", decided + "false)"}});
+    return;
+  }
+  navigation_ = *allowed;
+  navigation_of_request_.clear();
+  connection_->send(session, "Runtime.evaluate", {{"expression", decided + "true)"}});
+}
+
+void EnginePage::on_dialog(const Json& params) {
+  const ScriptDialog dialog{.type = params.value("type", ""),
+                            .message = wide(params.value("message", "")),
+                            .default_prompt = wide(params.value("defaultPrompt", "")),
+                            .host = wide(host_of(params.value("url", "")))};
+  if (!events_->browser_settings().script_dialogs) {
+    // The runtime would raise ScriptDialogOpening instead, which the double does not model.
+    log_call("engine: script dialog " + dialog.type + " not shown: default script dialogs are off");
+    connection_->send(session_, "Page.handleJavaScriptDialog", {{"accept", false}});
+    return;
+  }
+  log_call("engine: script dialog " + dialog.type + " shown: " + narrow(dialog.message));
+  // Its own modal loop runs from the message loop, not inside the event being dispatched.
+  post_to_message_loop([this, alive = std::weak_ptr<bool>{alive_}, dialog] {
+    if (!alive.lock() || !IsWindow(view_)) return;
+    const auto answer = show_script_dialog(GetAncestor(view_, GA_ROOT), dialog);
+    if (!alive.lock()) return;  // the page went while its dialog was open
+    log_call("engine: script dialog " + dialog.type + " answered " +
+             (answer.accepted ? "OK" : "cancel") +
+             (dialog.type == "prompt" ? " " + narrow(answer.text) : std::string{}));
+    connection_->send(session_, "Page.handleJavaScriptDialog",
+                      {{"accept", answer.accepted}, {"promptText", narrow(answer.text)}});
+  });
+}
+
+void EnginePage::apply_metrics() {
+  if (view_width_ <= 0 || view_height_ <= 0) return;
+  // The browser's zoom is a larger device scale over a smaller layout, as Chromium zooms a page.
+  connection_->send(session_, "Emulation.setDeviceMetricsOverride",
+                    {{"width", static_cast<int>(std::lround(view_width_ / zoom_))},
+                     {"height", static_cast<int>(std::lround(view_height_ / zoom_))},
+                     {"deviceScaleFactor", zoom_},
+                     {"mobile", false}});
+  // The screencast sends a frame when the page paints, which a new size or zoom alone may not make
+  // it do: started again, it sends the page as it is now.
+  if (screencasting_) {
+    connection_->send(session_, "Page.stopScreencast");
+    start_screencast();
+  }
+}
+
+void EnginePage::start_screencast() {
+  screencasting_ = true;
+  connection_->send(session_, "Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}});
+}
+
+void EnginePage::set_zoom(double zoom) {
+  if (std::abs(zoom - zoom_) < 0.001) return;
+  zoom_ = zoom;
+  log_call("engine: zoom " + std::to_string(std::lround(zoom * 100)) + "%");
+  if (painter_ != nullptr) painter_->set_zoom(zoom);
+  apply_metrics();
+}
+
+void EnginePage::send_input(const std::string& method, Json params) {
+  connection_->send(session_, method, std::move(params));
+}
+
+void EnginePage::browser_command(BrowserCommand command, CommandSource source) {
+  if (events_ == nullptr) return;
+  const BrowserSettings settings = events_->browser_settings();
+  const std::string name{browser_command_name(command)};
+  const bool zooming = command == BrowserCommand::zoom_in || command == BrowserCommand::zoom_out ||
+                       command == BrowserCommand::zoom_reset;
+  const char* refusal = nullptr;
+  if (zooming && !settings.zoom_control) {
+    refusal = "zoom control is off";
+  } else if (source == CommandSource::key && !settings.accelerator_keys) {
+    refusal = "browser keys are off";
+  } else if (command == BrowserCommand::developer_tools && !settings.developer_tools) {
+    refusal = "developer tools are off";
+  }
+  if (refusal != nullptr) {
+    log_call("engine: " + name + " not done: " + refusal);
+    return;
+  }
+  static constexpr const char* sources[] = {" (key)", " (wheel)", " (menu)"};
+  log_call("engine: " + name + sources[static_cast<int>(source)]);
+  switch (command) {
+    case BrowserCommand::zoom_in:
+      set_zoom(next_zoom(zoom_, 1));
+      break;
+    case BrowserCommand::zoom_out:
+      set_zoom(next_zoom(zoom_, -1));
+      break;
+    case BrowserCommand::zoom_reset:
+      set_zoom(1.0);
+      break;
+    case BrowserCommand::reload:
+      connection_->send(session_, "Page.reload");
+      break;
+    case BrowserCommand::reload_bypassing_cache:
+      connection_->send(session_, "Page.reload", {{"ignoreCache", true}});
+      break;
+    case BrowserCommand::back:
+    case BrowserCommand::forward: {
+      const int step = command == BrowserCommand::back ? -1 : 1;
+      connection_->send(
+          session_, "Page.getNavigationHistory", Json::object(),
+          [this, step](const Json& history, const Json* error) {
+            if (error != nullptr) return;
+            const int target = history.value("currentIndex", 0) + step;
+            const Json& entries = history.at("entries");
+            if (target < 0 || target >= static_cast<int>(entries.size())) return;
+            connection_->send(
+                session_, "Page.navigateToHistoryEntry",
+                {{"entryId", entries.at(static_cast<std::size_t>(target)).value("id", 0)}});
+          });
+      break;
+    }
+    case BrowserCommand::developer_tools:
+    case BrowserCommand::print:
+    case BrowserCommand::find:
+      // The test's headless browser has none of these windows to open.
+      log_call("engine: " + name + " would open (the headless browser draws none)");
+      break;
+  }
+}
+
+void EnginePage::pointer_at(double x, double y) {
+  cursor_wanted_ = std::pair{x, y};
+  if (!cursor_asked_) ask_cursor();
+}
+
+void EnginePage::ask_cursor() {
+  if (!cursor_wanted_) return;
+  const auto [x, y] = *cursor_wanted_;
+  cursor_wanted_.reset();
+  cursor_asked_ = true;
+  connection_->send(
+      session_, "Runtime.evaluate",
+      {{"expression",
+        std::string{cursor_query} + "(" + std::to_string(x) + ", " + std::to_string(y) + ")"},
+       {"returnByValue", true}},
+      [this, alive = std::weak_ptr<bool>{alive_}](const Json& result, const Json* error) {
+        if (!alive.lock()) return;
+        cursor_asked_ = false;
+        if (error == nullptr && input_ != nullptr) {
+          const Json& value = result.value("result", Json::object());
+          if (value.contains("value") && value.at("value").is_string()) {
+            input_->show_cursor(value.at("value").get<std::string>());
+          }
+        }
+        ask_cursor();
+      });
+}
+
+void EnginePage::context_menu_at(POINT client) {
+  if (events_ == nullptr) return;
+  // The page's contextmenu event has been dispatched by now (on the button's press, on Linux);
+  // only an event the page left alone opens the browser's menu.
+  connection_->send(
+      session_, "Runtime.evaluate",
+      {{"expression",
+        "window.chrome && window.chrome.webview && window.chrome.webview."
+        "__contextMenuPrevented ? window.chrome.webview.__contextMenuPrevented() "
+        ": null"},
+       {"returnByValue", true}},
+      [this, alive = std::weak_ptr<bool>{alive_}, client](const Json& result, const Json* error) {
+        if (!alive.lock() || events_ == nullptr || error != nullptr) return;
+        const Json& value = result.value("result", Json::object());
+        if (!value.contains("value") || !value.at("value").is_boolean()) return;
+        if (value.at("value").get<bool>()) {
+          log_call("engine: context menu not shown: the page handled it");
+          return;
+        }
+        const BrowserSettings settings = events_->browser_settings();
+        if (!settings.context_menus) {
+          log_call("engine: context menu not shown: default context menus are off");
+          return;
+        }
+        post_to_message_loop([this, alive, client, settings] {
+          if (!alive.lock() || !IsWindow(view_)) return;
+          show_context_menu(client, settings.developer_tools);
+        });
+      });
+}
+
+void EnginePage::show_context_menu(POINT client, bool with_developer_tools) {
+  struct Item {
+    const wchar_t* text;
+    std::optional<BrowserCommand> command;
+  };
+  std::vector<Item> items = {{L"Назад", BrowserCommand::back},
+                             {L"Вперёд", BrowserCommand::forward},
+                             {L"Обновить", BrowserCommand::reload},
+                             {L"Сохранить как", std::nullopt},
+                             {L"Печать", BrowserCommand::print}};
+  if (with_developer_tools) items.push_back({L"Проверить", BrowserCommand::developer_tools});
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  std::wstring listed;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    AppendMenuW(menu, MF_STRING, i + 1, items[i].text);
+    listed += (i == 0 ? L"" : L", ") + std::wstring{items[i].text};
+  }
+  log_call("engine: context menu shown: " + narrow(listed));
+  POINT screen = client;
+  ClientToScreen(view_, &screen);
+  const int chosen = static_cast<int>(TrackPopupMenuEx(
+      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, view_, nullptr));
+  DestroyMenu(menu);
+  if (chosen <= 0) {
+    log_call("engine: context menu closed");
+    return;
+  }
+  const Item& item = items[static_cast<std::size_t>(chosen - 1)];
+  log_call("engine: context menu chose " + narrow(item.text));
+  if (item.command) browser_command(*item.command, CommandSource::menu);
+}
+
+// The program subscribes no PermissionRequested, so the runtime asks the user itself.
+void EnginePage::on_permission_request(const Json& params) {
+  const Json request = Json::parse(params.value("payload", ""), nullptr, false);
+  if (!request.is_object()) return;
+  const std::string name = request.value("name", "");
+  const int id = request.value("id", 0);
+  const std::string origin = origin_of(narrow(url_));
+  log_call("engine: permission " + name + " asked by " + origin);
+  post_to_message_loop([this, alive = std::weak_ptr<bool>{alive_}, name, id, origin] {
+    if (!alive.lock() || !IsWindow(view_)) return;
+    const auto answer =
+        ask_permission(GetAncestor(view_, GA_ROOT), wide(host_of(origin)), permission_kind(name));
+    if (!alive.lock()) return;
+    static constexpr const char* settings[] = {"granted", "denied", "prompt"};
+    const char* setting = settings[static_cast<int>(answer)];
+    log_call("engine: permission " + name + " " + setting);
+    const std::string answered =
+        "window.__larkomirDoublePermissionAnswered && "
+        "window.__larkomirDoublePermissionAnswered(" +
+        std::to_string(id) + ")";
+    connection_->send("", "Browser.setPermission",
+                      {{"permission", {{"name", name}}}, {"setting", setting}, {"origin", origin}},
+                      [this, alive, answered](const Json&, const Json*) {
+                        if (!alive.lock()) return;
+                        connection_->send(session_, "Runtime.evaluate", {{"expression", answered}});
+                      });
+  });
+}
+
+// The page started a drag (a draggable element, a selection): in windowed hosting the runtime makes
+// it an OLE drag from its window, which ends on whatever target is registered under the cursor: the
+// engine's own target hands it back to the page; another (a host's) takes it from the page.
+void EnginePage::on_drag(const Json& params) {
+  dragged_ = params.value("data", Json::object());
+  log_call("engine: the page starts a drag");
+  post_to_message_loop([this, alive = std::weak_ptr<bool>{alive_}] {
+    if (!alive.lock() || !IsWindow(view_)) return;
+    const bool dropped = drag_from_page();
+    if (!alive.lock()) return;
+    if (!dropped) connection_->send(session_, "Input.cancelDragging");
+    dragged_.reset();
+  });
 }
 
 }  // namespace larkomir::webview2::runtime_double

@@ -14,15 +14,17 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "devtools_connection.h"
 #include "engine_endpoint.h"
 #include "page_events.h"
+#include "page_input.h"
 #include "view_painter.h"
 
 namespace larkomir::webview2::runtime_double {
 
-class EnginePage {
+class EnginePage final : private PageInputTarget {
  public:
   // A new page in the browser the endpoint names, painted into `view`.
   [[nodiscard]] static std::expected<std::unique_ptr<EnginePage>, std::string> open(
@@ -54,6 +56,24 @@ class EnginePage {
   void on_download(const Json& params);
   void on_download_progress(const Json& params);
   void on_frame(const Json& params);
+  void on_dialog(const Json& params);
+  void on_drag(const Json& params);
+  void on_permission_request(const Json& params);
+  void on_started_navigating(const Json& params);
+  void on_worker_navigation(const std::string& session, const Json& params);
+  void external_navigation(const std::string& frame, const std::wstring& uri);
+  void apply_metrics();
+  void start_screencast();
+  void set_zoom(double zoom);
+  void ask_cursor();
+
+  // PageInputTarget: the user's input on the view window.
+  void send_input(const std::string& method, Json params) override;
+  void browser_command(BrowserCommand command, CommandSource source) override;
+  [[nodiscard]] double zoom() const override { return zoom_; }
+  void pointer_at(double x, double y) override;
+  void context_menu_at(POINT client) override;
+  void show_context_menu(POINT client, bool with_developer_tools);
 
   PageEvents* events_;
   // Decisions may arrive after the page has gone (a deferral completed later): they hold this.
@@ -61,6 +81,26 @@ class EnginePage {
   std::unique_ptr<DevToolsConnection> connection_;
   EngineEndpoint endpoint_;
   std::unique_ptr<ViewPainter> painter_;
+  std::unique_ptr<PageInput> input_;
+  HWND view_ = nullptr;
+  int view_width_ = 0;
+  int view_height_ = 0;
+  double zoom_ = 1.0;  // the browser's zoom: client pixels per CSS pixel
+  bool screencasting_ = false;
+  // The cursor: the page is asked for it at one point at a time, the latest the pointer rested on.
+  bool cursor_asked_ = false;
+  std::optional<std::pair<double, double>> cursor_wanted_;
+  // Service workers, kept attached: a navigation one of them answers is decided there (the page's
+  // interception never sees it).
+  std::set<std::string> worker_sessions_;
+  // The main frame's navigation the browser started last and whether it was put to the program.
+  struct StartedNavigation {
+    std::string url;
+    std::string loader;
+    bool asked = false;
+  };
+  std::optional<StartedNavigation> started_;
+  std::optional<Json> dragged_;  // what the page's drag in progress carries
   std::string target_;
   std::string session_;
   std::string main_frame_;

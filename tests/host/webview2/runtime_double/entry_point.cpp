@@ -7,6 +7,7 @@
 
 #include "call_log.h"
 #include "deferral.h"
+#include "engine_endpoint.h"
 #include "environment.h"
 #include "live_objects.h"
 #include "message_loop.h"
@@ -17,14 +18,17 @@ namespace {
 
 using namespace larkomir::webview2::runtime_double;
 
-// Reads one string option the way the runtime does, freeing it with CoTaskMemFree.
+// Reads one string option the way the runtime does, freeing it with CoTaskMemFree; its value
+// (empty when it could not be read).
 template <class Getter>
-void log_option(const char* name, Getter getter) {
+std::wstring log_option(const char* name, Getter getter) {
   LPWSTR value = nullptr;
   const HRESULT result = getter(&value);
   log_call(std::string{"ICoreWebView2EnvironmentOptions::"} + name + " -> " +
            (SUCCEEDED(result) ? utf8(value) : hresult_text(result)));
+  std::wstring text = SUCCEEDED(result) && value != nullptr ? value : L"";
   CoTaskMemFree(value);
+  return text;
 }
 
 void log_options(IUnknown* unknown) {
@@ -39,7 +43,8 @@ void log_options(IUnknown* unknown) {
   }
   log_option("get_AdditionalBrowserArguments",
              [&](LPWSTR* v) { return options->get_AdditionalBrowserArguments(v); });
-  log_option("get_Language", [&](LPWSTR* v) { return options->get_Language(v); });
+  set_engine_language(
+      log_option("get_Language", [&](LPWSTR* v) { return options->get_Language(v); }));
   log_option("get_TargetCompatibleBrowserVersion",
              [&](LPWSTR* v) { return options->get_TargetCompatibleBrowserVersion(v); });
   BOOL single_sign_on = FALSE;

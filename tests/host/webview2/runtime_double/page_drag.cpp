@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <wrl/client.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -16,28 +17,47 @@ namespace {
 // Where the drag in progress started.
 DragOrigin drag_origin = DragOrigin::page;
 
+std::map<HWND, PageDragSink>& drag_sinks() {
+  static std::map<HWND, PageDragSink> sinks;
+  return sinks;
+}
+
+// The page's own drag reaches the page through its sink (engine mode).
+void to_page(HWND page, const char* type, POINTL at) {
+  if (drag_origin != DragOrigin::page) return;
+  const auto sink = drag_sinks().find(page);
+  if (sink == drag_sinks().end()) return;
+  POINT client{at.x, at.y};
+  ScreenToClient(page, &client);
+  sink->second(type, client);
+}
+
 class PageDropTarget final : public abi::ComObject<IDropTarget> {
  public:
-  explicit PageDropTarget(std::function<bool()> external_drops_allowed)
-      : external_drops_allowed_(std::move(external_drops_allowed)) {}
+  PageDropTarget(HWND page, std::function<bool()> external_drops_allowed)
+      : page_(page), external_drops_allowed_(std::move(external_drops_allowed)) {}
 
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL at, DWORD* effect) override {
     log_call("page drop target: DragEnter");
     take(effect);
+    to_page(page_, "dragEnter", at);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL at, DWORD* effect) override {
     take(effect);
+    to_page(page_, "dragOver", at);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE DragLeave() override {
     log_call("page drop target: DragLeave");
+    to_page(page_, "dragCancel", POINTL{0, 0});
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL at, DWORD* effect) override {
     take(effect);
     if (effect != nullptr && *effect != DROPEFFECT_NONE) {
       log_call("page drop target: the page received a drop");
+      to_page(page_, "drop", at);
     }
     return S_OK;
   }
@@ -49,16 +69,25 @@ class PageDropTarget final : public abi::ComObject<IDropTarget> {
     *effect &= allowed ? DROPEFFECT_MOVE | DROPEFFECT_COPY : DROPEFFECT_NONE;
   }
 
+  HWND page_;
   std::function<bool()> external_drops_allowed_;
 };
 
-// Lets go at once: the drop lands where the drag started.
+// Lets go at once, so that the drop lands where the drag started, or once the user lets go of the
+// left button.
 class PageDropSource final : public abi::ComObject<IDropSource> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
-    return escape ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+  explicit PageDropSource(bool follows_mouse) : follows_mouse_(follows_mouse) {}
+
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    if (follows_mouse_ && (keys & MK_LBUTTON) != 0) return S_OK;
+    return DRAGDROP_S_DROP;
   }
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+ private:
+  bool follows_mouse_;
 };
 
 // What a page drags inside itself is the page's own (a list item, a selection): no file, no format
@@ -90,13 +119,35 @@ class PageDragData final : public abi::ComObject<IDataObject> {
 
 void register_page_drop_target(HWND page, std::function<bool()> external_drops_allowed) {
   const auto target =
-      abi::make_com_object<PageDropTarget, IDropTarget>(std::move(external_drops_allowed));
+      abi::make_com_object<PageDropTarget, IDropTarget>(page, std::move(external_drops_allowed));
   const HRESULT result = RegisterDragDrop(page, target.Get());
   log_call("page drop target registered -> " + hresult_text(result));
 }
 
 void revoke_page_drop_target(HWND page) noexcept {
   RevokeDragDrop(page);
+  drag_sinks().erase(page);
+}
+
+void set_page_drag_sink(HWND page, PageDragSink sink) {
+  if (sink) {
+    drag_sinks()[page] = std::move(sink);
+  } else {
+    drag_sinks().erase(page);
+  }
+}
+
+bool drag_from_page() {
+  drag_origin = DragOrigin::page;
+  const auto data = abi::make_com_object<PageDragData, IDataObject>();
+  const auto source = abi::make_com_object<PageDropSource, IDropSource>(true);
+  DWORD effect = DROPEFFECT_NONE;
+  const HRESULT result =
+      DoDragDrop(data.Get(), source.Get(), DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect);
+  const bool dropped = result == DRAGDROP_S_DROP && effect != DROPEFFECT_NONE;
+  log_call(std::string{"engine: the page's drag "} + (dropped ? "dropped" : "refused") + " (" +
+           hresult_text(result) + ", effect " + std::to_string(effect) + ")");
+  return dropped;
 }
 
 void drag_onto_page(HWND page, DragOrigin origin) {
@@ -105,7 +156,7 @@ void drag_onto_page(HWND page, DragOrigin origin) {
   GetWindowRect(page, &area);
   SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
   const auto data = abi::make_com_object<PageDragData, IDataObject>();
-  const auto source = abi::make_com_object<PageDropSource, IDropSource>();
+  const auto source = abi::make_com_object<PageDropSource, IDropSource>(false);
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT result =
       DoDragDrop(data.Get(), source.Get(), DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect);

@@ -26,4 +26,13 @@ void revoke_page_drop_target(HWND page) noexcept;
 enum class DragOrigin { page, outside };
 void drag_onto_page(HWND page, DragOrigin origin);
 
+// Engine mode: the engine's target hands the page's own drag to the page ("dragEnter", "dragOver",
+// "drop", "dragCancel" at a point of the page's window); without a sink it only logs.
+using PageDragSink = std::function<void(const char* type, POINT client)>;
+void set_page_drag_sink(HWND page, PageDragSink sink);
+
+// Engine mode: the page started a drag: a real OLE drag from the page's window that follows the
+// mouse until its button is let go (or Escape). True when a target took the drop.
+bool drag_from_page();
+
 }  // namespace larkomir::webview2::runtime_double

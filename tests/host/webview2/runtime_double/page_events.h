@@ -10,6 +10,15 @@
 
 namespace larkomir::webview2::runtime_double {
 
+// The settings the program gave the web view, as the browser applies them when they are needed.
+struct BrowserSettings {
+  bool zoom_control = true;      // IsZoomControlEnabled
+  bool context_menus = true;     // AreDefaultContextMenusEnabled
+  bool developer_tools = true;   // AreDevToolsEnabled
+  bool script_dialogs = true;    // AreDefaultScriptDialogsEnabled
+  bool accelerator_keys = true;  // ICoreWebView2Settings3::AreBrowserAcceleratorKeysEnabled
+};
+
 class PageEvents {
  public:
   // A top-level navigation about to send its request (`redirect_of`: the navigation it continues).
@@ -27,6 +36,11 @@ class PageEvents {
   // `decided(cancel, result_file_path)` once the program's decision is final.
   virtual void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
                                  std::function<void(bool, std::wstring)> decided) = 0;
+  // A navigation to a scheme the system handles (mailto:, tel:) about to be handed to it; true
+  // when the program let it go.
+  virtual bool launching_external_uri_scheme(const std::wstring& uri,
+                                             const std::wstring& initiating_origin) = 0;
+  [[nodiscard]] virtual BrowserSettings browser_settings() = 0;
   // The main frame's address changed: a new document (`new_document`), or the same one moved
   // within itself (a fragment, history.pushState); then its session history changed.
   virtual void source_changed(const std::wstring& uri, bool new_document) = 0;

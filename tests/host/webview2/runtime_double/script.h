@@ -72,6 +72,12 @@
 //                                    HistoryChanged [uri]
 //                                      (with the Source at uri, by default where it is)
 //                                    WindowCloseRequested
+//                                    AcceleratorKeyPressed <kind 0..3> <virtual key> <Alt 0|1>
+//                                      <repeat 0|1>
+//                                      (the controller's event: COREWEBVIEW2_KEY_EVENT_KIND, the
+//                                      key as a number, 0x20 for VK_SPACE, whether Alt is held,
+//                                      whether it repeats a key held down; the outcome is logged
+//                                      as "AcceleratorKeyPressed handled 0|1")
 //                                    DragInside | DragFromOutside
 //                                      (the page, or another program, drags onto the middle of
 //                                      the page's window and drops there at once: a real OLE

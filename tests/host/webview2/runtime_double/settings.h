@@ -11,6 +11,7 @@
 #include "describe.h"
 #include "double_object.h"
 #include "generated/stubs.h"
+#include "page_events.h"
 #include "script.h"
 
 namespace larkomir::webview2::runtime_double {
@@ -64,6 +65,15 @@ class Settings : public DoubleObject<StubICoreWebView2Settings9> {
   LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings8, IsReputationCheckingRequired, TRUE)
   LARKOMIR_DOUBLE_BOOL_SETTING(ICoreWebView2Settings9, IsNonClientRegionSupportEnabled, FALSE)
 #undef LARKOMIR_DOUBLE_BOOL_SETTING
+
+  // What the browser obeys in engine mode, as the program set it.
+  [[nodiscard]] BrowserSettings browser_settings() const {
+    return {.zoom_control = value_or("IsZoomControlEnabled", TRUE) != FALSE,
+            .context_menus = value_or("AreDefaultContextMenusEnabled", TRUE) != FALSE,
+            .developer_tools = value_or("AreDevToolsEnabled", TRUE) != FALSE,
+            .script_dialogs = value_or("AreDefaultScriptDialogsEnabled", TRUE) != FALSE,
+            .accelerator_keys = value_or("AreBrowserAcceleratorKeysEnabled", TRUE) != FALSE};
+  }
 
  private:
   BOOL value_or(const char* name, BOOL initial) const {

@@ -115,7 +115,20 @@ LRESULT CALLBACK ViewPainter::procedure(HWND window, UINT message, WPARAM wparam
       const HDC target = BeginPaint(window, &paint);
       const HDC source = CreateCompatibleDC(target);
       const HGDIOBJ previous = SelectObject(source, self->frame_);
-      BitBlt(target, 0, 0, self->frame_width_, self->frame_height_, source, 0, 0, SRCCOPY);
+      // A zoomed page's frames come in its CSS pixels (the screencast's size), smaller than the
+      // window; one already at the window's size is shown as it is.
+      RECT client{};
+      GetClientRect(window, &client);
+      const double scale = self->frame_width_ * self->zoom_ <= client.right + 2 ? self->zoom_ : 1.0;
+      const int width = static_cast<int>(self->frame_width_ * scale + 0.5);
+      const int height = static_cast<int>(self->frame_height_ * scale + 0.5);
+      if (width == self->frame_width_ && height == self->frame_height_) {
+        BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+      } else {
+        SetStretchBltMode(target, HALFTONE);
+        StretchBlt(target, 0, 0, width, height, source, 0, 0, self->frame_width_,
+                   self->frame_height_, SRCCOPY);
+      }
       SelectObject(source, previous);
       DeleteDC(source);
       EndPaint(window, &paint);

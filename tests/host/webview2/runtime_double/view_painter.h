@@ -19,6 +19,8 @@ class ViewPainter {
 
   // Decodes the frame and shows it; false when it is not an image WIC can read.
   bool show_png(std::string_view png);
+  // The browser's zoom: frames arrive in CSS pixels and are shown this much larger.
+  void set_zoom(double zoom) { zoom_ = zoom; }
 
  private:
   static LRESULT CALLBACK procedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -28,6 +30,7 @@ class ViewPainter {
   HBITMAP frame_ = nullptr;
   int frame_width_ = 0;
   int frame_height_ = 0;
+  double zoom_ = 1.0;
 };
 
 }  // namespace larkomir::webview2::runtime_double

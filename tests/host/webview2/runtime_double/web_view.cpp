@@ -464,6 +464,8 @@ void WebView::raise(const ScriptedEvent& event) {
   } else if (event.event == "PageResponds") {
     hung_ = false;
     if (!scripts_waiting_.empty()) complete_scripts_later();
+  } else if (event.event == "AcceleratorKeyPressed") {
+    if (accelerator_key_) accelerator_key_(event.arguments);
   } else if (event.event == "SourceChanged") {
     raise_source_changed(argument(0), argument(1) == L"1");
   } else if (event.event == "HistoryChanged") {
@@ -559,6 +561,19 @@ void WebView::download_starting(const std::wstring& uri, const std::wstring& pro
     handler->Invoke(this, args.Get());
   }
   args->handlers_returned();
+}
+
+bool WebView::launching_external_uri_scheme(const std::wstring& uri,
+                                            const std::wstring& initiating_origin) {
+  if (!engine_events_wanted()) return false;
+  ComPtr<WebView> self{this};
+  log_call("raise LaunchingExternalUriScheme " + utf8(uri.c_str()));
+  auto args = make_guarded<LaunchingExternalUriSchemeArgs>(uri, initiating_origin);
+  for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
+    handler->Invoke(this, args.Get());
+  }
+  log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
+  return args->cancelled() == FALSE;
 }
 
 void WebView::source_changed(const std::wstring& uri, bool new_document) {

@@ -58,6 +58,10 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   // The browser process's end, as the controller and its environment see it.
   void on_browser_crash(std::function<void()> close_controller,
                         std::function<void()> browser_exited);
+  // The controller's AcceleratorKeyPressed, raised when the script asks for it (its arguments).
+  void on_accelerator_key(std::function<void(const std::vector<std::string>&)> raise) {
+    accelerator_key_ = std::move(raise);
+  }
   void close();
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* token) override;
@@ -143,6 +147,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
                             std::function<void(bool, bool)> decided) override;
   void download_starting(const std::wstring& uri, const std::wstring& proposed_path,
                          std::function<void(bool, std::wstring)> decided) override;
+  bool launching_external_uri_scheme(const std::wstring& uri,
+                                     const std::wstring& initiating_origin) override;
+  BrowserSettings browser_settings() override { return settings_->browser_settings(); }
   void source_changed(const std::wstring& uri, bool new_document) override;
   void history_changed(const std::wstring& uri) override;
   void renderer_exited() override;
@@ -175,6 +182,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   std::vector<Microsoft::WRL::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>> scripts_waiting_;
   std::function<void()> close_controller_;
   std::function<void()> browser_exited_;
+  std::function<void(const std::vector<std::string>&)> accelerator_key_;
 };
 
 }  // namespace larkomir::webview2::runtime_double

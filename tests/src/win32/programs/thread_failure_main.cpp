@@ -37,9 +37,20 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
   [[nodiscard]] larkomir::GuardResult create_guard(const std::u16string& name) override {
     return real_.create_guard(name);
   }
+  [[nodiscard]] std::optional<larkomir::WindowRef> find_main_window(
+      const std::u16string& title) override {
+    return real_.find_main_window(title);
+  }
   [[nodiscard]] std::optional<larkomir::WindowRef> find_window(
       const std::u16string& title) override {
     return real_.find_window(title);
+  }
+  [[nodiscard]] larkomir::WindowRef root_owner(larkomir::WindowRef window) override {
+    return real_.root_owner(window);
+  }
+  [[nodiscard]] std::optional<larkomir::WindowRef> owned_dialog(
+      larkomir::WindowRef window) override {
+    return real_.owned_dialog(window);
   }
   [[nodiscard]] bool is_iconic(larkomir::WindowRef window) override {
     return real_.is_iconic(window);
@@ -48,8 +59,9 @@ class ImpossibleStackPlatform final : public larkomir::StartupPlatform {
   void set_foreground(larkomir::WindowRef window) override { real_.set_foreground(window); }
   [[nodiscard]] larkomir::config::IconLoader icon_loader() override { return real_.icon_loader(); }
   [[nodiscard]] larkomir::host::Platform host_platform() override { return real_.host_platform(); }
-  void show_error_message(const std::u16string& text, const std::u16string& caption) override {
-    real_.show_error_message(text, caption);
+  void show_error_message(void* owner, const std::u16string& text,
+                          const std::u16string& caption) override {
+    real_.show_error_message(owner, text, caption);
   }
   void write_standard_error(std::string_view text) override { real_.write_standard_error(text); }
 

@@ -21,6 +21,7 @@
 
 // Interfaces that appear in a signature we declare but that the program never calls: a pointer to
 // them is all the vtable needs.
+struct ICoreWebView2AcceleratorKeyPressedEventArgs;
 struct ICoreWebView2AcceleratorKeyPressedEventHandler;
 struct ICoreWebView2BrowserProcessExitedEventHandler;
 struct ICoreWebView2BytesReceivedChangedEventHandler;
@@ -83,6 +84,23 @@ enum COREWEBVIEW2_DOWNLOAD_STATE : int {
   COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS = 0,
   COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED = 1,
   COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED = 2,
+};
+
+// AcceleratorKeyPressed: the window message the key came as (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
+// WM_SYSKEYUP), and the key's state as that message's lParam tells it.
+enum COREWEBVIEW2_KEY_EVENT_KIND : int {
+  COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN = 0,
+  COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP = 1,
+  COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN = 2,
+  COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP = 3,
+};
+struct COREWEBVIEW2_PHYSICAL_KEY_STATUS {
+  UINT32 RepeatCount;
+  UINT32 ScanCode;
+  BOOL IsExtendedKey;
+  BOOL IsMenuKeyDown;
+  BOOL WasKeyDown;
+  BOOL IsKeyReleased;
 };
 
 // Enums that only appear in methods the program never calls: their size is what matters.
@@ -202,6 +220,10 @@ LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2DownloadOperation, 0x3d6b6cf2, 0xafe1, 
                             0xc6, 0x51, 0x17, 0x71, 0x43, 0x36)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2WindowCloseRequestedEventHandler, 0x5c19e9e0, 0x092f,
                             0x486b, 0xaf, 0xfa, 0xca, 0x82, 0x31, 0x91, 0x30, 0x39)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2AcceleratorKeyPressedEventArgs, 0x9f760f8a, 0xfb79, 0x42be,
+                            0x99, 0x90, 0x7b, 0x56, 0x90, 0x0f, 0xa9, 0xc7)
+LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2AcceleratorKeyPressedEventHandler, 0xb29c7e28, 0xfa79,
+                            0x41a8, 0x8e, 0x44, 0x65, 0x81, 0x1c, 0x76, 0xdc, 0xb2)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2WebMessageReceivedEventArgs, 0x0f99a40c, 0xe962, 0x4207,
                             0x9e, 0x92, 0xe3, 0xd5, 0x42, 0xef, 0xf8, 0x49)
 LARKOMIR_WEBVIEW2_INTERFACE(ICoreWebView2WebMessageReceivedEventHandler, 0x57213f19, 0x00e6, 0x49fa,
@@ -829,6 +851,29 @@ struct ICoreWebView2WindowCloseRequestedEventHandler : public IUnknown {
 
  protected:
   ~ICoreWebView2WindowCloseRequestedEventHandler() = default;
+};
+
+// AcceleratorKeyPressed of the controller: raised, synchronously, for keys the page may not see
+// first (Ctrl and Alt combinations, non-character keys, Escape), before the engine acts on them.
+struct ICoreWebView2AcceleratorKeyPressedEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE
+  get_PhysicalKeyStatus(COREWEBVIEW2_PHYSICAL_KEY_STATUS* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) = 0;
+
+ protected:
+  ~ICoreWebView2AcceleratorKeyPressedEventArgs() = default;
+};
+
+struct ICoreWebView2AcceleratorKeyPressedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Controller* sender,
+                                           ICoreWebView2AcceleratorKeyPressedEventArgs* args) = 0;
+
+ protected:
+  ~ICoreWebView2AcceleratorKeyPressedEventHandler() = default;
 };
 
 struct ICoreWebView2WebMessageReceivedEventArgs : public IUnknown {

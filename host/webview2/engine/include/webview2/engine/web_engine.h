@@ -1,6 +1,8 @@
 // The host's web engine on Windows: Microsoft Edge WebView2, started through our loader.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <memory>
 
@@ -12,9 +14,9 @@ namespace larkomir::webview2::engine {
 // task dialog of webview2/notice/missing_runtime_notice.h.
 [[nodiscard]] std::unique_ptr<host::WebEngine> make_web_engine();
 
-// The same with another notice (test builds): `show_missing_runtime_notice` returns when the user
-// has closed it.
+// The same with another notice (test builds): `show_missing_runtime_notice`, given the window
+// that owns it, returns when the user has closed it.
 [[nodiscard]] std::unique_ptr<host::WebEngine> make_web_engine(
-    std::function<void()> show_missing_runtime_notice);
+    std::function<void(HWND owner)> show_missing_runtime_notice);
 
 }  // namespace larkomir::webview2::engine

@@ -15,10 +15,11 @@ inline constexpr wchar_t webview2_download_page[] =
 // Opens a link through the Windows shell, shown normally.
 void open_link_in_shell(PCWSTR link);
 
-// Shows the notice (TaskDialogIndirect: title "Error", error icon, one OK button, no owner) and
-// returns when the user has closed it by OK, Escape or the close button. A click on the link
-// calls open_link with its address; the notice stays open. The result is TaskDialogIndirect's.
+// Shows the notice (TaskDialogIndirect: title "Error", error icon, one OK button, owned by
+// `owner`, which may be null) and returns when the user has closed it by OK, Escape or the close
+// button. A click on the link calls open_link with its address; the notice stays open. The result
+// is TaskDialogIndirect's.
 HRESULT show_missing_runtime_notice(
-    const std::function<void(PCWSTR link)>& open_link = open_link_in_shell);
+    HWND owner, const std::function<void(PCWSTR link)>& open_link = open_link_in_shell);
 
 }  // namespace larkomir::webview2::notice
