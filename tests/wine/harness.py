@@ -279,8 +279,10 @@ class Session:
         printed, parsed as JSON."""
         self.outputs += 1
         output = self.scratch / f"output-{self.outputs}"
-        with open(output, "wb") as stdout:
-            program = Program(self, exe, args, stdout=stdout)
+        # Kept for helper(): what Wine itself said when a program ended before printing.
+        self.last_errors = self.scratch / f"errors-{self.outputs}"
+        with open(output, "wb") as stdout, open(self.last_errors, "wb") as stderr:
+            program = Program(self, exe, args, stdout=stdout, stderr=stderr)
             code = program.wait(DEADLINE_S * 2)
         lines = output.read_bytes().decode("utf-8").strip().splitlines()
         return code, json.loads(lines[-1]) if lines else None
@@ -289,7 +291,9 @@ class Session:
         """Runs one helper command and returns the JSON object it printed."""
         code, report = self.run_console(HELPER, *args)
         if code != expect_code or report is None:
-            raise AssertionError(f"helper {args} ended with {code}: {report}")
+            errors = self.last_errors.read_bytes().decode("utf-8", "replace").strip()
+            said = f"; standard error: {errors}" if errors else ""
+            raise AssertionError(f"helper {args} ended with {code}: {report}{said}")
         return report
 
     def wait_window(self, title):

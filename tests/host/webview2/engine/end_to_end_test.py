@@ -8,6 +8,7 @@ then end with exit code 0.
 Usage: end_to_end_test.py <case> <runtime double folder, as a Windows path>
 """
 
+import contextlib
 import json
 import os
 import re
@@ -1218,7 +1219,7 @@ def run(name, runtime_folder):
 
 def run_case(name, runtime_folder):
     case = CASES[name]
-    with harness.Session() as session:
+    with harness.Session() as session, contextlib.ExitStack() as stack:
         log = session.scratch / "calls.log"
         script = session.scratch / "script.txt"
         lines = [line.replace("{scratch}", windows_path(session.scratch)) for line in case.script]
@@ -1235,13 +1236,28 @@ def run_case(name, runtime_folder):
             program = harness.Program(session, harness.HELPER, ("as-invoker", installed))
             session.programs.append(program)
         else:
-            program = session.start(PROGRAM)
+            program = session.start(PROGRAM, stderr=stack.enter_context(
+                open(session.scratch / "stderr.txt", "wb")))
         if case.ends_by_itself:
             # A window the user saw never vanishes without a word.
             if case.told is not None:
                 case.told(session, log)
             elif case.report is not None or case.exit_code != 0:
-                box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
+                try:
+                    box = session.helper("message-box", TITLE, int(harness.DEADLINE_S * 1000))
+                except AssertionError:
+                    # What the user would see instead, and what the engine was asked.
+                    state = "still" if program.running() else f"no longer ({program.wait()})"
+                    print(f"no message box; the program is {state} running")
+                    try:
+                        print(f"main windows: {session.helper('count-windows', TITLE)['count']}")
+                    except AssertionError as error:
+                        print(f"main windows not counted: {error}")
+                    print("\n".join(read_log(log)))
+                    errors = session.scratch / "stderr.txt"
+                    if errors.exists():
+                        print(errors.read_text(encoding="utf-8", errors="replace"))
+                    raise
                 text = box["text"]
                 if case.report is not None and text != case.report:
                     raise AssertionError(f"report {text!r}, expected {case.report!r}")
