@@ -45,6 +45,10 @@ class PageEvents {
   // within itself (a fragment, history.pushState); then its session history changed.
   virtual void source_changed(const std::wstring& uri, bool new_document) = 0;
   virtual void history_changed(const std::wstring& uri) = 0;
+  // A key the runtime reports as an accelerator, by its window message (WM_KEYDOWN, WM_KEYUP,
+  // WM_SYSKEYDOWN, WM_SYSKEYUP, its virtual key and lParam), before the page or the browser sees
+  // it; true when the program marked it handled, and then nobody else sees it.
+  virtual bool accelerator_key_pressed(UINT message, UINT virtual_key, LPARAM lparam) = 0;
   virtual void renderer_exited() = 0;
   virtual void browser_exited() = 0;
 
