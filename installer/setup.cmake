@@ -38,9 +38,13 @@ function(add_larkomir_setup_helper target)
     ${PROJECT_SOURCE_DIR}/installer/helper/runtime_registration.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/setup_log.cpp
     ${PROJECT_SOURCE_DIR}/installer/helper/signature_check.cpp
-    ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_system.cpp)
+    ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_digest.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/windows_file_system.cpp
+    ${PROJECT_SOURCE_DIR}/installer/helper/windows_uninstall_entry.cpp
+    # The program's own terminate handler: without it libstdc++'s demangler is linked in.
+    ${PROJECT_SOURCE_DIR}/src/win32/terminate_handler.cpp)
   target_link_libraries(${target} PRIVATE
-    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version ole32)
+    larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version ole32 bcrypt)
   # Small, as it is packed into the setup: no symbols, unused sections dropped; and the hardening
   # flags of the program.
   target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)

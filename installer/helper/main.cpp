@@ -1,35 +1,35 @@
 // larkomir-setup-helper.exe: the steps of the setup that NSIS cannot take well, run by the setup
-// and its uninstaller from their temporary plug-in folder. Each command ends with a setup outcome
-// (installer/setup_outcome.h) or 0/1 as listed, and appends what it did to the setup's log.
+// and its uninstaller from their temporary plug-in folder, once a run: each whole run is one
+// command. Each ends with a setup outcome (installer/setup_outcome.h) and appends what it did to
+// the setup's log.
 //
-//   ensure-runtime                        brings the WebView2 Runtime when it is missing
-//   bootstrapper-source                   prints the bootstrapper's address and its signer
-//   program-running                       0 when no Ларкомир runs, 1 when one does
-//   close-program <ms>                    closes a running Ларкомир; 0 when none runs any more
-//   place-files <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no
-//                                         puts the staged files into the folder chosen for
-//                                         <folder>, which it writes to the file <out>, with the
-//                                         shortcuts (the desktop one only when wanted: yes)
-//   installed-size <folder> <out>         writes the size of our files there in KiB to <out>
-//   remove-files <folder> program|rest|all  removes recorded files of the installation there
-//   remove-after-exit <folder> <pid>     has a copy of the helper remove the rest (the running
-//                                         uninstaller in place) once process <pid> has ended
+//   install ...                           the whole installation (see install below)
+//   uninstall ...                         the whole uninstall (see uninstall below)
 //   check-version <version> <out> <folder>...  21 and the newer installed version into <out>
-//                                         when the entry or a program in a folder is newer
-//   sweep-temporary-folder                removes what runs that did not end left in %TEMP%
+//                                         when the entry or a program in a folder is newer (the
+//                                         setup with a window asks before its pages)
+//   bootstrapper-source                   prints the bootstrapper's address and its signer
+//   wait-and-remove <pid> <folder>        run by the uninstaller's copy of the helper: the rest
+//                                         of the installation once process <pid> has ended
 //   log <text>...                         appends a line of the setup script's to the log
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "close_program.h"
+#include "config/identity.h"
 #include "installed_version.h"
 #include "installer/installation.h"
 #include "installer/runtime_setup.h"
@@ -110,59 +110,77 @@ int print_bootstrapper_source(Arguments args) {
   return 0;
 }
 
-int program_running(Arguments args) {
-  if (!args.empty()) return wrong_arguments;
-  return installer::helper::program_running() ? 1 : 0;
+// What the new entry says of this setup, dated today.
+installer::EntryFacts entry_facts(std::wstring_view version) {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  wchar_t date[16] = {};
+  std::swprintf(date, std::size(date), L"%04u%02u%02u", unsigned{today.wYear},
+                unsigned{today.wMonth}, unsigned{today.wDay});
+  return {.display_name =
+              installer::wide_from_utf8(larkomir::config::product_name).value_or(L"Larkomir"),
+          .version = std::wstring(version),
+          .publisher = installer::wide_from_utf8(larkomir::config::maker_name).value_or(L""),
+          .install_date = date};
 }
 
-int close_program(Arguments args) {
-  if (args.size() != 1) return wrong_arguments;
-  const auto limit =
-      std::chrono::milliseconds(std::wcstoul(std::wstring(args[0]).c_str(), nullptr, 10));
-  const bool closed = installer::helper::close_program(limit);
-  installer::helper::append_to_log(closed ? "no Larkomir runs" : "Larkomir did not close in time");
-  return closed ? 0 : 1;
+// The setup built for tests can have its staged program replaced before the helper checks it, as
+// another process of the user could between NSIS's extraction and the placement.
+void swap_staged_program_for_the_test([[maybe_unused]] std::wstring_view staging) {
+#ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
+  if (std::getenv("LARKOMIR_TEST_SWAP_STAGED") == nullptr) return;
+  const auto program = installer::path_in(staging, installer::program_file_name);
+  const larkomir::win32_support::UniqueFile file(CreateFileW(
+      program.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  if (file) WriteFile(file.get(), "MZ not the packed program", 25, &written, nullptr);
+#endif
 }
 
-int place_files(Arguments args) {
-  if (args.size() != 6 || (args[5] != L"yes" && args[5] != L"no")) return wrong_arguments;
+// Places the staged files, the shortcuts and the entry (install's arguments 0 to 7: the last the
+// packed program's SHA-256), and writes the
+// folder installed to into the result file; the folder, or the outcome.
+std::expected<std::wstring, int> place_files(Arguments args) {
   installer::helper::WindowsFileSystem files;
   // The shell's link object lives in a single-threaded apartment.
   larkomir::win32_support::OleInitialization com;
   if (const HRESULT result = com.initialize(); FAILED(result)) {
     files.report("OleInitialize failed: " + std::to_string(static_cast<unsigned long>(result)));
-    return outcome(installer::SetupOutcome::helper_failed);
+    return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
   }
+  // The helper too: the uninstaller runs a copy of the installed one rather than carry its own.
   const std::wstring names[] = {std::wstring(installer::program_file_name),
-                                std::wstring(installer::uninstaller_file_name)};
+                                std::wstring(installer::uninstaller_file_name),
+                                std::wstring(installer::helper_file_name)};
+  swap_staged_program_for_the_test(args[0]);
+  // The program's digest was taken when the setup was built; the helper's copy must be this
+  // running helper, whose file cannot change while it runs; the uninstaller is written by the
+  // setup as it runs, so it has none to compare with.
+  wchar_t self[MAX_PATH + 1] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH)
+    return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
+  const auto own_digest = files.hold_and_digest(std::wstring(self, length));
+  if (!own_digest) {
+    files.report(own_digest.error());
+    return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
+  }
+  const std::string digests[] = {utf8(args[7]), "", *own_digest};
   const installer::Shortcut shortcuts[] = {
       {.path = std::wstring(args[3]), .wanted = true},
       {.path = std::wstring(args[4]), .wanted = args[5] == L"yes"}};
-  const auto placed =
-      installer::place_files(files, std::wstring(args[0]), std::wstring(args[1]), names, shortcuts);
+  const auto placed = installer::place_files(files, std::wstring(args[0]), std::wstring(args[1]),
+                                             names, digests, shortcuts, entry_facts(args[6]));
   if (!placed) {
     files.report("files not placed: " + placed.error());
-    return outcome(installer::SetupOutcome::files_not_placed);
+    return std::unexpected(outcome(installer::SetupOutcome::files_not_placed));
   }
   files.report("files placed in " + utf8(placed->folder));
   if (!write_result(args[2], placed->folder)) {
     files.report("the result could not be written");
-    return outcome(installer::SetupOutcome::helper_failed);
+    return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
   }
-  return 0;
-}
-
-int installed_size(Arguments args) {
-  if (args.size() != 2) return wrong_arguments;
-  installer::helper::WindowsFileSystem files;
-  const std::wstring folder(args[0]);
-  const auto record = installer::read_record(files, folder);
-  if (!record) return outcome(installer::SetupOutcome::helper_failed);
-  std::uint64_t bytes =
-      files.file_size(installer::path_in(folder, installer::install_record_file_name));
-  for (const auto& name : record->files) bytes += files.file_size(installer::path_in(folder, name));
-  const auto kib = std::to_wstring((bytes + 1023) / 1024);
-  return write_result(args[1], kib) ? 0 : outcome(installer::SetupOutcome::helper_failed);
+  return placed->folder;
 }
 
 // The temporary folder, with its final backslash; empty when Windows cannot say.
@@ -372,23 +390,177 @@ int log_line(Arguments args) {
   return 0;
 }
 
+// The text after "--": the words the script passed (a command line of its own reaches us split).
+std::string words_after_separator(Arguments& args) {
+  std::string line;
+  const auto separator = std::find(args.begin(), args.end(), std::wstring_view(L"--"));
+  if (separator == args.end()) return line;
+  for (auto word = separator + 1; word != args.end(); ++word) {
+    if (!line.empty()) line += ' ';
+    line += utf8(*word);
+  }
+  args = args.first(static_cast<std::size_t>(separator - args.begin()));
+  return line;
+}
+
+std::wstring wide(std::string_view text) {
+  return installer::wide_from_utf8(text).value_or(L"");
+}
+
+// A question of the setup's, owned by its window; true for Yes (or OK).
+bool user_agrees(HWND owner, const std::string& question, UINT buttons) {
+  const auto caption = L"Установка " + wide(larkomir::config::product_name);
+  const int answer =
+      MessageBoxW(owner, wide(question).c_str(), caption.c_str(), buttons | MB_ICONQUESTION);
+  return answer == IDYES || answer == IDOK;
+}
+
+// The script tells an outcome the user chose (a question answered No) from one that went wrong,
+// which it explains.
+constexpr std::wstring_view declined_result = L"declined";
+
+int logged_exit(int code) {
+  installer::helper::append_to_log("exit " + std::to_string(code));
+  return code;
+}
+
+// A whole installation in one run, after the setup's pages: what killed runs left in %TEMP% goes,
+// an older version over a newer one is refused (silent), asked (with a window) or allowed (asked
+// already), a running instance is closed (asked first with a window), the staged files, the
+// shortcuts and the entry are put in place, an old copy in another folder goes, and the runtime is
+// brought when asked for. The folder installed to, or "declined", goes to <out>; the exit code is
+// the setup's outcome.
+//   install <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no <version>
+//           <program's SHA-256> refuse|ask|allow <owner window> runtime|no-runtime
+//           -- <the setup's command line>
+int install(Arguments args) {
+  const auto command_line = words_after_separator(args);
+  if (args.size() != 11 || (args[5] != L"yes" && args[5] != L"no") ||
+      (args[8] != L"refuse" && args[8] != L"ask" && args[8] != L"allow")) {
+    return wrong_arguments;
+  }
+  const std::wstring chosen(args[1]);
+  const auto version = utf8(args[6]);
+  const auto owner = reinterpret_cast<HWND>(
+      static_cast<std::uintptr_t>(std::wcstoull(std::wstring(args[9]).c_str(), nullptr, 10)));
+  installer::helper::append_to_log("setup " + version + " started: " + command_line);
+  sweep_temporary_folder({});
+
+  installer::helper::WindowsFileSystem files;
+  const auto entry = files.read_entry();
+  std::wstring old_location;
+  if (entry) {
+    for (const auto& value : entry->values) {
+      if (const auto* text = std::get_if<std::wstring>(&value.value);
+          text != nullptr && value.name == L"InstallLocation") {
+        old_location = *text;
+      }
+    }
+  }
+
+  if (args[8] != L"allow") {
+    const std::wstring guarded[] = {chosen, old_location};
+    const auto versions =
+        installer::helper::installed_versions(installer::guarded_folders(files, guarded));
+    if (const auto newer = installer::newer_installed_version(version, versions)) {
+      installer::helper::append_to_log("a newer version is installed: " + *newer +
+                                       " (this setup: " + version + ")");
+      if (args[8] == L"refuse" ||
+          !user_agrees(owner,
+                       "Уже установлена более новая версия " +
+                           std::string(larkomir::config::product_name) + " (" + *newer +
+                           "). Заменить её версией " + version + "?",
+                       MB_YESNO | MB_DEFBUTTON2)) {
+        write_result(args[2], declined_result);
+        return logged_exit(outcome(installer::SetupOutcome::newer_version_installed));
+      }
+    }
+  }
+
+  if (installer::helper::program_running()) {
+    if (owner != nullptr && !user_agrees(owner,
+                                         std::string(larkomir::config::product_name) +
+                                             " запущен. Закрыть его и продолжить установку?",
+                                         MB_OKCANCEL)) {
+      write_result(args[2], declined_result);
+      return logged_exit(outcome(installer::SetupOutcome::program_still_running));
+    }
+    constexpr std::chrono::milliseconds close_limit{15'000};
+    if (!installer::helper::close_program(close_limit)) {
+      installer::helper::append_to_log("Larkomir did not close in time");
+      return logged_exit(outcome(installer::SetupOutcome::program_still_running));
+    }
+    installer::helper::append_to_log("no Larkomir runs");
+  }
+
+  const auto folder = place_files(args.first(8));
+  if (!folder) return logged_exit(folder.error());
+  installer::helper::append_to_log("installed " + version + " in " + utf8(*folder));
+  if (!old_location.empty() &&
+      CompareStringOrdinal(old_location.c_str(), -1, folder->c_str(), -1, TRUE) != CSTR_EQUAL) {
+    // An installation moved to another folder: the old copy goes, by its own record.
+    (void)remove_files(std::array{std::wstring_view(old_location), std::wstring_view(L"all")});
+  }
+  if (args[10] != L"runtime") return logged_exit(0);
+  return logged_exit(ensure_runtime({}));
+}
+
+// A whole uninstall in one run: the program closed and its recorded files removed first (while any
+// stays, everything else stays for another try); then the shortcuts and the entry, while the entry
+// names this folder; then the rest, by a copy of this helper once the uninstaller running in place
+// (process <pid>) has ended, or at once.
+//   uninstall <folder> <start-menu-link> <desktop-link> <pid>|copy -- <the command line>
+int uninstall(Arguments args) {
+  const auto command_line = words_after_separator(args);
+  if (args.size() != 4) return wrong_arguments;
+  const std::wstring folder(args[0]);
+  installer::helper::append_to_log("uninstaller started: " + command_line);
+  sweep_temporary_folder({});
+  if (installer::helper::program_running()) {
+    constexpr std::chrono::milliseconds close_limit{15'000};
+    if (!installer::helper::close_program(close_limit)) {
+      installer::helper::append_to_log("Larkomir did not close in time");
+      return logged_exit(outcome(installer::SetupOutcome::program_still_running));
+    }
+  }
+  if (const int removed = remove_files(std::array{args[0], std::wstring_view(L"program")});
+      removed != 0) {
+    return logged_exit(removed);
+  }
+  installer::helper::WindowsFileSystem files;
+  const auto entry = files.read_entry();
+  bool entry_is_ours = entry.has_value();
+  if (entry) {
+    for (const auto& value : entry->values) {
+      if (const auto* text = std::get_if<std::wstring>(&value.value);
+          text != nullptr && value.name == L"InstallLocation") {
+        entry_is_ours =
+            CompareStringOrdinal(text->c_str(), -1, folder.c_str(), -1, TRUE) == CSTR_EQUAL;
+      }
+    }
+  }
+  if (entry_is_ours) {
+    for (const auto link : {args[1], args[2]}) DeleteFileW(std::wstring(link).c_str());
+    if (auto removed = files.write_entry({}); !removed) files.report(removed.error());
+  }
+  // The program is gone: what stays of the rest is logged and taken by the next run.
+  (void)(args[3] == L"copy" ? remove_files(std::array{args[0], std::wstring_view(L"rest")})
+                            : remove_after_exit(std::array{args[0], args[3]}));
+  installer::helper::append_to_log("uninstalled from " + utf8(folder));
+  return logged_exit(0);
+}
+
 struct Command {
   std::wstring_view name;
   int (*run)(Arguments);
 };
 
 constexpr Command commands[] = {
-    {L"ensure-runtime", ensure_runtime},
-    {L"bootstrapper-source", print_bootstrapper_source},
-    {L"program-running", program_running},
-    {L"close-program", close_program},
-    {L"place-files", place_files},
-    {L"installed-size", installed_size},
-    {L"remove-files", remove_files},
+    {L"install", install},
+    {L"uninstall", uninstall},
     {L"check-version", check_version},
-    {L"remove-after-exit", remove_after_exit},
+    {L"bootstrapper-source", print_bootstrapper_source},
     {L"wait-and-remove", wait_and_remove},
-    {L"sweep-temporary-folder", sweep_temporary_folder},
     {L"log", log_line},
 };
 

@@ -35,8 +35,9 @@ std::string failed_with(std::string_view call, const std::wstring& path, HRESULT
 constexpr CLSID shell_link_class = {
     0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-// The setup built for tests can end its helper after a given number of changes, as a power cut or
-// a killed process would, so that its tests meet what such a run leaves.
+}  // namespace
+
+// The tests meet what a run ended after each change leaves.
 void count_change() {
 #ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
   static unsigned changes = 0;
@@ -47,8 +48,6 @@ void count_change() {
   }
 #endif
 }
-
-}  // namespace
 
 PathKind WindowsFileSystem::kind(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());

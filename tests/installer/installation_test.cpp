@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "installer/placement_journal.h"
@@ -16,6 +17,11 @@
 
 namespace larkomir::installer {
 namespace {
+
+// What the memory tree gives as a file's digest.
+std::string digest_of(const std::string& contents) {
+  return "sha256 of " + contents;
+}
 
 // Folders are the keys without contents; paths use backslashes as on Windows.
 class MemoryFileSystem final : public InstallFileSystem {
@@ -28,8 +34,16 @@ class MemoryFileSystem final : public InstallFileSystem {
   int changes = 0;
   // Files that cannot be removed or moved (held open by another program).
   std::set<std::wstring> held;
+  // Of those, the ones the setup holds itself.
+  std::set<std::wstring> held_by_setup;
+  // Files copied while no one held them.
+  std::set<std::wstring> copied_unheld;
   // Files that cannot be removed but can be moved (a running program's file).
   std::set<std::wstring> running;
+
+  // The uninstall entry, kept beside the tree; installed() shows it under entry_path.
+  UninstallEntry entry;
+  bool entry_unreadable = false;
 
   void add_folder(const std::wstring& path) { tree[path] = std::nullopt; }
   void add_file(const std::wstring& path, std::string contents) { tree[path] = contents; }
@@ -76,6 +90,7 @@ class MemoryFileSystem final : public InstallFileSystem {
       return std::unexpected("cannot copy " + utf8_from_wide(from));
     }
     tree[to] = tree[from];
+    if (!held.contains(from)) copied_unheld.insert(from);
     return {};
   }
   std::expected<void, std::string> write_shortcut(const std::wstring& file,
@@ -115,15 +130,50 @@ class MemoryFileSystem final : public InstallFileSystem {
   std::uint64_t file_size(const std::wstring& file) override {
     return kind(file) == PathKind::file ? tree[file]->size() : 0;
   }
+  std::expected<UninstallEntry, std::string> read_entry() override {
+    if (entry_unreadable) return std::unexpected("the entry cannot be read");
+    return entry;
+  }
+  std::expected<void, std::string> write_entry(const UninstallEntry& written) override {
+    if (auto refused = change("write the entry")) return *refused;
+    entry = written.exists ? written : UninstallEntry{};
+    return {};
+  }
+  std::expected<std::string, std::string> hold_and_digest(const std::wstring& file) override {
+    if (kind(file) != PathKind::file) return std::unexpected("cannot open " + utf8_from_wide(file));
+    if (held.insert(file).second) held_by_setup.insert(file);
+    return digest_of(*tree[file]);
+  }
+  void release_held_files() override {
+    for (const auto& file : held_by_setup) held.erase(file);
+    held_by_setup.clear();
+  }
   void report(std::string_view) override {}
 
-  // The tree outside the staging folder, which the setup's temporary files may change.
+  // The tree outside the staging folder, which the setup's temporary files may change, and the
+  // entry.
   std::map<std::wstring, std::optional<std::string>> installed() const {
     std::map<std::wstring, std::optional<std::string>> result;
     for (const auto& [path, contents] : tree) {
       if (!path.starts_with(L"T:")) result[path] = contents;
     }
+    if (entry.exists) result[std::wstring(entry_path)] = entry_text(entry);
     return result;
+  }
+
+  static constexpr std::wstring_view entry_path = L"HKCU:\\Uninstall\\Larkomir";
+
+  static std::string entry_text(const UninstallEntry& entry) {
+    std::string text;
+    for (const auto& value : entry.values) {
+      text += utf8_from_wide(value.name) + "=";
+      if (const auto* words = std::get_if<std::wstring>(&value.value)) {
+        text += utf8_from_wide(*words) + "\n";
+      } else {
+        text += "#" + std::to_string(std::get<std::uint32_t>(value.value)) + "\n";
+      }
+    }
+    return text;
   }
 
  private:
@@ -135,12 +185,28 @@ class MemoryFileSystem final : public InstallFileSystem {
 };
 
 const std::wstring staging = L"T:\\staging";
-const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe"};
+const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe",
+                                         L"larkomir-setup-helper.exe"};
+// The staged files' expected digests; the uninstaller, which the setup writes at install time,
+// has none.
+const std::vector<std::string> digests = {digest_of("new program"), "", digest_of("new helper")};
 const std::wstring start_menu_shortcut = L"U:\\Start\\Ларкомир.lnk";
 const std::wstring desktop_shortcut = L"U:\\Desktop\\Ларкомир.lnk";
 const std::vector<Shortcut> both_shortcuts = {{start_menu_shortcut}, {desktop_shortcut}};
 const std::vector<Shortcut> no_desktop_shortcut = {{start_menu_shortcut},
                                                    {desktop_shortcut, false}};
+
+const EntryFacts facts{.display_name = L"Ларкомир",
+                       .version = L"2.0.0",
+                       .publisher = L"Ларкомир",
+                       .install_date = L"20270104"};
+const UninstallEntry old_entry{
+    .exists = true,
+    .values = {{L"DisplayName", L"Ларкомир"},
+               {L"DisplayVersion", L"1.0.0"},
+               {L"InstallLocation", L"C:\\Apps\\Larkomir"},
+               {L"UninstallString", L"\"C:\\Apps\\Larkomir\\uninstall.exe\""},
+               {L"EstimatedSize", std::uint32_t{700}}}};
 
 std::string record(bool created, std::vector<std::wstring> files = names) {
   return record_text({.folder_created = created, .files = std::move(files), .ignored = {}});
@@ -152,15 +218,28 @@ MemoryFileSystem machine_with_installation() {
   files.add_folder(staging);
   files.add_file(staging + L"\\Larkomir.exe", "new program");
   files.add_file(staging + L"\\uninstall.exe", "new uninstaller");
+  files.add_file(staging + L"\\larkomir-setup-helper.exe", "new helper");
   files.add_folder(L"C:\\Apps");
   files.add_folder(L"C:\\Apps\\Larkomir");
   files.add_file(L"C:\\Apps\\Larkomir\\Larkomir.exe", "old program");
   files.add_file(L"C:\\Apps\\Larkomir\\uninstall.exe", "old uninstaller");
+  files.add_file(L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe", "old helper");
   files.add_file(L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true));
   files.add_folder(L"U:\\Start");
   files.add_folder(L"U:\\Desktop");
   files.add_file(start_menu_shortcut, "shortcut to the old program");
   files.add_file(desktop_shortcut, "shortcut to the old program");
+  files.entry = old_entry;
+  return files;
+}
+
+// A first install: the files staged, no installation and no entry.
+MemoryFileSystem machine_without_installation() {
+  auto files = machine_with_installation();
+  std::erase_if(files.tree, [](const auto& node) { return node.first.starts_with(L"C:\\Apps\\"); });
+  files.tree.erase(start_menu_shortcut);
+  files.tree.erase(desktop_shortcut);
+  files.entry = {};
   return files;
 }
 
@@ -173,12 +252,17 @@ Tree upgraded(bool desktop = true) {
       {L"C:\\Apps\\Larkomir", std::nullopt},
       {L"C:\\Apps\\Larkomir\\Larkomir.exe", "new program"},
       {L"C:\\Apps\\Larkomir\\larkomir-install.txt", record(true)},
+      {L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe", "new helper"},
       {L"C:\\Apps\\Larkomir\\uninstall.exe", "new uninstaller"},
       {L"U:\\Desktop", std::nullopt},
       {L"U:\\Start", std::nullopt},
       {start_menu_shortcut, "shortcut to C:\\Apps\\Larkomir\\Larkomir.exe"},
   };
   if (desktop) tree[desktop_shortcut] = "shortcut to C:\\Apps\\Larkomir\\Larkomir.exe";
+  const auto bytes = std::string("new program").size() + std::string("new uninstaller").size() +
+                     record(true).size();
+  tree[std::wstring(MemoryFileSystem::entry_path)] =
+      MemoryFileSystem::entry_text(new_uninstall_entry(facts, L"C:\\Apps\\Larkomir", bytes));
   return tree;
 }
 
@@ -296,13 +380,14 @@ TEST(InstallFolder, TheGuardReadsTheFolderActuallyUsed) {
 TEST(PlaceFiles, UpgradeReplacesEveryFileAndShortcutAndLeavesNothingAside) {
   for (const bool desktop : {true, false}) {
     auto files = machine_with_installation();
-    const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names,
-                                    desktop ? both_shortcuts : no_desktop_shortcut);
+    const auto placed = place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests,
+                                    desktop ? both_shortcuts : no_desktop_shortcut, facts);
     ASSERT_TRUE(placed.has_value()) << placed.error();
     EXPECT_EQ(placed->folder, L"C:\\Apps\\Larkomir");
     EXPECT_EQ(files.installed(), upgraded(desktop));
     EXPECT_EQ(placed->bytes, std::string("new program").size() +
-                                 std::string("new uninstaller").size() + record(true).size());
+                                 std::string("new uninstaller").size() +
+                                 std::string("new helper").size() + record(true).size());
     // Copied, not moved: the staged files stay for the setup to remove with its folder.
     EXPECT_EQ(files.kind(staging + L"\\Larkomir.exe"), PathKind::file);
   }
@@ -319,16 +404,19 @@ TEST(PlaceFiles, AnyRefusedCallLeavesWhatWasThere) {
   const Case cases[] = {
       {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
       {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
+      {"first install", machine_without_installation, L"C:\\Apps\\Larkomir"},
   };
   for (const auto& c : cases) {
     auto probe = c.machine();
-    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, no_desktop_shortcut).has_value());
+    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, digests, no_desktop_shortcut, facts)
+                    .has_value());
     ASSERT_GT(probe.changes, 4) << c.name;
     for (int call = 1; call <= probe.changes; ++call) {
       auto files = c.machine();
       const auto before = files.installed();
       files.fail_at = call;
-      const auto placed = place_files(files, staging, c.chosen, names, no_desktop_shortcut);
+      const auto placed =
+          place_files(files, staging, c.chosen, names, digests, no_desktop_shortcut, facts);
       // Clean-up after everything is in place may fail without harm.
       if (placed) continue;
       EXPECT_EQ(files.installed(), before) << c.name << ", call " << call;
@@ -364,10 +452,35 @@ TEST(PlaceFiles, AFolderInTheWayOrAHeldFileLeavesTheInstallationAsItWas) {
     c.prepare(files);
     const auto before = files.installed();
     EXPECT_FALSE(
-        place_files(files, staging, L"C:\\Apps\\Larkomir", names, both_shortcuts).has_value())
+        place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts)
+            .has_value())
         << c.name;
     EXPECT_EQ(files.installed(), before) << c.name;
   }
+}
+
+// A staged file swapped by another process before the setup holds it is refused before anything
+// changes; while held, it cannot be swapped (nor moved away) until the placement has used it.
+TEST(PlaceFiles, AStagedFileThatIsNotThePackedOneIsRefused) {
+  for (const auto* name : {L"\\Larkomir.exe", L"\\larkomir-setup-helper.exe"}) {
+    auto files = machine_with_installation();
+    files.tree[staging + name] = "someone else's program";
+    const auto before = files.installed();
+    const auto placed =
+        place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts);
+    ASSERT_FALSE(placed.has_value());
+    EXPECT_NE(placed.error().find("not the file the setup packed"), std::string::npos);
+    EXPECT_EQ(files.installed(), before);
+    EXPECT_TRUE(files.held.empty()) << "released after the refusal";
+  }
+
+  // Copied only while held: another process could not have replaced them in between.
+  auto files = machine_with_installation();
+  ASSERT_TRUE(
+      place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts));
+  EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\Larkomir.exe"));
+  EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\larkomir-setup-helper.exe"));
+  EXPECT_TRUE(files.held.empty());
 }
 
 // A run killed after each changing call in turn: the installation is then the old one or the new
@@ -382,16 +495,18 @@ TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
   const Case cases[] = {
       {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
       {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
+      {"first install", machine_without_installation, L"C:\\Apps\\Larkomir"},
   };
   for (const auto& c : cases) {
     auto probe = c.machine();
-    ASSERT_TRUE(place_files(probe, staging, c.chosen, names, both_shortcuts).has_value());
+    ASSERT_TRUE(
+        place_files(probe, staging, c.chosen, names, digests, both_shortcuts, facts).has_value());
     const auto after = probe.installed();
     for (int step = 1; step <= probe.changes; ++step) {
       auto files = c.machine();
       const auto before = files.installed();
       files.stop_after = step;
-      (void)place_files(files, staging, c.chosen, names, both_shortcuts);
+      (void)place_files(files, staging, c.chosen, names, digests, both_shortcuts, facts);
       files.stop_after = 0;
       auto settled = files;
       ASSERT_TRUE(recover_placement(settled, c.chosen).has_value()) << c.name << ", step " << step;
@@ -404,13 +519,15 @@ TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
       }
       EXPECT_TRUE(state == before || state == after) << c.name << ", killed after step " << step;
 
-      const auto placed = place_files(files, staging, c.chosen, names, both_shortcuts);
+      const auto placed =
+          place_files(files, staging, c.chosen, names, digests, both_shortcuts, facts);
       ASSERT_TRUE(placed.has_value()) << c.name << ", step " << step << ": " << placed.error();
       auto installed = files.installed();
-      if (!c.chosen.ends_with(L"Larkomir")) {
-        // The same empty folder: not ours to remove, as the record then says.
-        const auto record_file = c.chosen + L"\\larkomir-install.txt";
-        if (installed[record_file] == record(false)) installed[record_file] = record(true);
+      // Where the killed run left the empty folder it created: not ours to remove, as the record
+      // then says.
+      if (const auto record_file = c.chosen + L"\\larkomir-install.txt";
+          installed[record_file] == record(false) && after.at(record_file) == record(true)) {
+        installed[record_file] = record(true);
       }
       EXPECT_EQ(installed, after) << c.name << ", killed after step " << step;
     }
@@ -427,7 +544,8 @@ TEST(PlaceFiles, LeftoversOfARunCutShort) {
   const auto undo_journal = [&](bool had_previous) {
     return journal_text({.state = PlacementJournal::State::undo,
                          .folder_created = false,
-                         .entries = {{program, had_previous, false}}});
+                         .entries = {{program, had_previous, false}},
+                         .previous_entry = std::nullopt});
   };
   struct Case {
     const char* name;
@@ -436,7 +554,8 @@ TEST(PlaceFiles, LeftoversOfARunCutShort) {
   };
   const auto finish = journal_text({.state = PlacementJournal::State::finish,
                                     .folder_created = false,
-                                    .entries = {{program, true, false}}});
+                                    .entries = {{program, true, false}},
+                                    .previous_entry = std::nullopt});
   const Case cases[] = {
       {"the program set aside, no journal: the previous copy is the only one",
        [](MemoryFileSystem& f, const std::string&, const std::string&) {
@@ -507,7 +626,8 @@ TEST(PlaceFiles, LeftoversOfARunCutShort) {
     if (!recovered) {
       EXPECT_EQ(files.tree, before) << c.name;
       // Nor does a setup or an uninstaller go on over it.
-      EXPECT_FALSE(place_files(files, staging, folder, names, both_shortcuts).has_value());
+      EXPECT_FALSE(
+          place_files(files, staging, folder, names, digests, both_shortcuts, facts).has_value());
       EXPECT_FALSE(remove_installation(files, folder, RemovalPart::all, L"T:\\p").has_value());
       EXPECT_EQ(files.tree, before) << c.name;
       continue;
@@ -526,7 +646,8 @@ TEST(PlaceFiles, LeftoversOfARunCutShort) {
   files.tree.erase(program);
   files.add_file(program + L".previous", "old program");
   files.held.insert(folder + L"\\uninstall.exe");
-  EXPECT_FALSE(place_files(files, staging, folder, names, both_shortcuts).has_value());
+  EXPECT_FALSE(
+      place_files(files, staging, folder, names, digests, both_shortcuts, facts).has_value());
   EXPECT_EQ(files.tree[program], "old program");
   EXPECT_EQ(files.kind(program + L".previous"), PathKind::missing);
 }
@@ -537,8 +658,16 @@ TEST(PlacementJournal, RoundTripAndRefusals) {
       .state = PlacementJournal::State::finish,
       .folder_created = true,
       .entries = {{L"C:\\Apps\\Larkomir\\Larkomir.exe", true, false},
-                  {L"C:\\Users\\Я\\Desktop\\Ларкомир.lnk", false, true}}};
+                  {L"C:\\Users\\Я\\Desktop\\Ларкомир.lnk", false, true}},
+      .previous_entry =
+          UninstallEntry{.exists = true,
+                         .values = {{L"DisplayName", L"Ларкомир \\ with\na line break\r"},
+                                    {L"InstallLocation", L"C:\\Apps\\Larkomir\\"},
+                                    {L"EstimatedSize", std::uint32_t{4294967295u}}}}};
   EXPECT_EQ(parse_journal(journal_text(journal), folder), journal);
+  auto without_entry = journal;
+  without_entry.previous_entry = UninstallEntry{};
+  EXPECT_EQ(parse_journal(journal_text(without_entry), folder), without_entry);
   const char* refused[] = {
       "",
       "larkomir-install-journal 1\nstate undo\n",  // no folder line
@@ -551,6 +680,19 @@ TEST(PlacementJournal, RoundTripAndRefusals) {
       "larkomir-install-journal 1\nstate undo\nfolder-created no\nchange yes "
       "C:\\Apps\\Larkomir\\a\n",
       "larkomir-install-journal 1\nstate undo\nfolder-created no\nremove everything\n",
+      // Entry values: only the setup's own names, of a known kind, after the entry line.
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nentry yes\n"
+      "entry-value Shell text cmd\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nentry yes\n"
+      "entry-value EstimatedSize number 4294967296\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nentry yes\n"
+      "entry-value DisplayName binary 00\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nentry yes\n"
+      "entry-value DisplayName text a\\q\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
+      "entry-value DisplayName text a\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nentry no\n"
+      "entry-value DisplayName text a\n",
   };
   for (const char* text : refused) EXPECT_FALSE(parse_journal(text, folder).has_value()) << text;
 }
@@ -580,6 +722,7 @@ TEST(RemoveInstallation, OnlyRecordedFilesAndOnlyAFolderTheSetupCreated) {
         << c.name;
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\Larkomir.exe"), PathKind::missing);
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\uninstall.exe"), PathKind::missing);
+    EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe"), PathKind::missing);
     EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\notes.txt"),
               c.stranger_file ? PathKind::file : PathKind::missing);
   }
@@ -603,6 +746,7 @@ TEST(RemoveInstallation, AHeldProgramKeepsUninstallerAndRecordForAnotherTry) {
   EXPECT_FALSE(remove_installation(files, L"C:\\Apps\\Larkomir", RemovalPart::program, L"T:\\p")
                    .has_value());
   EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\uninstall.exe"), PathKind::file);
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-setup-helper.exe"), PathKind::file);
   EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\larkomir-install.txt"), PathKind::file);
 
   // Released: the next run removes it all.

@@ -8,6 +8,7 @@ folder>.
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -136,6 +137,20 @@ def desktop_shortcut():
 
 def web_data_folder():
     return local_app_data() / "ru.larkomir.desktop"
+
+
+def helper_processes(log, first, last):
+    """The process ids of the log's lines from the first one holding `first` to the next holding
+    `last`: the helper runs that did that part of a run."""
+    ids, inside = set(), False
+    for line in log.splitlines():
+        inside = inside or first in line
+        match = re.search(r" \[(\d+)\] ", line)
+        if inside and match:
+            ids.add(match.group(1))
+        if inside and last in line:
+            break
+    return ids
 
 
 def setup_log():
@@ -272,10 +287,14 @@ class SilentInstall(unittest.TestCase):
             install(self, wine)
             self.assertEqual(document.read_text(), "mine")
             self.assertIn("exit 0", setup_log())
+            # One helper process did the whole installation.
+            self.assertEqual(len(helper_processes(setup_log(), "setup 1.0.0 started", "exit 0")),
+                             1, setup_log())
             self.assertEqual(temporary_leftovers(), ["nso5678.tmp"])
             folder = default_install_folder()
             self.assertEqual(sorted(p.name for p in folder.iterdir()),
-                             ["Larkomir.exe", "larkomir-install.txt", "uninstall.exe"])
+                             ["Larkomir.exe", "larkomir-install.txt", "larkomir-setup-helper.exe",
+                              "uninstall.exe"])
             self.assertEqual((folder / "Larkomir.exe").read_bytes(),
                              PACKED_PROGRAM[SETUP].read_bytes())
             exe = folder / "Larkomir.exe"
@@ -400,6 +419,9 @@ class Uninstall(unittest.TestCase):
         while it runs, and the folder go a moment later."""
         self.assertEqual(quiet_uninstall(wine, *args), 0, setup_log())
         self.assertFalse((folder / "Larkomir.exe").exists(), setup_log())
+        # One helper process did the uninstall's steps (its copy removes the rest afterwards).
+        self.assertEqual(len(helper_processes(setup_log(), "uninstaller started", "exit 0")), 1,
+                         setup_log())
         self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
         harness.wait_until(lambda: not folder.exists(), "the program folder to go")
         harness.wait_until(lambda: temporary_leftovers() == [],
@@ -466,15 +488,40 @@ class HonestInstall(unittest.TestCase):
                 (folder / "notes.txt").write_text("not ours")
             return lambda: None
 
+        def entry_refused(wine):
+            # The test setup's helper has its write of the entry, the placement's last step,
+            # refused as a key the user cannot write would be.
+            wine.env["LARKOMIR_TEST_REFUSE_ENTRY"] = "1"
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+
+            def release():
+                del wine.env["LARKOMIR_TEST_REFUSE_ENTRY"]
+            return release
+
+        def staged_program_swapped(wine):
+            # The test setup's helper overwrites the staged program before it checks it, as
+            # another process of the user could between NSIS's extraction and the placement.
+            wine.env["LARKOMIR_TEST_SWAP_STAGED"] = "1"
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+
+            def release():
+                del wine.env["LARKOMIR_TEST_SWAP_STAGED"]
+            return release
+
         cases = [
-            # name, installed first, the adversity, setup arguments, what the log says
-            ("a folder named like the program", True, folder_in_the_way, (), "in the way"),
-            ("the program's file held open during an upgrade", True, program_held_open, (),
-             "error 32"),
-            ("no folder of our own to install into", False, no_folder_of_our_own,
+            # name, installed first, the adversity, the setup and its arguments, what the log says
+            ("a folder named like the program", True, folder_in_the_way, NEWER_SETUP, (),
+             "in the way"),
+            ("the program's file held open during an upgrade", True, program_held_open,
+             NEWER_SETUP, (), "error 32"),
+            ("no folder of our own to install into", False, no_folder_of_our_own, NEWER_SETUP,
              ("/D=TAKEN",), "not an installation of ours"),
+            ("the uninstall entry refused on a first install", False, entry_refused,
+             LOOPBACK_SETUP, (), "RegCreateKeyExW on the uninstall entry's key failed"),
+            ("a staged program swapped before the placement", True, staged_program_swapped,
+             LOOPBACK_SETUP, (), "is not the file the setup packed"),
         ]
-        for name, installed_first, adversity, args, reason in cases:
+        for name, installed_first, adversity, setup, args, reason in cases:
             with self.subTest(name):
                 fresh_prefix()
                 with harness.Session() as wine:
@@ -485,7 +532,7 @@ class HonestInstall(unittest.TestCase):
                     args = tuple(a.replace("TAKEN", windows_path_in_prefix(
                         local_app_data() / "Taken")) for a in args)
                     before = installed_state(wine, default_install_folder())
-                    install(self, wine, NEWER_SETUP, *args, expected=EXIT_FILES_NOT_PLACED)
+                    install(self, wine, setup, *args, expected=EXIT_FILES_NOT_PLACED)
                     release()
                     self.assertEqual(installed_state(wine, default_install_folder()), before)
                     if not installed_first:
@@ -520,7 +567,8 @@ class OnlyOurs(unittest.TestCase):
                     values = registry_values(wine, UNINSTALL_KEY)
                     self.assertEqual(values["InstallLocation"], windows_path_in_prefix(folder))
                     ours = sum((folder / name).stat().st_size for name in (
-                        "Larkomir.exe", "uninstall.exe", "larkomir-install.txt")) // 1024
+                        "Larkomir.exe", "uninstall.exe", "larkomir-setup-helper.exe",
+                        "larkomir-install.txt")) // 1024
                     self.assertLessEqual(abs(values["EstimatedSize"] - ours), 1)
                     for file, data in contents.items():
                         self.assertEqual((chosen / file).read_bytes(), data)
@@ -965,6 +1013,8 @@ class Signing(unittest.TestCase):
                         SETUP_SCRIPT], env=env, check=True, cwd=settings, capture_output=True)
         for path in (program, helper, setup):
             self.verify(path)
+        # Signed, it still keeps the setup's size limit (inspect_setup.py checks the build's).
+        self.assertLessEqual(setup.stat().st_size, 600 * 1024)
 
         fresh_prefix()
         with harness.Session() as wine:
@@ -982,6 +1032,41 @@ class Signing(unittest.TestCase):
             # The build's unsigned program is refused by the same check.
             _, unsigned = wine.run_console(VERIFY_SIGNATURE, harness.windows_path(PROGRAM))
             self.assertNotEqual(unsigned["status"], 0)
+
+
+class SetupTime(unittest.TestCase):
+    """A benchmark, not a test run by ctest (tests/installer/benchmark_setup.sh): the time of a
+    silent install of the setup against the bare NSIS setup of the same program, each a few times
+    in one prefix, each install undone (untimed) before the next."""
+    RUNS = 5
+
+    def test_silent_install_time_against_a_bare_setup(self):
+        bare = harness.PREFIX.parent / "Larkomir-Setup-bare.exe"
+        subprocess.run(["sh", str(Path(SIGN_SCRIPT).parent / "run_makensis.sh"), MAKENSIS,
+                        SIGN_SCRIPT, "-V2", "-INPUTCHARSET", "UTF8", f"-DOUT_FILE={bare}",
+                        f"-DPROGRAM_FILE={PACKED_PROGRAM[SETUP]}", f"-DICON_FILE={SETUP_ICON}",
+                        str(Path(__file__).parent / "bare" / "bare-setup.nsi")], check=True,
+                       capture_output=True)
+        fresh_prefix()
+        bare_uninstaller = local_app_data() / "Programs" / "LarkomirBare" / "uninstall.exe"
+        times = {"setup": [], "bare": []}
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            for _ in range(self.RUNS):
+                for name, setup in (("setup", SETUP), ("bare", bare)):
+                    started = time.monotonic()
+                    self.assertEqual(run(wine, setup, "/S"), 0, setup_log())
+                    times[name].append(time.monotonic() - started)
+                    if name == "setup":
+                        self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+                    else:
+                        self.assertEqual(run(wine, bare_uninstaller, "/S",
+                                             f"_?={windows_path_in_prefix(bare_uninstaller.parent)}"),
+                                         0)
+        median = {name: sorted(values)[len(values) // 2] for name, values in times.items()}
+        print(f"silent install, median of {self.RUNS}: setup {median['setup']:.2f} s, bare "
+              f"{median['bare']:.2f} s, ratio {median['setup'] / median['bare']:.2f} "
+              "(the aim: at most 2)")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/placement_journal.h"
+#include "installer/temporary_leftovers.h"
 #include "installer/text.h"
 
 namespace larkomir::installer {
@@ -137,11 +138,10 @@ std::vector<std::wstring> guarded_folders(InstallFileSystem& files,
   return folders;
 }
 
-std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
-                                                    const std::wstring& staging,
-                                                    const std::wstring& chosen,
-                                                    std::span<const std::wstring> names,
-                                                    std::span<const Shortcut> shortcuts) {
+std::expected<PlacedFiles, std::string> place_files(
+    InstallFileSystem& files, const std::wstring& staging, const std::wstring& chosen,
+    std::span<const std::wstring> names, std::span<const std::string> digests,
+    std::span<const Shortcut> shortcuts, const EntryFacts& entry) {
   for (const auto& name : names) {
     if (!plain_file_name(name) || name == install_record_file_name) {
       return std::unexpected("not a file the setup installs: " + shown(name));
@@ -151,6 +151,21 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
     if (auto recovered = recover_placement(files, folder); !recovered) {
       return std::unexpected("what a run that did not end left could not be settled: " +
                              recovered.error());
+    }
+  }
+  // Each staged file is held from its check until it is placed: none can be swapped in between.
+  struct Release {
+    InstallFileSystem& files;
+    ~Release() { files.release_held_files(); }
+  } release{files};
+  for (std::size_t i = 0; i < names.size() && i < digests.size(); ++i) {
+    if (digests[i].empty()) continue;
+    const auto staged = path_in(staging, names[i]);
+    const auto digest = files.hold_and_digest(staged);
+    if (!digest) return std::unexpected(digest.error());
+    if (*digest != digests[i]) {
+      return std::unexpected("the staged " + shown(staged) +
+                             " is not the file the setup packed (SHA-256 " + *digest + ")");
     }
   }
   const auto folder = choose_install_folder(files, chosen);
@@ -184,6 +199,15 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
     }
   }
 
+  auto previous_entry = files.read_entry();
+  if (!previous_entry) return std::unexpected(previous_entry.error());
+  std::uint64_t bytes = 0;
+  for (const auto& change : changes) {
+    if (change.kind == Change::Kind::copy) bytes += files.file_size(change.source);
+    if (change.kind == Change::Kind::text) bytes += change.text.size();
+  }
+  const auto new_entry = new_uninstall_entry(entry, folder->path, bytes);
+
   const bool create_folder = files.kind(folder->path) == PathKind::missing;
   for (const auto& change : changes) {
     if (auto cleared = clear_the_way(files, change); !cleared) {
@@ -197,8 +221,10 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
   }
 
   // From the journal on, whatever fails (or ends this run) is undone by the journal.
-  PlacementJournal journal{
-      .state = PlacementJournal::State::undo, .folder_created = create_folder, .entries = {}};
+  PlacementJournal journal{.state = PlacementJournal::State::undo,
+                           .folder_created = create_folder,
+                           .entries = {},
+                           .previous_entry = std::move(*previous_entry)};
   for (const auto& change : changes) {
     journal.entries.push_back({.target = change.target,
                                .had_previous = files.kind(change.target) == PathKind::file,
@@ -230,6 +256,8 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
       return undo(moved.error());
     }
   }
+  // Last, once every file it names is in place.
+  if (auto written = files.write_entry(new_entry); !written) return undo(written.error());
   journal.state = PlacementJournal::State::finish;
   if (auto written = write_journal(files, folder->path, journal); !written) {
     journal.state = PlacementJournal::State::undo;
@@ -250,10 +278,7 @@ std::expected<PlacedFiles, std::string> place_files(InstallFileSystem& files,
       if (auto removed = files.remove_file(stale); !removed) files.report(removed.error());
     }
   }
-  PlacedFiles placed{.folder = folder->path};
-  placed.bytes = files.file_size(path_in(folder->path, install_record_file_name));
-  for (const auto& name : names) placed.bytes += files.file_size(path_in(folder->path, name));
-  return placed;
+  return PlacedFiles{.folder = folder->path, .bytes = bytes};
 }
 
 std::expected<void, std::string> remove_installation(InstallFileSystem& files,
@@ -269,7 +294,8 @@ std::expected<void, std::string> remove_installation(InstallFileSystem& files,
   if (part != RemovalPart::rest) {
     std::optional<std::string> failed;
     for (const auto& name : record->files) {
-      if (name == uninstaller_file_name) continue;
+      // What runs the uninstall: kept with the record until the program is gone.
+      if (name == uninstaller_file_name || name == helper_file_name) continue;
       const auto file = path_in(folder, name);
       if (files.kind(file) != PathKind::file) continue;
       if (auto removed = files.remove_file(file); !removed) {
@@ -292,6 +318,14 @@ std::expected<void, std::string> remove_installation(InstallFileSystem& files,
           return std::unexpected(moved.error());
         }
       }
+    }
+  }
+  if (std::find(record->files.begin(), record->files.end(), helper_file_name) !=
+      record->files.end()) {
+    // The uninstaller runs a copy of it, never this file.
+    if (const auto helper = path_in(folder, helper_file_name);
+        files.kind(helper) == PathKind::file) {
+      if (auto removed = files.remove_file(helper); !removed) return removed;
     }
   }
   if (auto removed = files.remove_file(path_in(folder, install_record_file_name)); !removed) {

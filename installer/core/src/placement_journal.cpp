@@ -1,9 +1,13 @@
 #include "installer/placement_journal.h"
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "installer/installation.h"
 #include "installer/installed_files.h"
+#include "installer/temporary_leftovers.h"
 #include "installer/text.h"
 
 namespace larkomir::installer {
@@ -14,6 +18,89 @@ constexpr std::string_view state_line = "state ";
 constexpr std::string_view folder_created_line = "folder-created ";
 // "change <previous> <removed> <path>": previous and removed are "yes" or "no".
 constexpr std::string_view change_line = "change ";
+// "entry <existed>", then one "entry-value <name> text|number <value>" for each previous value.
+constexpr std::string_view entry_line = "entry ";
+constexpr std::string_view entry_value_line = "entry-value ";
+
+// A text value on one line: backslash, line feed and carriage return escaped.
+std::string escaped(std::string_view text) {
+  std::string result;
+  for (const char c : text) {
+    if (c == '\\') {
+      result += "\\\\";
+    } else if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\r') {
+      result += "\\r";
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+std::optional<std::string> unescaped(std::string_view text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      result += text[i];
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\':
+        result += '\\';
+        break;
+      case 'n':
+        result += '\n';
+        break;
+      case 'r':
+        result += '\r';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return result;
+}
+
+std::string entry_value_text(const EntryValue& value) {
+  std::string text(entry_value_line);
+  text += utf8_from_wide(value.name);
+  if (const auto* words = std::get_if<std::wstring>(&value.value)) {
+    text += " text " + escaped(utf8_from_wide(*words));
+  } else {
+    text += " number " + std::to_string(std::get<std::uint32_t>(value.value));
+  }
+  return text + "\n";
+}
+
+// "<name> text|number <value>", for one of the names the setup writes.
+std::optional<EntryValue> parse_entry_value(std::string_view rest) {
+  const auto first = rest.find(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const auto second = rest.find(' ', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  auto name = wide_from_utf8(rest.substr(0, first));
+  const auto kind = rest.substr(first + 1, second - first - 1);
+  const auto value = rest.substr(second + 1);
+  if (!name || !entry_value_name(*name)) return std::nullopt;
+  if (kind == "text") {
+    const auto text = unescaped(value);
+    if (!text) return std::nullopt;
+    auto wide = wide_from_utf8(*text);
+    if (!wide) return std::nullopt;
+    return EntryValue{.name = std::move(*name), .value = std::move(*wide)};
+  }
+  if (kind != "number" || value.empty() || value.size() > 10 ||
+      value.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::uint64_t number = 0;
+  std::from_chars(value.data(), value.data() + value.size(), number);
+  if (number > 0xFFFFFFFFu) return std::nullopt;
+  return EntryValue{.name = std::move(*name), .value = static_cast<std::uint32_t>(number)};
+}
 
 std::string yes_no(bool value) {
   return value ? "yes" : "no";
@@ -92,6 +179,11 @@ std::string journal_text(const PlacementJournal& journal) {
     text += yes_no(entry.had_previous) + " " + yes_no(entry.removed) + " " +
             utf8_from_wide(entry.target) + "\n";
   }
+  if (journal.previous_entry) {
+    text += entry_line;
+    text += yes_no(journal.previous_entry->exists) + "\n";
+    for (const auto& value : journal.previous_entry->values) text += entry_value_text(value);
+  }
   return text;
 }
 
@@ -130,6 +222,15 @@ std::expected<PlacementJournal, std::string> parse_journal(std::string_view text
       if (!previous || !removed || !target || !target_allowed(*target, folder)) return bad();
       journal.entries.push_back(
           {.target = std::move(*target), .had_previous = *previous, .removed = *removed});
+    } else if (line.starts_with(entry_line) && !journal.previous_entry) {
+      const auto existed = parse_yes_no(line.substr(entry_line.size()));
+      if (!existed) return bad();
+      journal.previous_entry = UninstallEntry{.exists = *existed, .values = {}};
+    } else if (line.starts_with(entry_value_line) && journal.previous_entry &&
+               journal.previous_entry->exists) {
+      auto value = parse_entry_value(line.substr(entry_value_line.size()));
+      if (!value) return bad();
+      journal.previous_entry->values.push_back(std::move(*value));
     } else {
       return bad();
     }
@@ -160,6 +261,12 @@ std::expected<void, std::string> settle_journal(InstallFileSystem& files,
                                                 const PlacementJournal& journal) {
   std::optional<std::string> failed;
   const bool undo = journal.state == PlacementJournal::State::undo;
+  // The entry is the placement's last change: undone first.
+  if (undo && journal.previous_entry) {
+    if (auto restored = files.write_entry(*journal.previous_entry); !restored) {
+      note_failure(files, failed, restored.error());
+    }
+  }
   for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
     const auto fresh = with_suffix(entry->target, new_copy_suffix);
     if (files.kind(fresh) == PathKind::file) {
@@ -205,7 +312,8 @@ std::expected<void, std::string> recover_placement(InstallFileSystem& files,
   }
   // Without a journal, a previous copy is the only one when its file is missing.
   std::optional<std::string> failed;
-  for (const auto name : {program_file_name, uninstaller_file_name, install_record_file_name}) {
+  for (const auto name :
+       {program_file_name, uninstaller_file_name, helper_file_name, install_record_file_name}) {
     finish_entry(
         files,
         JournalEntry{.target = path_in(folder, name), .had_previous = true, .removed = false},

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "installer/installed_files.h"
+#include "installer/uninstall_entry.h"
 
 namespace larkomir::installer {
 
 enum class PathKind { missing, file, folder };
 
-// The file calls the steps need; the Windows layer answers them with Win32 file functions, the
-// tests with a folder tree in memory that can fail any call.
+// The file calls the steps need, and the uninstall entry's, which the placement changes with the
+// files; the Windows layer answers them with Win32 file and registry functions, the tests with a
+// folder tree in memory that can fail any call.
 class InstallFileSystem {
  public:
   virtual ~InstallFileSystem() = default;
@@ -51,6 +53,17 @@ class InstallFileSystem {
   [[nodiscard]] virtual std::expected<void, std::string> write_new_file(
       const std::wstring& file, std::string_view contents) = 0;
   [[nodiscard]] virtual std::uint64_t file_size(const std::wstring& file) = 0;
+  // Reads `file` through a handle that lets no other process write, rename or delete it, and
+  // keeps that handle until release_held_files(): its SHA-256, lowercase hex.
+  [[nodiscard]] virtual std::expected<std::string, std::string> hold_and_digest(
+      const std::wstring& file) = 0;
+  virtual void release_held_files() = 0;
+  // The entry as it is: whether its key exists and which of entry_value_names it holds.
+  [[nodiscard]] virtual std::expected<UninstallEntry, std::string> read_entry() = 0;
+  // Makes the entry `entry`: its values set and the other entry_value_names deleted, or, when it
+  // does not exist, its key deleted. Written through before it returns.
+  [[nodiscard]] virtual std::expected<void, std::string> write_entry(
+      const UninstallEntry& entry) = 0;
   // One line for the setup's log.
   virtual void report(std::string_view line) = 0;
 };
@@ -83,22 +96,27 @@ struct Shortcut {
   bool wanted = true;
 };
 
-// Puts the staged files `names` from `staging` into the folder chosen for `chosen`, with the
-// record of them, and the shortcuts, replacing an installation of ours; first it settles what a
-// run that did not end left there. On failure everything is as before (the folder removed again if
-// it was created here); a run cut short is settled by the next. The folder installed to, and the
-// size of our files in it.
+// Puts the staged files `names` from `staging`, each first held and checked against its SHA-256 in
+// `digests` (in the order of `names`; an empty one is not checked), into the folder chosen for
+// `chosen`, with the
+// record of them, the shortcuts and the uninstall entry (`entry`), replacing an installation of
+// ours; first it settles what a run that did not end left there. On failure everything is as
+// before (the folder removed again if it was created here, the entry's previous values back); a
+// run cut short is settled by the next. The folder installed to, and the size of our files in it.
 struct PlacedFiles {
   std::wstring folder;
   std::uint64_t bytes = 0;
 };
 [[nodiscard]] std::expected<PlacedFiles, std::string> place_files(
     InstallFileSystem& files, const std::wstring& staging, const std::wstring& chosen,
-    std::span<const std::wstring> names, std::span<const Shortcut> shortcuts);
+    std::span<const std::wstring> names, std::span<const std::string> digests,
+    std::span<const Shortcut> shortcuts, const EntryFacts& entry);
 
 enum class RemovalPart {
-  program,  // every recorded file but the uninstaller: what must go for the program to be gone
-  rest,     // the uninstaller, the record, and the folder if the setup created it and it is empty
+  program,  // every recorded file but the uninstaller and the helper it runs: what must go for
+            // the program to be gone
+  rest,     // the uninstaller, its helper, the record, and the folder if the setup created it and
+            // it is empty
   all,      // both, for an installation replaced by one in another folder
 };
 

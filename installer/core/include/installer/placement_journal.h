@@ -1,15 +1,19 @@
 // The journal of one placement: written into the installation's folder before the first file is
 // moved, it lists every file the placement changes (the program's files, the record, the
-// shortcuts) and whether each had a previous copy. While it says "undo", a run that did not end
-// (killed, a power cut) is rolled back by the next one; once every file is in place it says
-// "finish", and the next run only clears what was kept aside. Either way the previous copy of a
-// file is the last thing removed, and only when the file it was kept for is in place.
+// shortcuts) and whether each had a previous copy, and the uninstall entry's previous values. While
+// it says "undo", a run that did not end (killed, a power cut) is rolled back by the next one; once
+// every file is in place it says "finish", and the next run only clears what was kept aside. Either
+// way the previous copy of a file is the last thing removed, and only when the file it was kept for
+// is in place.
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "installer/uninstall_entry.h"
 
 namespace larkomir::installer {
 
@@ -34,6 +38,8 @@ struct PlacementJournal {
   State state = State::undo;
   bool folder_created = false;  // the installation's folder, created by this placement
   std::vector<JournalEntry> entries;
+  // The uninstall entry as it was, put back on undo; none when the placement leaves it alone.
+  std::optional<UninstallEntry> previous_entry;
 
   bool operator==(const PlacementJournal&) const = default;
 };
@@ -50,9 +56,10 @@ struct PlacementJournal {
                                                              const std::wstring& folder,
                                                              const PlacementJournal& journal);
 
-// Carries out what the journal says: puts every previous copy back (undo) or clears them
-// (finish), removes every new copy, the journal, and on undo a folder the placement created.
-// Nothing is removed that is the only copy of a file. An error names what could not be restored.
+// Carries out what the journal says: puts every previous copy and the entry's previous values back
+// (undo) or clears the copies (finish), removes every new copy, the journal, and on undo a folder
+// the placement created. Nothing is removed that is the only copy of a file. An error names what
+// could not be restored.
 [[nodiscard]] std::expected<void, std::string> settle_journal(InstallFileSystem& files,
                                                               const std::wstring& folder,
                                                               const PlacementJournal& journal);
