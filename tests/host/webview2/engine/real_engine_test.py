@@ -856,6 +856,30 @@ def journey_close_key(run):
     run.finish(close=lambda: hand.key("alt+F4"))
 
 
+def journey_alt_space(run):
+    """Alt+Space while the page has the keyboard opens the window menu (the program handles the
+    key's AcceleratorKeyPressed), and Escape closes it; the page never sees the space, and keys
+    the program leaves still reach it."""
+    _, hand = on_the_users_page(run)
+    hand.click(*GAP)
+    hand.key("alt+space")
+    menu = run.session.helper("window-menu", TITLE, int(harness.DEADLINE_S * 1000))
+    if menu["menus"] != 1 or not menu["closed"]:
+        raise AssertionError(f"the window menu: {menu}")
+    run.wait_count(r"^engine: key 32 taken by the program$", 1)
+    if run.count(r"^raise AcceleratorKeyPressed 2 32 1 0$") != 1:
+        raise AssertionError("Alt+Space was not raised as a system key down with Alt held")
+    # Back in the page, a key the program leaves reaches it (after the Space it took).
+    hand.click(*GAP)
+    hand.key("Escape")
+    harness.wait_until(lambda: "keydown Escape" in run.site.run("journey.keys()"),
+                       "Escape, left by the program, in the page")
+    keys = run.site.run("journey.keys()")
+    if "keydown AltLeft" not in keys or "keydown Space" in keys:
+        raise AssertionError(f"the page's keys: {keys}")
+    run.finish()
+
+
 JOURNEYS = {
     "link_away": journey_link_away,
     "form": journey_form,
@@ -868,6 +892,7 @@ JOURNEYS = {
     "external_links": journey_external_links,
     "browser_keys": journey_browser_keys,
     "close_key": journey_close_key,
+    "alt_space": journey_alt_space,
 }
 
 

@@ -1,6 +1,6 @@
-// AcceleratorKeyPressed's arguments: the key event as the script gives it (its kind, virtual key,
-// whether Alt is held and whether it repeats a key held down), and whether a handler marked it
-// handled.
+// AcceleratorKeyPressed's arguments: the key event (its kind, virtual key and physical status, as
+// the key's window message carries them, or as the script gives them), and whether a handler
+// marked it handled.
 #pragma once
 
 #include <windows.h>
@@ -14,17 +14,9 @@ namespace larkomir::webview2::runtime_double {
 class AcceleratorKeyPressedArgs
     : public DoubleObject<StubICoreWebView2AcceleratorKeyPressedEventArgs> {
  public:
-  AcceleratorKeyPressedArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key, bool menu_key_down,
-                            bool was_key_down)
-      : kind_(kind), virtual_key_(virtual_key) {
-    status_.RepeatCount = 1;
-    status_.IsMenuKeyDown = menu_key_down ? TRUE : FALSE;
-    status_.WasKeyDown = was_key_down ? TRUE : FALSE;
-    status_.IsKeyReleased = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP ||
-                                    kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP
-                                ? TRUE
-                                : FALSE;
-  }
+  AcceleratorKeyPressedArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key,
+                            const COREWEBVIEW2_PHYSICAL_KEY_STATUS& status)
+      : kind_(kind), virtual_key_(virtual_key), status_(status) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     return answer(iid, object, {__uuidof(ICoreWebView2AcceleratorKeyPressedEventArgs)});

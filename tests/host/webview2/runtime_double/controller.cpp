@@ -19,8 +19,10 @@ Controller::Controller(HWND parent, COREWEBVIEW2_COLOR background,
     : parent_(parent), background_(background) {
   web_view_->set_parent(parent);
   web_view_->on_browser_crash([this] { closed_ = true; }, std::move(browser_exited));
-  web_view_->on_accelerator_key(
-      [this](const std::vector<std::string>& arguments) { raise_accelerator_key(arguments); });
+  web_view_->on_accelerator_key([this](COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key,
+                                       const COREWEBVIEW2_PHYSICAL_KEY_STATUS& status) {
+    return raise_accelerator_key(kind, virtual_key, status);
+  });
   // The real runtime shows the page in a child window of the parent; so does the double.
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = view_procedure;
@@ -196,17 +198,15 @@ HRESULT STDMETHODCALLTYPE Controller::remove_AcceleratorKeyPressed(EventRegistra
                                          token);
 }
 
-void Controller::raise_accelerator_key(const std::vector<std::string>& arguments) {
-  const auto number = [&](std::size_t index) {
-    return index < arguments.size() ? std::stoul(arguments[index], nullptr, 0) : 0UL;
-  };
-  auto args = make_guarded<AcceleratorKeyPressedArgs>(
-      static_cast<COREWEBVIEW2_KEY_EVENT_KIND>(number(0)), static_cast<UINT>(number(1)),
-      number(2) != 0, number(3) != 0);
+bool Controller::raise_accelerator_key(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key,
+                                       const COREWEBVIEW2_PHYSICAL_KEY_STATUS& status) {
+  if (closed_) return false;
+  auto args = make_guarded<AcceleratorKeyPressedArgs>(kind, virtual_key, status);
   for (const auto& [token, handler] : accelerator_key_pressed_.snapshot()) {
     handler->Invoke(this, args.Get());
   }
   log_call("AcceleratorKeyPressed handled " + flag(args->handled()));
+  return args->handled() != FALSE;
 }
 
 }  // namespace larkomir::webview2::runtime_double

@@ -54,9 +54,11 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   // What the runtime answers to put_Bounds and put_IsVisible while the top-level window is hidden
   // or minimised is not documented: accepted, or the script's failure.
   HRESULT refused_while_hidden(const char* method) const;
-  // The scripted AcceleratorKeyPressed: <kind 0..3> <virtual key> <Alt held 0|1> <repeat 0|1>.
-  // The runtime waits for the handlers, as in windowed hosting; the outcome is logged.
-  void raise_accelerator_key(const std::vector<std::string>& arguments);
+  // AcceleratorKeyPressed, for a key of the page's window or the script's: the runtime waits for
+  // the handlers, as in windowed hosting; the outcome is logged. True when a handler marked the
+  // key handled (it goes no further).
+  bool raise_accelerator_key(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key,
+                             const COREWEBVIEW2_PHYSICAL_KEY_STATUS& status);
 
   HWND parent_;
   bool closed_ = false;

@@ -783,6 +783,12 @@ void EnginePage::send_input(const std::string& method, Json params) {
   connection_->send(session_, method, std::move(params));
 }
 
+bool EnginePage::accelerator_key(UINT message, UINT virtual_key, LPARAM lparam) {
+  // The program's handler may close the web view, and this page with it (detach, then freed from
+  // the message loop): nothing of this object is used after the call.
+  return events_ != nullptr && events_->accelerator_key_pressed(message, virtual_key, lparam);
+}
+
 void EnginePage::browser_command(BrowserCommand command, CommandSource source) {
   if (events_ == nullptr) return;
   const BrowserSettings settings = events_->browser_settings();

@@ -82,6 +82,7 @@ class EnginePage final : private PageInputTarget {
   // PageInputTarget: the user's input on the view window.
   void send_input(const std::string& method, Json params) override;
   void browser_command(BrowserCommand command, CommandSource source) override;
+  bool accelerator_key(UINT message, UINT virtual_key, LPARAM lparam) override;
   [[nodiscard]] double zoom() const override { return zoom_; }
   void pointer_at(double x, double y) override;
   void context_menu_at(POINT client) override;

@@ -50,6 +50,10 @@ class PageEvents {
   virtual int server_certificate_error(const std::wstring& uri, int web_error_status) = 0;
   // The page has not answered for a while (the main frame is hung); reported again while it lasts.
   virtual void renderer_unresponsive() = 0;
+  // A key the runtime reports as an accelerator, by its window message (WM_KEYDOWN, WM_KEYUP,
+  // WM_SYSKEYDOWN, WM_SYSKEYUP, its virtual key and lParam), before the page or the browser sees
+  // it; true when the program marked it handled, and then nobody else sees it.
+  virtual bool accelerator_key_pressed(UINT message, UINT virtual_key, LPARAM lparam) = 0;
   virtual void renderer_exited() = 0;
   virtual void browser_exited() = 0;
 

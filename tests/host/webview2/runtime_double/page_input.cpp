@@ -191,6 +191,12 @@ std::optional<BrowserCommand> browser_key(UINT virtual_key, bool control, bool s
   return std::nullopt;
 }
 
+bool is_accelerator_key(UINT virtual_key, bool control, bool alt) {
+  if (virtual_key == VK_SHIFT || virtual_key == VK_LSHIFT || virtual_key == VK_RSHIFT) return false;
+  if (control || alt || virtual_key == VK_ESCAPE) return true;
+  return MapVirtualKeyW(virtual_key, MAPVK_VK_TO_CHAR) == 0;
+}
+
 PageInput::PageInput(HWND view, PageInputTarget& target)
     : view_(view), target_(target), cursor_handle_(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))) {
   SetWindowSubclass(view_, procedure, subclass_id, reinterpret_cast<DWORD_PTR>(this));
@@ -248,10 +254,9 @@ bool PageInput::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-      key(message, wparam, lparam);
-      // Alt+F4 closes the window, as Windows does for a child window's Alt+F4; every other key
-      // with Alt stays in the page, as with the runtime (no window menu).
-      return !(message == WM_SYSKEYDOWN && wparam == VK_F4);
+      // Alt+F4 closes the window, as Windows does for a child window's Alt+F4, unless the program
+      // took it; every other key with Alt stays in the page, as with the runtime (no window menu).
+      return key(message, wparam, lparam) || !(message == WM_SYSKEYDOWN && wparam == VK_F4);
     case WM_CHAR:
       character(wparam);
       return true;
@@ -351,10 +356,22 @@ void PageInput::wheel(UINT message, WPARAM wparam, LPARAM lparam) {
                       {"deltaY", message == WM_MOUSEWHEEL ? scrolled : 0.0}});
 }
 
-void PageInput::key(UINT message, WPARAM wparam, LPARAM lparam) {
+bool PageInput::key(UINT message, WPARAM wparam, LPARAM lparam) {
   const UINT virtual_key = static_cast<UINT>(wparam);
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  if (is_accelerator_key(virtual_key, control, alt) &&
+      target_.accelerator_key(message, virtual_key, lparam)) {
+    // Taken: neither the key nor the character TranslateMessage queued behind it reaches the page.
+    MSG typed{};
+    PeekMessageW(&typed, view_, WM_CHAR, WM_DEADCHAR, PM_REMOVE);
+    PeekMessageW(&typed, view_, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
+    log_call("engine: key " + std::to_string(virtual_key) + " taken by the program");
+    return true;
+  }
   Json event = {{"type", down ? "rawKeyDown" : "keyUp"},
                 {"modifiers", modifiers()},
                 {"windowsVirtualKeyCode", virtual_key},
@@ -365,13 +382,11 @@ void PageInput::key(UINT message, WPARAM wparam, LPARAM lparam) {
                 {"isKeypad", virtual_key >= VK_NUMPAD0 && virtual_key <= VK_DIVIDE},
                 {"isSystemKey", system}};
   target_.send_input("Input.dispatchKeyEvent", std::move(event));
-  if (!down) return;
-  const bool control = GetKeyState(VK_CONTROL) < 0;
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
-  const bool alt = GetKeyState(VK_MENU) < 0;
+  if (!down) return false;
   if (const auto command = browser_key(virtual_key, control, shift, alt)) {
     target_.browser_command(*command, CommandSource::key);
   }
+  return false;
 }
 
 void PageInput::character(WPARAM wparam) {

@@ -2,8 +2,10 @@
 // mouse (moves, buttons, double clicks, the wheel), the keyboard and typed text go to the page
 // (the DevTools protocol's Input domain, in the page's CSS pixels); the browser's own keys (zoom,
 // reload, developer tools, history) and Ctrl with the wheel are the browser's; the cursor shows
-// what the page shows under it. Alt, F10 and Alt+Space stay with the page, as with the runtime
-// (the host's window menu never sees them); Alt+F4 closes the top-level window.
+// what the page shows under it. Before the page or the browser gets a key, the keys the runtime
+// reports as accelerators are offered to the program (AcceleratorKeyPressed); one it marks handled
+// goes no further. Alt, F10 and Alt+Space that the program leaves stay with the page, as with the
+// runtime (the host's window menu never sees them); Alt+F4 closes the top-level window.
 #pragma once
 
 #include <windows.h>
@@ -38,11 +40,18 @@ enum class CommandSource { key, wheel, menu };
 [[nodiscard]] std::optional<BrowserCommand> browser_key(UINT virtual_key, bool control, bool shift,
                                                         bool alt);
 
+// Whether the runtime raises AcceleratorKeyPressed for the key: with Ctrl or Alt held, a key that
+// types no character, and Escape; Shift never.
+[[nodiscard]] bool is_accelerator_key(UINT virtual_key, bool control, bool alt);
+
 class PageInputTarget {
  public:
   // An Input.* call for the page.
   virtual void send_input(const std::string& method, nlohmann::json params) = 0;
   virtual void browser_command(BrowserCommand command, CommandSource source) = 0;
+  // AcceleratorKeyPressed for a key message of the view (WM_KEYDOWN … WM_SYSKEYUP); true when the
+  // program marked it handled.
+  virtual bool accelerator_key(UINT message, UINT virtual_key, LPARAM lparam) = 0;
   // The page's zoom: client pixels per CSS pixel.
   [[nodiscard]] virtual double zoom() const = 0;
   // The pointer rests at this point (CSS pixels): the page's cursor there is wanted.
@@ -70,7 +79,8 @@ class PageInput {
   bool handle(UINT message, WPARAM wparam, LPARAM lparam);
   void mouse(UINT message, WPARAM wparam, LPARAM lparam);
   void wheel(UINT message, WPARAM wparam, LPARAM lparam);
-  void key(UINT message, WPARAM wparam, LPARAM lparam);
+  // True when the program took the key (AcceleratorKeyPressed handled).
+  bool key(UINT message, WPARAM wparam, LPARAM lparam);
   void character(WPARAM wparam);
 
   HWND view_;

@@ -493,7 +493,21 @@ void WebView::raise(const ScriptedEvent& event) {
     hung_ = false;
     if (!scripts_waiting_.empty()) complete_scripts_later();
   } else if (event.event == "AcceleratorKeyPressed") {
-    if (accelerator_key_) accelerator_key_(event.arguments);
+    const auto number = [&](std::size_t index) {
+      return index < event.arguments.size() ? std::stoul(event.arguments[index], nullptr, 0) : 0UL;
+    };
+    const auto kind = static_cast<COREWEBVIEW2_KEY_EVENT_KIND>(number(0));
+    const auto virtual_key = static_cast<UINT>(number(1));
+    COREWEBVIEW2_PHYSICAL_KEY_STATUS status{};
+    status.RepeatCount = 1;
+    status.ScanCode = MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC);
+    status.IsMenuKeyDown = number(2) != 0 ? TRUE : FALSE;
+    status.WasKeyDown = number(3) != 0 ? TRUE : FALSE;
+    status.IsKeyReleased = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP ||
+                                   kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP
+                               ? TRUE
+                               : FALSE;
+    if (accelerator_key_) accelerator_key_(kind, virtual_key, status);
   } else if (event.event == "SourceChanged") {
     raise_source_changed(argument(0), argument(1) == L"1");
   } else if (event.event == "HistoryChanged") {
@@ -646,6 +660,30 @@ void WebView::history_changed(const std::wstring& uri) {
   ComPtr<WebView> self{this};
   log_call("raise HistoryChanged " + utf8(uri.c_str()));
   raise_history_changed(uri);
+}
+
+bool WebView::accelerator_key_pressed(UINT message, UINT virtual_key, LPARAM lparam) {
+  if (!engine_events_wanted() || !accelerator_key_) return false;
+  ComPtr<WebView> self{this};
+  COREWEBVIEW2_KEY_EVENT_KIND kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN;
+  if (message == WM_KEYUP) kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP;
+  if (message == WM_SYSKEYDOWN) kind = COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN;
+  if (message == WM_SYSKEYUP) kind = COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP;
+  // The physical status is the key message's lParam, field by field.
+  const auto bits = static_cast<UINT32>(lparam);
+  COREWEBVIEW2_PHYSICAL_KEY_STATUS status{};
+  status.RepeatCount = bits & 0xFFFFU;
+  status.ScanCode = (bits >> 16) & 0xFFU;
+  const auto bit = [bits](int at) -> BOOL { return ((bits >> at) & 1U) != 0 ? TRUE : FALSE; };
+  status.IsExtendedKey = bit(24);
+  status.IsMenuKeyDown = bit(29);
+  status.WasKeyDown = bit(30);
+  status.IsKeyReleased = bit(31);
+  log_call("raise AcceleratorKeyPressed " + std::to_string(kind) + " " +
+           std::to_string(virtual_key) + " " + flag(status.IsMenuKeyDown) + " " +
+           flag(status.WasKeyDown));
+  const auto raise = accelerator_key_;  // a handler may close the web view
+  return raise(kind, virtual_key, status);
 }
 
 void WebView::renderer_exited() {

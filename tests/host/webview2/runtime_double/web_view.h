@@ -58,10 +58,11 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   // The browser process's end, as the controller and its environment see it.
   void on_browser_crash(std::function<void()> close_controller,
                         std::function<void()> browser_exited);
-  // The controller's AcceleratorKeyPressed, raised when the script asks for it (its arguments).
-  void on_accelerator_key(std::function<void(const std::vector<std::string>&)> raise) {
-    accelerator_key_ = std::move(raise);
-  }
+  // The controller's AcceleratorKeyPressed, raised for the keys the runtime reports (the engine's
+  // page window, or the script); `raise` answers whether the key was handled.
+  using AcceleratorKeyRaiser = std::function<bool(COREWEBVIEW2_KEY_EVENT_KIND, UINT,
+                                                  const COREWEBVIEW2_PHYSICAL_KEY_STATUS&)>;
+  void on_accelerator_key(AcceleratorKeyRaiser raise) { accelerator_key_ = std::move(raise); }
   void close();
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
                                                    EventRegistrationToken* token) override;
@@ -160,6 +161,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   void history_changed(const std::wstring& uri) override;
   int server_certificate_error(const std::wstring& uri, int web_error_status) override;
   void renderer_unresponsive() override;
+  bool accelerator_key_pressed(UINT message, UINT virtual_key, LPARAM lparam) override;
   void renderer_exited() override;
   void browser_exited() override;
 
@@ -190,7 +192,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   std::vector<Microsoft::WRL::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>> scripts_waiting_;
   std::function<void()> close_controller_;
   std::function<void()> browser_exited_;
-  std::function<void(const std::vector<std::string>&)> accelerator_key_;
+  AcceleratorKeyRaiser accelerator_key_;
 };
 
 }  // namespace larkomir::webview2::runtime_double
