@@ -1,5 +1,5 @@
-"""A fresh Wine prefix for each test of the Windows Installer package: a copy of a template made
-once under the build directory, as the setup's tests use (tests/installer/README.md). Importing
+"""A fresh Wine prefix for each test of the setup and of the Windows Installer package: a copy of
+a template made once under the build directory (tests/installer/README.md). Importing
 this module turns Wine's menu builder off, so that no shortcut reaches the Linux desktop."""
 
 import os
@@ -14,8 +14,13 @@ _wine_environment = harness.wine_environment
 
 
 def _without_menu_builder(display=None):
+    """The harness's environment, with Wine's menu builder off (it would copy the shortcuts to
+    the Linux desktop) and no proxy variables (Wine's WinHTTP reads them)."""
     env = _wine_environment(display)
     env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
+    for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
+                 "ALL_PROXY"):
+        env.pop(name, None)
     return env
 
 
@@ -41,8 +46,8 @@ def fresh_prefix():
                     link.mkdir()
         (TEMPLATE / ".larkomir-installer-template").touch()
     shutil.rmtree(FRESH, ignore_errors=True)
-    # Windows' own files are shared with the template through hard links: nothing in these tests
-    # writes to them, and every removal only drops the copy's link.
+    # Windows' own files (most of the 700 MB) are shared with the template through hard links:
+    # nothing in these tests writes to them, and every removal only drops the copy's link.
     system = str(TEMPLATE / "drive_c" / "windows") + os.sep
 
     def link_or_copy(source, destination):

@@ -7,7 +7,6 @@ Run through ctest: test_msi.py <TestClass> <shipped package> <older package> <pr
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile

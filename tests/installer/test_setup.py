@@ -21,6 +21,7 @@ from pathlib import Path
 import harness
 import pefile
 import texts
+from fresh_prefix import fresh_prefix, user_folder, windows_path_in_prefix
 from signing_certificates import make_signing_certificates
 
 GROUP, SETUP, TEST_SETUPS, TEST_SIGNER = sys.argv[1:5]
@@ -57,67 +58,6 @@ EXIT_NEWER_VERSION_INSTALLED = 21
 EXIT_ANOTHER_SETUP_RUNNING = 22
 EXIT_FILES_NOT_PLACED = 23
 EXIT_FILES_NOT_REMOVED = 24
-
-# Every test gets a copy of a template prefix that no test has used; the template is made once.
-SHARED_PREFIX = harness.PREFIX
-TEMPLATE = SHARED_PREFIX.parent / "installer-template"
-FRESH = SHARED_PREFIX.parent / "installer-fresh"
-
-_wine_environment = harness.wine_environment
-
-
-def wine_environment(display=None):
-    """The harness's environment, with Wine's menu builder off (it would copy the shortcuts to
-    the Linux desktop) and no proxy variables (Wine's WinHTTP reads them)."""
-    env = _wine_environment(display)
-    env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
-    for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
-                 "ALL_PROXY"):
-        env.pop(name, None)
-    return env
-
-
-harness.wine_environment = wine_environment
-
-
-def use_prefix(prefix):
-    harness.PREFIX = prefix
-    harness.LOCAL_APP_DATA_MOVED = prefix / ".larkomir-local-app-data-moved"
-
-
-def fresh_prefix():
-    if not (TEMPLATE / ".larkomir-installer-template").exists():
-        shutil.rmtree(TEMPLATE, ignore_errors=True)
-        use_prefix(TEMPLATE)
-        harness.prepare_prefix()
-        # Wine links the user's Desktop and documents to the Linux home; the tests keep them in
-        # the prefix.
-        for user in (TEMPLATE / "drive_c" / "users").iterdir():
-            for link in user.iterdir():
-                if link.is_symlink():
-                    link.unlink()
-                    link.mkdir()
-        (TEMPLATE / ".larkomir-installer-template").touch()
-    shutil.rmtree(FRESH, ignore_errors=True)
-    # Windows' own files (most of the 700 MB) are shared with the template through hard links:
-    # nothing in these tests writes to them, and every removal only drops the copy's link.
-    system = str(TEMPLATE / "drive_c" / "windows") + os.sep
-
-    def link_or_copy(source, destination):
-        if source.startswith(system):
-            os.link(source, destination)
-        else:
-            shutil.copy2(source, destination)
-
-    shutil.copytree(TEMPLATE, FRESH, symlinks=True, copy_function=link_or_copy)
-    use_prefix(FRESH)
-
-
-def user_folder():
-    users = [p for p in (harness.PREFIX / "drive_c" / "users").iterdir() if p.name != "Public"]
-    assert len(users) == 1, users
-    return users[0]
-
 
 def local_app_data():
     return user_folder() / "AppData" / "Local"
@@ -161,10 +101,6 @@ def setup_log():
         if log.exists():
             return log.read_text(encoding="utf-8", errors="replace")
     return ""
-
-
-def windows_path_in_prefix(path):
-    return "C:\\" + str(path.relative_to(harness.PREFIX / "drive_c")).replace("/", "\\")
 
 
 def run(wine, exe, *args, deadline_s=harness.DEADLINE_S):
