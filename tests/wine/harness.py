@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -284,12 +285,25 @@ class Session:
         with open(output, "wb") as stdout, open(self.last_errors, "wb") as stderr:
             program = Program(self, exe, args, stdout=stdout, stderr=stderr)
             code = program.wait(DEADLINE_S * 2)
-        lines = output.read_bytes().decode("utf-8").strip().splitlines()
+        printed = output.read_bytes()
+        self.last_output_empty = not printed
+        lines = printed.decode("utf-8").strip().splitlines()
         return code, json.loads(lines[-1]) if lines else None
 
     def helper(self, *args, expect_code=0):
-        """Runs one helper command and returns the JSON object it printed."""
-        code, report = self.run_console(HELPER, *args)
+        """Runs one helper command and returns the JSON object it printed.
+
+        Every command of the helper prints before it ends, so an end with nothing printed and
+        nothing said on standard error is Wine not running it at all (seen on a loaded machine,
+        exit code 1): such a run is tried again, twice at most, and never one that printed."""
+        for attempt in range(3):
+            code, report = self.run_console(HELPER, *args)
+            silent = report is None and self.last_output_empty and not self.last_errors.read_bytes()
+            if not (silent and code != expect_code) or attempt == 2:
+                break
+            print(f"harness: the helper {args} ended with {code} before it ran; trying again",
+                  file=sys.stderr)
+            time.sleep(0.5)
         if code != expect_code or report is None:
             errors = self.last_errors.read_bytes().decode("utf-8", "replace").strip()
             said = f"; standard error: {errors}" if errors else ""
