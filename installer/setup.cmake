@@ -100,12 +100,16 @@ configure_file(${PROJECT_SOURCE_DIR}/installer/larkomir-setup.nsi.in ${setup_scr
 # What add_larkomir_setup needs wherever it is called.
 set(LARKOMIR_SETUP_INPUTS "${setup_script};${setup_settings};${setup_icon}" CACHE INTERNAL "")
 
-# add_larkomir_setup(<target> OUTPUT <file> HELPER <helper target> [VERSION <version>])
+# add_larkomir_setup(<target> OUTPUT <file> HELPER <helper target> [VERSION <version>]
+#                    [TEST_HOOKS])
 function(add_larkomir_setup target)
-  cmake_parse_arguments(PARSE_ARGV 1 setup "" "OUTPUT;HELPER;VERSION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 setup "TEST_HOOKS" "OUTPUT;HELPER;VERSION" "")
   set(version_define)
   if(setup_VERSION)
     set(version_define -DVERSION=${setup_VERSION})
+  endif()
+  if(setup_TEST_HOOKS)
+    list(APPEND version_define -DTEST_HOOKS)
   endif()
   list(GET LARKOMIR_SETUP_INPUTS 0 setup_script)
   list(GET LARKOMIR_SETUP_INPUTS 1 setup_settings)

@@ -58,6 +58,7 @@ EXIT_NEWER_VERSION_INSTALLED = 21
 EXIT_ANOTHER_SETUP_RUNNING = 22
 EXIT_FILES_NOT_PLACED = 23
 EXIT_FILES_NOT_REMOVED = 24
+EXIT_HELPER_FAILED = 25
 
 def local_app_data():
     return user_folder() / "AppData" / "Local"
@@ -444,20 +445,33 @@ class HonestInstall(unittest.TestCase):
                 del wine.env["LARKOMIR_TEST_SWAP_STAGED"]
             return release
 
+        def unpacked_helper_swapped(wine):
+            # The test setup alters the helper it unpacked into %TEMP% before checking it, as
+            # another process of the user could before NSIS runs it.
+            wine.env["LARKOMIR_TEST_SWAP_HELPER"] = "before-check"
+
+            def release():
+                del wine.env["LARKOMIR_TEST_SWAP_HELPER"]
+            return release
+
         cases = [
-            # name, installed first, the adversity, the setup and its arguments, what the log says
+            # name, installed first, the adversity, the setup and its arguments, what the log says,
+            # the exit code
             ("a folder named like the program", True, folder_in_the_way, NEWER_SETUP, (),
-             "in the way"),
+             "in the way", EXIT_FILES_NOT_PLACED),
             ("the program's file held open during an upgrade", True, program_held_open,
-             NEWER_SETUP, (), "error 32"),
+             NEWER_SETUP, (), "error 32", EXIT_FILES_NOT_PLACED),
             ("no folder of our own to install into", False, no_folder_of_our_own, NEWER_SETUP,
-             ("/D=TAKEN",), "not an installation of ours"),
+             ("/D=TAKEN",), "not an installation of ours", EXIT_FILES_NOT_PLACED),
             ("the uninstall entry refused on a first install", False, entry_refused,
-             LOOPBACK_SETUP, (), "RegCreateKeyExW on the uninstall entry's key failed"),
+             LOOPBACK_SETUP, (), "RegCreateKeyExW on the uninstall entry's key failed",
+             EXIT_FILES_NOT_PLACED),
             ("a staged program swapped before the placement", True, staged_program_swapped,
-             LOOPBACK_SETUP, (), "is not the file the setup packed"),
+             LOOPBACK_SETUP, (), "is not the file the setup packed", EXIT_FILES_NOT_PLACED),
+            ("the unpacked helper swapped before it runs", True, unpacked_helper_swapped,
+             LOOPBACK_SETUP, (), "is not the packed one", EXIT_HELPER_FAILED),
         ]
-        for name, installed_first, adversity, setup, args, reason in cases:
+        for name, installed_first, adversity, setup, args, reason, expected in cases:
             with self.subTest(name):
                 fresh_prefix()
                 with harness.Session() as wine:
@@ -468,14 +482,31 @@ class HonestInstall(unittest.TestCase):
                     args = tuple(a.replace("TAKEN", windows_path_in_prefix(
                         local_app_data() / "Taken")) for a in args)
                     before = installed_state(wine, default_install_folder())
-                    install(self, wine, setup, *args, expected=EXIT_FILES_NOT_PLACED)
+                    install(self, wine, setup, *args, expected=expected)
                     release()
                     self.assertEqual(installed_state(wine, default_install_folder()), before)
                     if not installed_first:
                         self.assertEqual(before, (None, None, False, False))
                     self.assertIn(reason, setup_log())
-                    self.assertIn(f"exit {EXIT_FILES_NOT_PLACED}", setup_log())
+                    self.assertIn(f"exit {expected}", setup_log())
                     self.assertEqual(temporary_leftovers(), [])
+
+    def test_the_checked_helper_cannot_be_swapped(self):
+        # Once checked, the unpacked helper is held: the test setup's attempts to move it aside
+        # and to append to it fail, and the packed helper installs as in any run.
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            wine.env["LARKOMIR_TEST_SWAP_HELPER"] = "after-check"
+            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+            try:
+                install(self, wine, LOOPBACK_SETUP)
+            finally:
+                del wine.env["LARKOMIR_TEST_SWAP_HELPER"]
+            helper = default_install_folder() / "larkomir-setup-helper.exe"
+            self.assertEqual(helper.read_bytes(), LOOPBACK_HELPER.read_bytes())
+            self.assertEqual(temporary_leftovers(), [])
+
 
 
 class OnlyOurs(unittest.TestCase):
