@@ -393,20 +393,22 @@ TEST(PlaceFiles, UpgradeReplacesEveryFileAndShortcutAndLeavesNothingAside) {
   }
 }
 
+// The three ways a placement starts, shared by the step-by-step tables below.
+struct PlacementCase {
+  const char* name;
+  MemoryFileSystem (*machine)();
+  std::wstring chosen;
+};
+const PlacementCase placement_cases[] = {
+    {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
+    {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
+    {"first install", machine_without_installation, L"C:\\Apps\\Larkomir"},
+};
+
 // Every changing call refused in turn, on a fresh install and on an upgrade: the setup fails and
 // the installed tree is exactly as before.
 TEST(PlaceFiles, AnyRefusedCallLeavesWhatWasThere) {
-  struct Case {
-    const char* name;
-    MemoryFileSystem (*machine)();
-    std::wstring chosen;
-  };
-  const Case cases[] = {
-      {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
-      {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
-      {"first install", machine_without_installation, L"C:\\Apps\\Larkomir"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : placement_cases) {
     auto probe = c.machine();
     ASSERT_TRUE(place_files(probe, staging, c.chosen, names, digests, no_desktop_shortcut, facts)
                     .has_value());
@@ -487,17 +489,7 @@ TEST(PlaceFiles, AStagedFileThatIsNotThePackedOneIsRefused) {
 // one once the next run has settled what it left (the journal), and that run installs the new one
 // cleanly, or the uninstaller removes it all.
 TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
-  struct Case {
-    const char* name;
-    MemoryFileSystem (*machine)();
-    std::wstring chosen;
-  };
-  const Case cases[] = {
-      {"upgrade", machine_with_installation, L"C:\\Apps\\Larkomir"},
-      {"fresh install", machine_with_installation, L"C:\\Apps\\New"},
-      {"first install", machine_without_installation, L"C:\\Apps\\Larkomir"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : placement_cases) {
     auto probe = c.machine();
     ASSERT_TRUE(
         place_files(probe, staging, c.chosen, names, digests, both_shortcuts, facts).has_value());
