@@ -270,7 +270,12 @@ class Browser:
             lines = active.read_text().splitlines() if active.exists() else []
             return lines if len(lines) == 2 else None
 
-        self.port, self.browser_path = harness.wait_until(announced, "Chromium's DevTools port")
+        try:
+            self.port, self.browser_path = harness.wait_until(announced, "Chromium's DevTools port")
+        except BaseException:
+            # No caller holds this browser yet, so no one else would end it.
+            self.stop()
+            raise
 
     def __enter__(self):
         return self
