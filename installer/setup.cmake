@@ -2,6 +2,8 @@
 # the icon, the script written from the template, and makensis.
 find_program(LARKOMIR_MAKENSIS makensis REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# For add_larkomir_setup wherever it is called (the imported target is this folder's only).
+set(LARKOMIR_SETUP_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "")
 
 # The identity, maker and version, read from the product header that config/ generates (the one
 # the version record uses), so that the setup has no copy of them.
@@ -120,13 +122,14 @@ set(LARKOMIR_SETUP_INPUTS "${setup_script};${setup_settings};${setup_icon}" CACH
 
 # add_larkomir_setup(<target> OUTPUT <file> HELPER <helper target> [VERSION <version>]
 #                    [TEST_HOOKS] [PROGRAM <program target>] [SETTINGS <file.nsh>]
-#                    [RUNTIME_INSTALLER <file>] [FIXED_RUNTIME_FOLDER <folder>])
+#                    [RUNTIME_INSTALLER <file>] [FIXED_RUNTIME_FOLDER <folder>]
+#                    [DEPENDS <file or target>...])
 # SETTINGS and PROGRAM (Larkomir by default) stand in for the build's own; RUNTIME_INSTALLER is the
 # bootstrapper or Standalone Installer the setup carries, FIXED_RUNTIME_FOLDER the runtime folder
 # it installs, as the settings' mode needs.
 function(add_larkomir_setup target)
   cmake_parse_arguments(PARSE_ARGV 1 setup "TEST_HOOKS"
-    "OUTPUT;HELPER;VERSION;PROGRAM;SETTINGS;RUNTIME_INSTALLER;FIXED_RUNTIME_FOLDER" "")
+    "OUTPUT;HELPER;VERSION;PROGRAM;SETTINGS;RUNTIME_INSTALLER;FIXED_RUNTIME_FOLDER" "DEPENDS")
   set(version_define)
   if(setup_VERSION)
     set(version_define -DVERSION=${setup_VERSION})
@@ -154,9 +157,10 @@ function(add_larkomir_setup target)
     set(runtime_list ${CMAKE_CURRENT_BINARY_DIR}/${target}-payload/runtime-files.txt)
     add_custom_command(
       OUTPUT ${runtime_list}
-      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/installer/runtime_file_list.py
+      COMMAND ${LARKOMIR_SETUP_PYTHON} ${PROJECT_SOURCE_DIR}/installer/runtime_file_list.py
               ${setup_settings} ${setup_FIXED_RUNTIME_FOLDER} ${runtime_list}
       DEPENDS ${setup_settings} ${PROJECT_SOURCE_DIR}/installer/runtime_file_list.py
+              ${setup_DEPENDS}
       COMMENT "The fixed runtime's files for ${target}")
     list(APPEND runtime_defines -DFIXED_RUNTIME_FOLDER=${setup_FIXED_RUNTIME_FOLDER}
          -DFIXED_RUNTIME_LIST=${runtime_list})
@@ -175,7 +179,7 @@ function(add_larkomir_setup target)
             -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}> -DICON_FILE=${setup_icon}
             -DSETTINGS_FILE=${setup_settings} ${runtime_defines} ${version_define} ${setup_script}
     DEPENDS ${setup_script} ${setup_settings} ${setup_icon} ${setup_PROGRAM} ${setup_HELPER}
-            ${runtime_inputs}
+            ${runtime_inputs} ${setup_DEPENDS}
             ${PROJECT_SOURCE_DIR}/installer/sign.sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh
     COMMENT "NSIS: ${setup_OUTPUT}")
   add_custom_target(${target} ALL DEPENDS ${setup_OUTPUT})
