@@ -84,25 +84,19 @@ std::expected<void, std::string> clear_the_way(InstallFileSystem& files, const C
   return {};
 }
 
-// The subfolders of `folder` that held `removed` files, deepest first, where nothing else is left
-// in them now.
+// The subfolders of `folder` that held `removed` files and hold nothing now, each file's deepest
+// first: once all of them are gone, a folder that is still not empty stops the walk up.
 void remove_emptied_subfolders(InstallFileSystem& files, const std::wstring& folder,
                                std::span<const std::wstring> removed) {
-  std::vector<std::wstring> subfolders;
   for (const auto& name : removed) {
-    for (auto& parent : parent_folders(name)) {
-      if (std::find(subfolders.begin(), subfolders.end(), parent) == subfolders.end()) {
-        subfolders.push_back(std::move(parent));
+    for (const auto& parent : parent_folders(name)) {
+      const auto path = path_in(folder, parent);
+      if (files.kind(path) != PathKind::folder || !files.folder_empty(path)) break;
+      if (auto gone = files.remove_empty_folder(path); !gone) {
+        files.report(gone.error());
+        break;
       }
     }
-  }
-  // Deeper paths are longer than the folders they are in.
-  std::sort(subfolders.begin(), subfolders.end(),
-            [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
-  for (const auto& subfolder : subfolders) {
-    const auto path = path_in(folder, subfolder);
-    if (files.kind(path) != PathKind::folder || !files.folder_empty(path)) continue;
-    if (auto gone = files.remove_empty_folder(path); !gone) files.report(gone.error());
   }
 }
 

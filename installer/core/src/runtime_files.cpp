@@ -1,7 +1,5 @@
 #include "installer/runtime_files.h"
 
-#include <algorithm>
-
 #include "installer/installed_files.h"
 #include "installer/text.h"
 
@@ -25,9 +23,8 @@ std::expected<std::vector<CarriedFile>, std::string> parse_runtime_files(std::st
     if (!hex || !path || !relative_file_path(*path) || *path == install_record_file_name) {
       return std::unexpected("bad line in the runtime's file list: " + std::string(line));
     }
-    if (std::any_of(files.begin(), files.end(),
-                    [&](const CarriedFile& file) { return file.path == *path; })) {
-      return std::unexpected("listed twice in the runtime's file list: " + std::string(line));
+    for (const auto& file : files) {
+      if (file.path == *path) return std::unexpected("listed twice: " + std::string(line));
     }
     files.push_back({.path = std::move(*path), .sha256 = std::string(digest)});
   }
