@@ -966,7 +966,7 @@ class CarriedInstaller(unittest.TestCase):
             with self.subTest(name):
                 fresh_prefix()
                 # The setup as an administrator copies it, with the installer beside it.
-                share = user_folder() / "Downloads" / "share"
+                share = user_folder() / "Downloads" / "IT share"
                 share.mkdir(parents=True)
                 shutil.copyfile(setup, share / setup.name)
                 if beside is not None:
