@@ -64,9 +64,12 @@ endfunction()
 set(msi_runtime)
 if("${LARKOMIR_WEBVIEW_INSTALL_MODE}" STREQUAL "fixed-runtime")
   # (A relative folder is taken from the source tree's root, as build.sh runs from there.)
-  cmake_path(ABSOLUTE_PATH LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER BASE_DIRECTORY
-             ${PROJECT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE runtime_folder)
-  if(NOT EXISTS "${runtime_folder}/EBWebView/x64/EmbeddedBrowserWebView.dll")
+  set(runtime_folder "${LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER}")
+  if(NOT runtime_folder STREQUAL "")
+    cmake_path(ABSOLUTE_PATH runtime_folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} NORMALIZE)
+  endif()
+  if(runtime_folder STREQUAL "" OR
+     NOT EXISTS "${runtime_folder}/EBWebView/x64/EmbeddedBrowserWebView.dll")
     message(FATAL_ERROR "The fixed-runtime mode needs LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER: the "
             "extracted fixed-version WebView2 Runtime folder (x64), which holds "
             "EBWebView/x64/EmbeddedBrowserWebView.dll")
