@@ -58,29 +58,19 @@ function(add_larkomir_msi target)
   add_custom_target(${target} ALL DEPENDS ${msi_OUTPUT})
 endfunction()
 
-# The web-engine installation mode chosen for this build (config/; the download of the
-# bootstrapper when none is chosen). Only a fixed runtime folder is carried by the MSI; for every
-# other mode, administrators deploy Microsoft's runtime themselves (README.md, "The MSI").
+# The web-engine installation mode chosen for this build (config/, which has also checked that a
+# fixed runtime folder was given and holds a runtime; no mode set means the default, downloading
+# the bootstrapper). Only a fixed runtime folder is carried by the MSI; for every other mode,
+# administrators deploy Microsoft's runtime themselves (README.md, "The MSI").
 set(msi_runtime)
 if("${LARKOMIR_WEBVIEW_INSTALL_MODE}" STREQUAL "fixed-runtime")
-  # (A relative folder is taken from the source tree's root, as build.sh runs from there.)
-  set(runtime_folder "${LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER}")
-  if(NOT runtime_folder STREQUAL "")
-    cmake_path(ABSOLUTE_PATH runtime_folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} NORMALIZE)
-  endif()
-  if(runtime_folder STREQUAL "" OR
-     NOT EXISTS "${runtime_folder}/EBWebView/x64/EmbeddedBrowserWebView.dll")
-    message(FATAL_ERROR "The fixed-runtime mode needs LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER: the "
-            "extracted fixed-version WebView2 Runtime folder (x64), which holds "
-            "EBWebView/x64/EmbeddedBrowserWebView.dll")
-  endif()
   set(runtime_path "${LARKOMIR_WEBVIEW_FIXED_RUNTIME_PATH}")
   if(runtime_path STREQUAL "")
     set(runtime_path WebView2Runtime)
   endif()
-  file(GLOB_RECURSE runtime_files CONFIGURE_DEPENDS "${runtime_folder}/*")
-  set(msi_runtime RUNTIME_FOLDER "${runtime_folder}" RUNTIME_PATH "${runtime_path}"
-      DEPENDS ${runtime_files})
+  file(GLOB_RECURSE runtime_files CONFIGURE_DEPENDS "${LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER}/*")
+  set(msi_runtime RUNTIME_FOLDER "${LARKOMIR_WEBVIEW_FIXED_RUNTIME_FOLDER}"
+      RUNTIME_PATH "${runtime_path}" DEPENDS ${runtime_files})
 endif()
 
 set(LARKOMIR_MSI_FILE ${CMAKE_BINARY_DIR}/bin/Larkomir-${SETUP_VERSION}.msi)
