@@ -38,6 +38,9 @@ OFFLINE_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-offline-test.exe"
 OFFLINE_BESIDE_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-offline-beside-test.exe"
 FIXED_RUNTIME_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-fixed-runtime-test.exe"
 OFFLINE_INSTALLER_NAME = test_installers.OFFLINE_INSTALLER_NAME
+# The runtime double as the build lays it out, the fixed runtime folder of the fixed-runtime setup.
+RUNTIME_DOUBLE = (harness.BIN_DIR.parent / "tests" / "host" / "webview2" / "runtime_double" /
+                  "runtime" / "EBWebView" / "x64" / "EmbeddedBrowserWebView.dll")
 SHIPPED_HELPER = harness.BIN_DIR / "larkomir-setup-helper.exe"
 LOOPBACK_HELPER = harness.BIN_DIR / "larkomir-setup-helper-loopback-test.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
@@ -946,7 +949,17 @@ class CarriedInstaller(unittest.TestCase):
         data[0x400] ^= 0xFF
         return bytes(data)
 
+    def wrongly_signed(self):
+        """The test bootstrapper signed, under a root the prefix trusts too, by someone other than
+        the signer the test setups expect; returns its bytes and that root."""
+        folder = Path(tempfile.mkdtemp(prefix="larkomir-wrong-signer-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        signed, root = test_installers.make_signed_bootstrapper(folder, TEST_BOOTSTRAPPER,
+                                                                "Someone Else")
+        return signed.read_bytes(), root
+
     def test_each_carried_or_found_installer(self):
+        wrongly_signed, other_root = self.wrongly_signed()
         # setup | the file beside it (None: none) | exit code | whether the installer ran
         cases = [
             ("embedded bootstrapper", EMBED_SETUP, None, EXIT_INSTALLED, True),
@@ -958,6 +971,8 @@ class CarriedInstaller(unittest.TestCase):
             ("unsigned one beside the setup", OFFLINE_BESIDE_SETUP, self.UNSIGNED.read_bytes(),
              EXIT_RUNTIME_SIGNATURE_REFUSED, False),
             ("altered one beside the setup", OFFLINE_BESIDE_SETUP, self.altered(),
+             EXIT_RUNTIME_SIGNATURE_REFUSED, False),
+            ("one signed by someone else beside the setup", OFFLINE_BESIDE_SETUP, wrongly_signed,
              EXIT_RUNTIME_SIGNATURE_REFUSED, False),
             ("none beside the setup", OFFLINE_BESIDE_SETUP, None, EXIT_RUNTIME_INSTALLER_MISSING,
              False),
@@ -972,8 +987,8 @@ class CarriedInstaller(unittest.TestCase):
                 if beside is not None:
                     (share / OFFLINE_INSTALLER_NAME).write_bytes(beside)
                 with harness.Session() as wine:
-                    self.assertEqual(run(wine, TRUST_ROOT,
-                                         harness.windows_path(TEST_INSTALLERS / "root.der")), 0)
+                    for root in (TEST_INSTALLERS / "root.der", other_root):
+                        self.assertEqual(run(wine, TRUST_ROOT, harness.windows_path(root)), 0)
                     install(self, wine, share / setup.name, expected=expected)
                     self.assertTrue((default_install_folder() / "Larkomir.exe").exists())
                     self.assertEqual(bool(test_bootstrapper_runs()), runs, setup_log())
@@ -1027,8 +1042,7 @@ class FixedRuntimeSetup(unittest.TestCase):
             folder = default_install_folder()
             runtime_file = r"fixed-runtime\EBWebView\x64\EmbeddedBrowserWebView.dll"
             dll = folder.joinpath(*runtime_file.split("\\"))
-            self.assertEqual(dll.read_bytes(), (harness.BIN_DIR / "fixed-runtime" / "EBWebView" /
-                                                "x64" / "EmbeddedBrowserWebView.dll").read_bytes())
+            self.assertEqual(dll.read_bytes(), RUNTIME_DOUBLE.read_bytes())
             record = (folder / "larkomir-install.txt").read_text(encoding="utf-8")
             self.assertIn(f"file {runtime_file}\n", record)
             exe = folder / "Larkomir.exe"
