@@ -127,16 +127,23 @@ installer::EntryFacts entry_facts(std::wstring_view version) {
           .install_date = date};
 }
 
-// The setup built for tests can have its staged program replaced before the helper checks it, as
-// another process of the user could between NSIS's extraction and the placement.
-void swap_staged_program_for_the_test([[maybe_unused]] std::wstring_view staging) {
+// The setup built for tests can have a staged file replaced before the helper checks it, as another
+// process of the user could between NSIS's extraction and the placement: the program
+// (LARKOMIR_TEST_SWAP_STAGED=1), or another file of the plug-in folder by its path there (a fixed
+// runtime's file, or the list of them).
+void swap_staged_file_for_the_test([[maybe_unused]] std::wstring_view staging) {
 #ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
-  if (std::getenv("LARKOMIR_TEST_SWAP_STAGED") == nullptr) return;
-  const auto program = installer::path_in(staging, installer::program_file_name);
-  const larkomir::win32_support::UniqueFile file(CreateFileW(
-      program.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const char* swapped = std::getenv("LARKOMIR_TEST_SWAP_STAGED");
+  if (swapped == nullptr) return;
+  const auto plugins = staging.substr(0, staging.find_last_of(L'\\'));
+  const auto file =
+      std::string_view(swapped) == "1"
+          ? installer::path_in(staging, installer::program_file_name)
+          : installer::path_in(plugins, installer::wide_from_utf8(swapped).value_or(L""));
+  const larkomir::win32_support::UniqueFile handle(CreateFileW(
+      file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  if (file) WriteFile(file.get(), "MZ not the packed program", 25, &written, nullptr);
+  if (handle) WriteFile(handle.get(), "MZ not the packed program", 25, &written, nullptr);
 #endif
 }
 
@@ -172,7 +179,7 @@ std::expected<std::wstring, int> place_files(Arguments args, std::wstring_view r
   std::vector<std::wstring> names = {std::wstring(installer::program_file_name),
                                      std::wstring(installer::uninstaller_file_name),
                                      std::wstring(installer::helper_file_name)};
-  swap_staged_program_for_the_test(args[0]);
+  swap_staged_file_for_the_test(args[0]);
   // The program's digest was taken when the setup was built; the helper's copy must be this
   // running helper, whose file cannot change while it runs; the uninstaller is written by the
   // setup as it runs, so it has none to compare with.

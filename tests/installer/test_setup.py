@@ -1031,6 +1031,21 @@ class FixedRuntimeSetup(unittest.TestCase):
         self.assertEqual(program.wait(), 0)
         log.unlink()
 
+    def test_a_swapped_runtime_file_or_list_is_refused(self):
+        # The test setup's helper overwrites a staged file before checking it
+        # (LARKOMIR_TEST_SWAP_STAGED, a path in the plug-in folder), as another process could.
+        for swapped in (r"staging\fixed-runtime\EBWebView\x64\EmbeddedBrowserWebView.dll",
+                        "runtime-files.txt"):
+            with self.subTest(swapped):
+                fresh_prefix()
+                with harness.Session() as wine:
+                    wine.env["LARKOMIR_TEST_SWAP_STAGED"] = swapped
+                    install(self, wine, FIXED_RUNTIME_SETUP, expected=EXIT_FILES_NOT_PLACED)
+                    self.assertIn("not the", setup_log())
+                    self.assertFalse(default_install_folder().exists())
+                    self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+                    self.assertEqual(temporary_leftovers(), [])
+
     def test_installs_starts_on_its_runtime_and_uninstalls_it(self):
         fresh_prefix()
         with harness.Session() as wine:
