@@ -129,6 +129,7 @@ function(add_larkomir_setup target)
     DEPENDS ${setup_script} ${setup_settings} ${setup_icon} Larkomir ${setup_HELPER}
             ${PROJECT_SOURCE_DIR}/installer/sign.sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh
             ${PROJECT_SOURCE_DIR}/installer/make_setup.sh
+            ${PROJECT_SOURCE_DIR}/installer/written_uninstaller.py
     COMMENT "NSIS: ${setup_OUTPUT}")
   add_custom_target(${target} ALL DEPENDS ${setup_OUTPUT})
 endfunction()
