@@ -547,8 +547,10 @@ class OnlyOurs(unittest.TestCase):
                         self.assertEqual((chosen / file).read_bytes(), data)
 
                     self.assertEqual(quiet_uninstall(wine), 0, setup_log())
-                    harness.wait_until(lambda: not (folder / "uninstall.exe").exists() or
-                                       contents, "the uninstaller to go")
+                    # The helper's copy removes the uninstaller, then the helper and last the
+                    # record, once the uninstaller has ended.
+                    harness.wait_until(lambda: not (folder / "larkomir-install.txt").exists() or
+                                       contents, "the record to go")
                     self.assertTrue(chosen.is_dir())
                     self.assertFalse((folder / "Larkomir.exe").exists())
                     self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()
