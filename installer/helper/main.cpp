@@ -127,23 +127,18 @@ installer::EntryFacts entry_facts(std::wstring_view version) {
           .install_date = date};
 }
 
-// The setup built for tests can have a staged file replaced before the helper checks it, as another
-// process of the user could between NSIS's extraction and the placement: the program
-// (LARKOMIR_TEST_SWAP_STAGED=1), or another file of the plug-in folder by its path there (a fixed
-// runtime's file, or the list of them).
+// The setup built for tests can have a staged file (named by LARKOMIR_TEST_SWAP_STAGED) replaced
+// before the helper checks it, as another process of the user could between NSIS's extraction and
+// the placement.
 void swap_staged_file_for_the_test([[maybe_unused]] std::wstring_view staging) {
 #ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
-  const char* swapped = std::getenv("LARKOMIR_TEST_SWAP_STAGED");
-  if (swapped == nullptr) return;
-  const auto plugins = staging.substr(0, staging.find_last_of(L'\\'));
-  const auto file =
-      std::string_view(swapped) == "1"
-          ? installer::path_in(staging, installer::program_file_name)
-          : installer::path_in(plugins, installer::wide_from_utf8(swapped).value_or(L""));
-  const larkomir::win32_support::UniqueFile handle(CreateFileW(
-      file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const char* name = std::getenv("LARKOMIR_TEST_SWAP_STAGED");
+  if (name == nullptr) return;
+  const auto staged = installer::path_in(staging, installer::wide_from_utf8(name).value_or(L""));
+  const larkomir::win32_support::UniqueFile file(CreateFileW(
+      staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  if (handle) WriteFile(handle.get(), "MZ not the packed program", 25, &written, nullptr);
+  if (file) WriteFile(file.get(), "MZ not the packed file", 22, &written, nullptr);
 #endif
 }
 
@@ -162,10 +157,10 @@ std::expected<std::vector<installer::CarriedFile>, std::string> runtime_files(
   return installer::parse_runtime_files(*text);
 }
 
-// Places the staged files, the shortcuts and the entry (install's arguments 0 to 7: the last the
-// packed program's SHA-256), with the fixed runtime's files when `runtime_list` names their list
-// (checked against `runtime_list_digest`), and writes the folder installed to into the result
-// file; the folder, or the outcome.
+// Places the staged files, the shortcuts and the entry (install's arguments 0 to 8: the last two
+// the packed program's and uninstaller's SHA-256), with the fixed runtime's files when
+// `runtime_list` names their list (checked against `runtime_list_digest`), and writes the folder
+// installed to into the result file; the folder, or the outcome.
 std::expected<std::wstring, int> place_files(Arguments args, std::wstring_view runtime_list,
                                              std::string_view runtime_list_digest) {
   installer::helper::WindowsFileSystem files;
@@ -180,9 +175,8 @@ std::expected<std::wstring, int> place_files(Arguments args, std::wstring_view r
                                      std::wstring(installer::uninstaller_file_name),
                                      std::wstring(installer::helper_file_name)};
   swap_staged_file_for_the_test(args[0]);
-  // The program's digest was taken when the setup was built; the helper's copy must be this
-  // running helper, whose file cannot change while it runs; the uninstaller is written by the
-  // setup as it runs, so it has none to compare with.
+  // The program's and the uninstaller's digests were taken when the setup was built; the helper's
+  // copy must be this running helper, whose file cannot change while it runs.
   wchar_t self[MAX_PATH + 1] = {};
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
   if (length == 0 || length > MAX_PATH)
@@ -192,7 +186,7 @@ std::expected<std::wstring, int> place_files(Arguments args, std::wstring_view r
     files.report(own_digest.error());
     return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
   }
-  std::vector<std::string> digests = {utf8(args[7]), "", *own_digest};
+  std::vector<std::string> digests = {utf8(args[7]), utf8(args[8]), *own_digest};
   if (!runtime_list.empty()) {
     auto runtime = runtime_files(files, runtime_list, runtime_list_digest);
     if (!runtime) {
@@ -470,7 +464,8 @@ int logged_exit(int code) {
 // brought when asked for. The folder installed to, or "declined", goes to <out>; the exit code is
 // the setup's outcome.
 //   install <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no <version>
-//           <program's SHA-256> refuse|ask|allow <owner window> <runtime step>
+//           <program's SHA-256> <uninstaller's SHA-256> refuse|ask|allow <owner window>
+//           <runtime step>
 //           -- <the setup's command line>
 // where the runtime step is one of
 //   runtime                   the bootstrapper downloaded and run when the runtime is missing
@@ -481,11 +476,11 @@ int logged_exit(int code) {
 //   no-runtime                nothing
 int install(Arguments args) {
   const auto command_line = words_after_separator(args);
-  if (args.size() != 11 || (args[5] != L"yes" && args[5] != L"no") ||
-      (args[8] != L"refuse" && args[8] != L"ask" && args[8] != L"allow")) {
+  if (args.size() != 12 || (args[5] != L"yes" && args[5] != L"no") ||
+      (args[9] != L"refuse" && args[9] != L"ask" && args[9] != L"allow")) {
     return wrong_arguments;
   }
-  const std::wstring_view step = args[10];
+  const std::wstring_view step = args[11];
   constexpr std::wstring_view run_prefix = L"run=";
   constexpr std::wstring_view fixed_prefix = L"fixed=";
   constexpr std::size_t digest_length = 64;
@@ -503,7 +498,7 @@ int install(Arguments args) {
   const std::wstring chosen(args[1]);
   const auto version = utf8(args[6]);
   const auto owner = reinterpret_cast<HWND>(
-      static_cast<std::uintptr_t>(std::wcstoull(std::wstring(args[9]).c_str(), nullptr, 10)));
+      static_cast<std::uintptr_t>(std::wcstoull(std::wstring(args[10]).c_str(), nullptr, 10)));
   installer::helper::append_to_log("setup " + version + " started: " + command_line);
   sweep_temporary_folder({});
 
@@ -519,14 +514,14 @@ int install(Arguments args) {
     }
   }
 
-  if (args[8] != L"allow") {
+  if (args[9] != L"allow") {
     const std::wstring guarded[] = {chosen, old_location};
     const auto versions =
         installer::helper::installed_versions(installer::guarded_folders(files, guarded));
     if (const auto newer = installer::newer_installed_version(version, versions)) {
       installer::helper::append_to_log("a newer version is installed: " + *newer +
                                        " (this setup: " + version + ")");
-      if (args[8] == L"refuse" ||
+      if (args[9] == L"refuse" ||
           !user_agrees(owner,
                        "Уже установлена более новая версия " +
                            std::string(larkomir::config::product_name) + " (" + *newer +
@@ -554,7 +549,7 @@ int install(Arguments args) {
     installer::helper::append_to_log("no Larkomir runs");
   }
 
-  const auto folder = place_files(args.first(8), runtime_list, runtime_list_digest);
+  const auto folder = place_files(args.first(9), runtime_list, runtime_list_digest);
   if (!folder) return logged_exit(folder.error());
   installer::helper::append_to_log("installed " + version + " in " + utf8(*folder));
   if (!old_location.empty() &&

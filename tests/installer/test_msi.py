@@ -22,8 +22,10 @@ from signing_certificates import make_signing_certificates
 
 GROUP, PACKAGE, OLDER_PACKAGE, PRODUCT_CODE, OLDER_PRODUCT_CODE = sys.argv[1:6]
 UPGRADE_CODE, ICON, WIXL, MSIBUILD, MSIINFO, WIX_SOURCE, MAKE_MSI, SIGN_SCRIPT = sys.argv[6:14]
-FIXED_PACKAGE, FIXED_PROGRAM, FIXED_RUNTIME = map(Path, sys.argv[14:17])
+# The programs as packed: the copies each package was made from, signed when the build signs.
+FIXED_PACKAGE, FIXED_PROGRAM, FIXED_RUNTIME, PACKED_PROGRAM = map(Path, sys.argv[14:18])
 PACKAGE, OLDER_PACKAGE = Path(PACKAGE), Path(OLDER_PACKAGE)
+# The build's own program, what the tests that make a package give it.
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
 
@@ -122,7 +124,7 @@ class MsiTables(unittest.TestCase):
         self.assertEqual(directories["INSTALLFOLDER"], ("ProgramFiles64Folder", "Larkomir"))
         files = msi_table(PACKAGE, "File")
         self.assertEqual([(f["FileName"], int(f["FileSize"]), f["Version"]) for f in files],
-                         [("Larkomir.exe", PROGRAM.stat().st_size, "1.0.0.0")])
+                         [("Larkomir.exe", PACKED_PROGRAM.stat().st_size, "1.0.0.0")])
         components = {row["Component"]: row for row in msi_table(PACKAGE, "Component")}
         program = components[files[0]["Component_"]]
         self.assertEqual(program["Directory_"], "INSTALLFOLDER")
@@ -314,7 +316,7 @@ class MsiInstall(unittest.TestCase):
             self.assertEqual(code, SUCCESS, log)
             folder = program_folder()
             self.assertEqual([p.name for p in folder.iterdir()], ["Larkomir.exe"])
-            self.assertEqual((folder / "Larkomir.exe").read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual((folder / "Larkomir.exe").read_bytes(), PACKED_PROGRAM.read_bytes())
             assert_shortcut_to(self, start_menu_shortcut(), folder / "Larkomir.exe")
             products = registered_products(wine)
             self.assertEqual(list(products), [PRODUCT_CODE])
@@ -362,7 +364,7 @@ class MsiUpgrade(unittest.TestCase):
             products = registered_products(wine)
             self.assertEqual(list(products), [PRODUCT_CODE])
             self.assertEqual(products[PRODUCT_CODE]["DisplayVersion"], VERSION)
-            self.assertEqual(exe.read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual(exe.read_bytes(), PACKED_PROGRAM.read_bytes())
             assert_shortcut_to(self, start_menu_shortcut(), exe)
             self.assertEqual((web_data_folder() / "kept").read_text(), "sign-in")
 
@@ -393,7 +395,7 @@ class MsiRepair(unittest.TestCase):
             code, log = msiexec(wine, "/i", harness.windows_path(PACKAGE), "REINSTALL=ALL",
                                 "REINSTALLMODE=omus")
             self.assertEqual(code, SUCCESS, log)
-            self.assertEqual(exe.read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual(exe.read_bytes(), PACKED_PROGRAM.read_bytes())
             assert_shortcut_to(self, start_menu_shortcut(), exe)
             self.assertEqual(list(registered_products(wine)), [PRODUCT_CODE])
 
