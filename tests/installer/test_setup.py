@@ -541,14 +541,14 @@ class OnlyOurs(unittest.TestCase):
                         self.assertEqual((chosen / file).read_bytes(), data)
 
                     self.assertEqual(quiet_uninstall(wine), 0, setup_log())
-                    harness.wait_until(lambda: not (folder / "uninstall.exe").exists() or
-                                       contents, "the uninstaller to go")
-                    self.assertTrue(chosen.is_dir())
                     self.assertFalse((folder / "Larkomir.exe").exists())
-                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()
-                                      if p.is_file()}, contents)
-                    if subfolder:
-                        harness.wait_until(lambda: not folder.exists(), "our subfolder to go")
+                    # The uninstaller, its helper and then the record go a moment later, and our
+                    # subfolder with them; what was there before stays.
+                    harness.wait_until(
+                        lambda: not (folder / "larkomir-install.txt").exists() and
+                        not (subfolder and folder.exists()), "the rest of ours to go")
+                    self.assertTrue(chosen.is_dir())
+                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()}, contents)
 
     def test_an_upgrade_into_another_folder_removes_the_old_copy(self):
         fresh_prefix()
@@ -582,6 +582,32 @@ class HeldUninstall(unittest.TestCase):
 
             self.assertEqual(quiet_uninstall(wine), 0, setup_log())
             self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+            harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+
+
+    def test_a_program_read_with_deletion_allowed_is_waited_for(self):
+        # As the shell reads the program's icon for a shortcut: the deleted program keeps its
+        # name, and the folder cannot go, until the reader lets go a moment later.
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            folder = default_install_folder()
+            _, release = wine.hold("reading", windows_path_in_prefix(folder / "Larkomir.exe"))
+
+            def let_go_during_the_uninstall():
+                harness.wait_until(lambda: "uninstaller started" in setup_log(),
+                                   "the uninstall to start")
+                time.sleep(1.5)
+                release()
+
+            reader = threading.Thread(target=let_go_during_the_uninstall)
+            reader.start()
+            try:
+                self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+            finally:
+                reader.join()
+            self.assertFalse(desktop_shortcut().exists())
             harness.wait_until(lambda: not folder.exists(), "the program folder to go")
 
 
