@@ -121,7 +121,7 @@ def registry_values(wine, key):
     `reg export`, whose UTF-16 file keeps the Cyrillic texts."""
     exported = wine.scratch / "export.reg"
     exported.unlink(missing_ok=True)
-    code = run(wine, "reg", "export", key, harness.windows_path(exported), "/y")
+    code, _ = wine.reg("export", key, harness.windows_path(exported), "/y")
     if code != 0:
         return None
     values = {}
@@ -325,7 +325,7 @@ class Downgrade(unittest.TestCase):
         with harness.Session() as wine:
             register_runtime(self, wine)
             install(self, wine)
-            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            self.assertEqual(wine.reg("delete", UNINSTALL_KEY, "/f")[0], 0)
             install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
                              PACKED_PROGRAM[SETUP].read_bytes())
@@ -341,7 +341,7 @@ class Downgrade(unittest.TestCase):
             chosen.mkdir(parents=True)
             (chosen / "notes.txt").write_text("not ours")
             install(self, wine, SETUP, f"/D={windows_path_in_prefix(chosen)}")
-            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            self.assertEqual(wine.reg("delete", UNINSTALL_KEY, "/f")[0], 0)
             install(self, wine, OLDER_SETUP, f"/D={windows_path_in_prefix(chosen)}",
                     expected=EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual((chosen / "Larkomir" / "Larkomir.exe").read_bytes(),
