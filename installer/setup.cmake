@@ -123,13 +123,15 @@ function(add_larkomir_setup target)
     OUTPUT ${setup_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Larkomir> ${program_copy}
     COMMAND sh ${PROJECT_SOURCE_DIR}/installer/sign.sh ${program_copy}
-    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh ${LARKOMIR_MAKENSIS}
-            ${PROJECT_SOURCE_DIR}/installer/sign.sh -V2 -INPUTCHARSET UTF8
-            -DOUT_FILE=${setup_OUTPUT} -DPROGRAM_FILE=${program_copy}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/installer/make_setup.sh ${LARKOMIR_MAKENSIS}
+            ${PROJECT_SOURCE_DIR}/installer/sign.sh ${setup_OUTPUT} -V2 -INPUTCHARSET UTF8
+            -DPROGRAM_FILE=${program_copy}
             -DHELPER_FILE=$<TARGET_FILE:${setup_HELPER}> -DICON_FILE=${setup_icon}
             ${version_define} ${setup_script}
     DEPENDS ${setup_script} ${setup_settings} ${setup_icon} Larkomir ${setup_HELPER}
             ${PROJECT_SOURCE_DIR}/installer/sign.sh ${PROJECT_SOURCE_DIR}/installer/run_makensis.sh
+            ${PROJECT_SOURCE_DIR}/installer/make_setup.sh
+            ${PROJECT_SOURCE_DIR}/installer/written_uninstaller.py
     COMMENT "NSIS: ${setup_OUTPUT}")
   add_custom_target(${target} ALL DEPENDS ${setup_OUTPUT})
 endfunction()

@@ -124,22 +124,24 @@ installer::EntryFacts entry_facts(std::wstring_view version) {
           .install_date = date};
 }
 
-// The setup built for tests can have its staged program replaced before the helper checks it, as
-// another process of the user could between NSIS's extraction and the placement.
-void swap_staged_program_for_the_test([[maybe_unused]] std::wstring_view staging) {
+// The setup built for tests can have a staged file (named by LARKOMIR_TEST_SWAP_STAGED) replaced
+// before the helper checks it, as another process of the user could between NSIS's extraction and
+// the placement.
+void swap_staged_file_for_the_test([[maybe_unused]] std::wstring_view staging) {
 #ifdef LARKOMIR_SETUP_FOR_LOOPBACK_TESTS
-  if (std::getenv("LARKOMIR_TEST_SWAP_STAGED") == nullptr) return;
-  const auto program = installer::path_in(staging, installer::program_file_name);
+  const char* name = std::getenv("LARKOMIR_TEST_SWAP_STAGED");
+  if (name == nullptr) return;
+  const auto staged = installer::path_in(staging, installer::wide_from_utf8(name).value_or(L""));
   const larkomir::win32_support::UniqueFile file(CreateFileW(
-      program.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  if (file) WriteFile(file.get(), "MZ not the packed program", 25, &written, nullptr);
+  if (file) WriteFile(file.get(), "MZ not the packed file", 22, &written, nullptr);
 #endif
 }
 
-// Places the staged files, the shortcuts and the entry (install's arguments 0 to 7: the last the
-// packed program's SHA-256), and writes the
-// folder installed to into the result file; the folder, or the outcome.
+// Places the staged files, the shortcuts and the entry (install's arguments 0 to 8: the last two
+// the packed program's and uninstaller's SHA-256), and writes the folder installed to into the
+// result file; the folder, or the outcome.
 std::expected<std::wstring, int> place_files(Arguments args) {
   installer::helper::WindowsFileSystem files;
   // The shell's link object lives in a single-threaded apartment.
@@ -152,10 +154,9 @@ std::expected<std::wstring, int> place_files(Arguments args) {
   const std::wstring names[] = {std::wstring(installer::program_file_name),
                                 std::wstring(installer::uninstaller_file_name),
                                 std::wstring(installer::helper_file_name)};
-  swap_staged_program_for_the_test(args[0]);
-  // The program's digest was taken when the setup was built; the helper's copy must be this
-  // running helper, whose file cannot change while it runs; the uninstaller is written by the
-  // setup as it runs, so it has none to compare with.
+  swap_staged_file_for_the_test(args[0]);
+  // The program's and the uninstaller's digests were taken when the setup was built; the helper's
+  // copy must be this running helper, whose file cannot change while it runs.
   wchar_t self[MAX_PATH + 1] = {};
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
   if (length == 0 || length > MAX_PATH)
@@ -165,7 +166,7 @@ std::expected<std::wstring, int> place_files(Arguments args) {
     files.report(own_digest.error());
     return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
   }
-  const std::string digests[] = {utf8(args[7]), "", *own_digest};
+  const std::string digests[] = {utf8(args[7]), utf8(args[8]), *own_digest};
   const installer::Shortcut shortcuts[] = {
       {.path = std::wstring(args[3]), .wanted = true},
       {.path = std::wstring(args[4]), .wanted = args[5] == L"yes"}};
@@ -431,18 +432,19 @@ int logged_exit(int code) {
 // brought when asked for. The folder installed to, or "declined", goes to <out>; the exit code is
 // the setup's outcome.
 //   install <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no <version>
-//           <program's SHA-256> refuse|ask|allow <owner window> runtime|no-runtime
+//           <program's SHA-256> <uninstaller's SHA-256> refuse|ask|allow <owner window>
+//           runtime|no-runtime
 //           -- <the setup's command line>
 int install(Arguments args) {
   const auto command_line = words_after_separator(args);
-  if (args.size() != 11 || (args[5] != L"yes" && args[5] != L"no") ||
-      (args[8] != L"refuse" && args[8] != L"ask" && args[8] != L"allow")) {
+  if (args.size() != 12 || (args[5] != L"yes" && args[5] != L"no") ||
+      (args[9] != L"refuse" && args[9] != L"ask" && args[9] != L"allow")) {
     return wrong_arguments;
   }
   const std::wstring chosen(args[1]);
   const auto version = utf8(args[6]);
   const auto owner = reinterpret_cast<HWND>(
-      static_cast<std::uintptr_t>(std::wcstoull(std::wstring(args[9]).c_str(), nullptr, 10)));
+      static_cast<std::uintptr_t>(std::wcstoull(std::wstring(args[10]).c_str(), nullptr, 10)));
   installer::helper::append_to_log("setup " + version + " started: " + command_line);
   sweep_temporary_folder({});
 
@@ -458,14 +460,14 @@ int install(Arguments args) {
     }
   }
 
-  if (args[8] != L"allow") {
+  if (args[9] != L"allow") {
     const std::wstring guarded[] = {chosen, old_location};
     const auto versions =
         installer::helper::installed_versions(installer::guarded_folders(files, guarded));
     if (const auto newer = installer::newer_installed_version(version, versions)) {
       installer::helper::append_to_log("a newer version is installed: " + *newer +
                                        " (this setup: " + version + ")");
-      if (args[8] == L"refuse" ||
+      if (args[9] == L"refuse" ||
           !user_agrees(owner,
                        "Уже установлена более новая версия " +
                            std::string(larkomir::config::product_name) + " (" + *newer +
@@ -493,7 +495,7 @@ int install(Arguments args) {
     installer::helper::append_to_log("no Larkomir runs");
   }
 
-  const auto folder = place_files(args.first(8));
+  const auto folder = place_files(args.first(9));
   if (!folder) return logged_exit(folder.error());
   installer::helper::append_to_log("installed " + version + " in " + utf8(*folder));
   if (!old_location.empty() &&
@@ -501,7 +503,7 @@ int install(Arguments args) {
     // An installation moved to another folder: the old copy goes, by its own record.
     (void)remove_files(std::array{std::wstring_view(old_location), std::wstring_view(L"all")});
   }
-  if (args[10] != L"runtime") return logged_exit(0);
+  if (args[11] != L"runtime") return logged_exit(0);
   return logged_exit(ensure_runtime({}));
 }
 

@@ -187,9 +187,9 @@ class MemoryFileSystem final : public InstallFileSystem {
 const std::wstring staging = L"T:\\staging";
 const std::vector<std::wstring> names = {L"Larkomir.exe", L"uninstall.exe",
                                          L"larkomir-setup-helper.exe"};
-// The staged files' expected digests; the uninstaller, which the setup writes at install time,
-// has none.
-const std::vector<std::string> digests = {digest_of("new program"), "", digest_of("new helper")};
+// The staged files' expected digests, as built into the setup.
+const std::vector<std::string> digests = {digest_of("new program"), digest_of("new uninstaller"),
+                                          digest_of("new helper")};
 const std::wstring start_menu_shortcut = L"U:\\Start\\Ларкомир.lnk";
 const std::wstring desktop_shortcut = L"U:\\Desktop\\Ларкомир.lnk";
 const std::vector<Shortcut> both_shortcuts = {{start_menu_shortcut}, {desktop_shortcut}};
@@ -464,7 +464,7 @@ TEST(PlaceFiles, AFolderInTheWayOrAHeldFileLeavesTheInstallationAsItWas) {
 // A staged file swapped by another process before the setup holds it is refused before anything
 // changes; while held, it cannot be swapped (nor moved away) until the placement has used it.
 TEST(PlaceFiles, AStagedFileThatIsNotThePackedOneIsRefused) {
-  for (const auto* name : {L"\\Larkomir.exe", L"\\larkomir-setup-helper.exe"}) {
+  for (const auto* name : {L"\\Larkomir.exe", L"\\uninstall.exe", L"\\larkomir-setup-helper.exe"}) {
     auto files = machine_with_installation();
     files.tree[staging + name] = "someone else's program";
     const auto before = files.installed();
@@ -480,9 +480,16 @@ TEST(PlaceFiles, AStagedFileThatIsNotThePackedOneIsRefused) {
   auto files = machine_with_installation();
   ASSERT_TRUE(
       place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts));
-  EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\Larkomir.exe"));
-  EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\larkomir-setup-helper.exe"));
+  for (const auto& name : names) EXPECT_FALSE(files.copied_unheld.contains(staging + L"\\" + name));
   EXPECT_TRUE(files.held.empty());
+
+  // Every staged file has its digest: a missing one is refused, never taken as "not checked".
+  files = machine_with_installation();
+  const auto before = files.installed();
+  const std::vector<std::string> two_digests(digests.begin(), digests.begin() + 2);
+  EXPECT_FALSE(place_files(files, staging, L"C:\\Apps\\Larkomir", names, two_digests,
+                           both_shortcuts, facts));
+  EXPECT_EQ(files.installed(), before);
 }
 
 // A run killed after each changing call in turn: the installation is then the old one or the new

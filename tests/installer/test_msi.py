@@ -3,14 +3,16 @@ each Wine test in a fresh prefix. See tests/installer/README.md.
 
 Run through ctest: test_msi.py <TestClass> <shipped package> <older package> <product code>
 <older product code> <upgrade code> <icon> <wixl> <msibuild> <msiinfo> <WiX source> <make_msi.py>
-<sign.sh>.
+<sign.sh> <fixed-runtime package> <its program> <its runtime folder>.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import uuid
 from pathlib import Path
 
 import harness
@@ -20,7 +22,10 @@ from signing_certificates import make_signing_certificates
 
 GROUP, PACKAGE, OLDER_PACKAGE, PRODUCT_CODE, OLDER_PRODUCT_CODE = sys.argv[1:6]
 UPGRADE_CODE, ICON, WIXL, MSIBUILD, MSIINFO, WIX_SOURCE, MAKE_MSI, SIGN_SCRIPT = sys.argv[6:14]
+# The programs as packed: the copies each package was made from, signed when the build signs.
+FIXED_PACKAGE, FIXED_PROGRAM, FIXED_RUNTIME, PACKED_PROGRAM = map(Path, sys.argv[14:18])
 PACKAGE, OLDER_PACKAGE = Path(PACKAGE), Path(OLDER_PACKAGE)
+# The build's own program, what the tests that make a package give it.
 PROGRAM = harness.BIN_DIR / "Larkomir.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
 
@@ -44,6 +49,37 @@ def msi_table(database, table):
 
 def properties(database):
     return {row["Property"]: row["Value"] for row in msi_table(database, "Property")}
+
+
+def make_msi(package, program, *runtime, env=None):
+    """Runs the build's step that makes a package; returns its outcome."""
+    return subprocess.run([sys.executable, MAKE_MSI, WIXL, MSIBUILD, MSIINFO, WIX_SOURCE,
+                           str(package), VERSION, PRODUCT_CODE, str(program), ICON, SIGN_SCRIPT,
+                           *map(str, runtime)], env=env, capture_output=True, text=True)
+
+
+def installed_tree(database):
+    """Each file of the package as (its path below INSTALLFOLDER, its File row, its Component
+    row), from the Directory, File and Component tables."""
+    directories = {row["Directory"]: (row["Directory_Parent"], row["DefaultDir"])
+                   for row in msi_table(database, "Directory")}
+
+    def below_install_folder(directory):
+        parts = []
+        while directory != "INSTALLFOLDER":
+            directory, name = directories[directory]
+            parts.insert(0, name)
+        return parts
+
+    components = {row["Component"]: row for row in msi_table(database, "Component")}
+    return {"/".join([*below_install_folder(components[f["Component_"]]["Directory_"]),
+                      f["FileName"]]): (f, components[f["Component_"]])
+            for f in msi_table(database, "File")}
+
+
+def folder_files(folder):
+    return sorted(path.relative_to(folder).as_posix() for path in folder.rglob("*")
+                  if path.is_file())
 
 
 class MsiTables(unittest.TestCase):
@@ -88,7 +124,7 @@ class MsiTables(unittest.TestCase):
         self.assertEqual(directories["INSTALLFOLDER"], ("ProgramFiles64Folder", "Larkomir"))
         files = msi_table(PACKAGE, "File")
         self.assertEqual([(f["FileName"], int(f["FileSize"]), f["Version"]) for f in files],
-                         [("Larkomir.exe", PROGRAM.stat().st_size, "1.0.0.0")])
+                         [("Larkomir.exe", PACKED_PROGRAM.stat().st_size, "1.0.0.0")])
         components = {row["Component"]: row for row in msi_table(PACKAGE, "Component")}
         program = components[files[0]["Component_"]]
         self.assertEqual(program["Directory_"], "INSTALLFOLDER")
@@ -105,6 +141,31 @@ class MsiTables(unittest.TestCase):
         self.assertEqual({(a["Action"], a["Source"], a["Target"])
                           for a in msi_table(PACKAGE, "CustomAction")},
                          {("SetInstallLocation", "ARPINSTALLLOCATION", "[INSTALLFOLDER]")})
+
+    def test_a_fixed_runtime_package_carries_the_runtime_folder(self):
+        # Built in the fixed-runtime mode: the program, and every file of the runtime folder below
+        # INSTALLFOLDER\fixed-runtime, each its component's key path, 64-bit, in the one feature,
+        # with a GUID derived from the upgrade code and its path (the same in every build).
+        tree = installed_tree(FIXED_PACKAGE)
+        runtime_files = folder_files(FIXED_RUNTIME)
+        self.assertEqual(sorted(tree), sorted(
+            ["Larkomir.exe", *(f"fixed-runtime/{name}" for name in runtime_files)]))
+        self.assertEqual(int(tree["Larkomir.exe"][0]["FileSize"]), FIXED_PROGRAM.stat().st_size)
+        featured = {row["Component_"] for row in msi_table(FIXED_PACKAGE, "FeatureComponents")}
+        for name in runtime_files:
+            with self.subTest(name):
+                path = f"fixed-runtime/{name}"
+                file, component = tree[path]
+                self.assertEqual(int(file["FileSize"]), (FIXED_RUNTIME / name).stat().st_size)
+                self.assertEqual(component["KeyPath"], file["File"])
+                self.assertTrue(int(component["Attributes"]) & 256, "a 64-bit component")
+                self.assertIn(component["Component"], featured)
+                guid = uuid.uuid5(uuid.UUID(UPGRADE_CODE),
+                                  "INSTALLFOLDER\\" + path.replace("/", "\\"))
+                self.assertEqual(component["ComponentId"], "{" + str(guid).upper() + "}")
+        # The same product otherwise; the shipped package (not built in that mode) carries none.
+        self.assertEqual(properties(FIXED_PACKAGE)["UpgradeCode"], UPGRADE_CODE)
+        self.assertEqual(list(installed_tree(PACKAGE)), ["Larkomir.exe"])
 
     def test_summary_says_x64(self):
         summary = subprocess.run([MSIINFO, "suminfo", str(PACKAGE)], check=True,
@@ -123,9 +184,8 @@ class MsiSigning(unittest.TestCase):
             for name in ("LARKOMIR_SIGN_TIMESTAMP_URL", "LARKOMIR_SIGN_PKCS11_MODULE"):
                 env.pop(name, None)
             package = folder / "Larkomir-signed.msi"
-            subprocess.run([sys.executable, MAKE_MSI, WIXL, MSIBUILD, MSIINFO, WIX_SOURCE,
-                            str(package), VERSION, PRODUCT_CODE, str(PROGRAM), ICON, SIGN_SCRIPT],
-                           env=env, check=True, capture_output=True)
+            made = make_msi(package, PROGRAM, env=env)
+            self.assertEqual(made.returncode, 0, made.stderr)
             self.assertEqual(properties(package)["ProductName"], TITLE)
             result = subprocess.run(["osslsigncode", "verify", "-CAfile", str(folder / "root.pem"),
                                      "-TSA-CAfile", str(folder / "root.pem"), "-in", str(package)],
@@ -137,6 +197,53 @@ class MsiSigning(unittest.TestCase):
             unsigned = subprocess.run(["osslsigncode", "verify", "-in", str(PACKAGE)],
                                       capture_output=True, text=True)
             self.assertNotEqual(unsigned.returncode, 0)
+
+
+class MsiRuntimeFolder(unittest.TestCase):
+    """The build's step given runtime folders that the test double's does not show, natively."""
+
+    def test_empty_folders_and_file_versions(self):
+        with tempfile.TemporaryDirectory(prefix="larkomir-msi-runtime-") as folder:
+            folder = Path(folder)
+            runtime = folder / "runtime"
+            (runtime / "Locales").mkdir(parents=True)
+            (runtime / "Locales" / "ru.pak").write_bytes(b"not a PE file")
+            (runtime / "empty" / "nested").mkdir(parents=True)
+            shutil.copyfile(PROGRAM, runtime / "msedgewebview2.exe")
+            package = folder / "Larkomir.msi"
+            made = make_msi(package, PROGRAM, runtime, "engine/runtime")
+            self.assertEqual(made.returncode, 0, made.stderr)
+            tree = installed_tree(package)
+            self.assertEqual({path: file["Version"] for path, (file, _) in tree.items()}, {
+                "Larkomir.exe": "1.0.0.0",
+                "engine/runtime/Locales/ru.pak": "",  # unversioned: no version record
+                "engine/runtime/msedgewebview2.exe": "1.0.0.0",
+            })
+            # A folder without files is created (and removed) by a component of its own.
+            directories = {row["Directory"]: row["DefaultDir"]
+                           for row in msi_table(package, "Directory")}
+            self.assertEqual([directories[row["Directory_"]]
+                              for row in msi_table(package, "CreateFolder")], ["nested"])
+
+    def test_what_the_package_cannot_hold_fails_the_build(self):
+        cases = [
+            # (name, file below the runtime folder, runtime path, what the failure names)
+            ("a Cyrillic file name, which wixl would lose", "Справка.txt", "runtime",
+             "Справка.txt"),
+            ("a name that splits into a short and a long one", "a|b.dll", "runtime", "a|b.dll"),
+            ("a path above the program's folder", "a.dll", "../runtime", "../runtime"),
+            ("an absolute path", "a.dll", "C:\\Runtime", "C:\\\\Runtime"),
+        ]
+        for name, file, path, named in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory(
+                    prefix="larkomir-msi-runtime-") as folder:
+                folder = Path(folder)
+                (folder / "runtime").mkdir()
+                (folder / "runtime" / file).write_bytes(b"data")
+                made = make_msi(folder / "Larkomir.msi", PROGRAM, folder / "runtime", path)
+                self.assertNotEqual(made.returncode, 0)
+                self.assertIn(named, made.stderr)
+                self.assertFalse((folder / "Larkomir.msi").exists())
 
 
 def program_folder():
@@ -209,7 +316,7 @@ class MsiInstall(unittest.TestCase):
             self.assertEqual(code, SUCCESS, log)
             folder = program_folder()
             self.assertEqual([p.name for p in folder.iterdir()], ["Larkomir.exe"])
-            self.assertEqual((folder / "Larkomir.exe").read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual((folder / "Larkomir.exe").read_bytes(), PACKED_PROGRAM.read_bytes())
             assert_shortcut_to(self, start_menu_shortcut(), folder / "Larkomir.exe")
             products = registered_products(wine)
             self.assertEqual(list(products), [PRODUCT_CODE])
@@ -257,7 +364,7 @@ class MsiUpgrade(unittest.TestCase):
             products = registered_products(wine)
             self.assertEqual(list(products), [PRODUCT_CODE])
             self.assertEqual(products[PRODUCT_CODE]["DisplayVersion"], VERSION)
-            self.assertEqual(exe.read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual(exe.read_bytes(), PACKED_PROGRAM.read_bytes())
             assert_shortcut_to(self, start_menu_shortcut(), exe)
             self.assertEqual((web_data_folder() / "kept").read_text(), "sign-in")
 
@@ -288,9 +395,77 @@ class MsiRepair(unittest.TestCase):
             code, log = msiexec(wine, "/i", harness.windows_path(PACKAGE), "REINSTALL=ALL",
                                 "REINSTALLMODE=omus")
             self.assertEqual(code, SUCCESS, log)
-            self.assertEqual(exe.read_bytes(), PROGRAM.read_bytes())
+            self.assertEqual(exe.read_bytes(), PACKED_PROGRAM.read_bytes())
             assert_shortcut_to(self, start_menu_shortcut(), exe)
             self.assertEqual(list(registered_products(wine)), [PRODUCT_CODE])
+
+
+class MsiFixedRuntime(unittest.TestCase):
+    """The package built in the fixed-runtime mode, on a machine with no WebView2 Runtime: the
+    program runs on the runtime the package put beside it (the runtime double's folder), as a
+    user and elevated (where the loader ignores WEBVIEW2_BROWSER_EXECUTABLE_FOLDER)."""
+
+    def start_on_its_own_runtime(self, wine, exe, elevated):
+        log = wine.scratch / "calls.log"
+        log.unlink(missing_ok=True)
+        if elevated:  # Wine gives every process an administrator's full token
+            program = harness.Program(wine, exe)
+        else:
+            program = harness.Program(wine, harness.HELPER,
+                                      ("as-invoker", harness.windows_path(exe)))
+        wine.programs.append(program)
+        harness.wait_until(lambda: any(line.startswith("ICoreWebView2::Navigate ")
+                                       for line in harness.double_log(log))
+                           or (not program.running() and self.fail(
+                               f"the program ended with {program.process.returncode}")),
+                           "the web view's first navigation")
+        created = [line for line in harness.double_log(log)
+                   if line.startswith("CreateWebViewEnvironmentWithOptionsInternal ")]
+        self.assertEqual(len(created), 1, created)
+        self.assertNotIn(" runtimeType 0 ", created[0], "started as an installed runtime")
+        wine.wait_window(TITLE)
+        wine.helper("close", TITLE)
+        self.assertEqual(program.wait(), 0)
+
+    def test_runs_on_the_runtime_it_installs_repaired_and_removed_with_it(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            wine.env.pop("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", None)
+            script = wine.scratch / "script.txt"
+            script.write_text("\n", encoding="utf-8")
+            wine.env.update({
+                "LARKOMIR_WEBVIEW2_DOUBLE_LOG": harness.windows_path(wine.scratch / "calls.log"),
+                "LARKOMIR_WEBVIEW2_DOUBLE_SCRIPT": harness.windows_path(script),
+            })
+            code, log = msiexec(wine, "/i", harness.windows_path(FIXED_PACKAGE))
+            self.assertEqual(code, SUCCESS, log)
+            folder = program_folder()
+            runtime_files = folder_files(FIXED_RUNTIME)
+            self.assertEqual(folder_files(folder), sorted(
+                ["Larkomir.exe", *(f"fixed-runtime/{name}" for name in runtime_files)]))
+            self.assertEqual((folder / "Larkomir.exe").read_bytes(), FIXED_PROGRAM.read_bytes())
+            for name in runtime_files:
+                self.assertEqual((folder / "fixed-runtime" / name).read_bytes(),
+                                 (FIXED_RUNTIME / name).read_bytes(), name)
+
+            for elevated in (False, True):
+                with self.subTest(elevated=elevated):
+                    self.start_on_its_own_runtime(wine, folder / "Larkomir.exe", elevated)
+
+            # A runtime file deleted: the repair puts it back, and the program runs again.
+            deleted = folder / "fixed-runtime" / runtime_files[0]
+            deleted.unlink()
+            code, log = msiexec(wine, "/i", harness.windows_path(FIXED_PACKAGE), "REINSTALL=ALL",
+                                "REINSTALLMODE=omus")
+            self.assertEqual(code, SUCCESS, log)
+            self.assertEqual(deleted.read_bytes(), (FIXED_RUNTIME / runtime_files[0]).read_bytes())
+            self.start_on_its_own_runtime(wine, folder / "Larkomir.exe", elevated=False)
+
+            # Removed: the runtime folder with the program, nothing of either left.
+            code, log = msiexec(wine, "/x", PRODUCT_CODE)
+            self.assertEqual(code, SUCCESS, log)
+            self.assertFalse(folder.exists())
+            self.assertEqual(registered_products(wine), {})
 
 
 if __name__ == "__main__":

@@ -435,15 +435,17 @@ class HonestInstall(unittest.TestCase):
                 del wine.env["LARKOMIR_TEST_REFUSE_ENTRY"]
             return release
 
-        def staged_program_swapped(wine):
-            # The test setup's helper overwrites the staged program before it checks it, as
-            # another process of the user could between NSIS's extraction and the placement.
-            wine.env["LARKOMIR_TEST_SWAP_STAGED"] = "1"
-            wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
+        def staged_file_swapped(name):
+            # The test setup's helper overwrites the staged file before it checks it, as another
+            # process of the user could between NSIS's extraction and the placement.
+            def adversity(wine):
+                wine.env["LARKOMIR_TEST_SWAP_STAGED"] = name
+                wine.env["LARKOMIR_TEST_BOOTSTRAPPER_ADDRESS"] = "http://127.0.0.1:9/x.exe"
 
-            def release():
-                del wine.env["LARKOMIR_TEST_SWAP_STAGED"]
-            return release
+                def release():
+                    del wine.env["LARKOMIR_TEST_SWAP_STAGED"]
+                return release
+            return adversity
 
         def unpacked_helper_swapped(wine):
             # The test setup alters the helper it unpacked into %TEMP% before checking it, as
@@ -466,8 +468,12 @@ class HonestInstall(unittest.TestCase):
             ("the uninstall entry refused on a first install", False, entry_refused,
              LOOPBACK_SETUP, (), "RegCreateKeyExW on the uninstall entry's key failed",
              EXIT_FILES_NOT_PLACED),
-            ("a staged program swapped before the placement", True, staged_program_swapped,
-             LOOPBACK_SETUP, (), "is not the file the setup packed", EXIT_FILES_NOT_PLACED),
+            ("a staged program swapped before the placement", True,
+             staged_file_swapped("Larkomir.exe"), LOOPBACK_SETUP, (),
+             "Larkomir.exe is not the file the setup packed", EXIT_FILES_NOT_PLACED),
+            ("a staged uninstaller swapped before the placement", True,
+             staged_file_swapped("uninstall.exe"), LOOPBACK_SETUP, (),
+             "uninstall.exe is not the file the setup packed", EXIT_FILES_NOT_PLACED),
             ("the unpacked helper swapped before it runs", True, unpacked_helper_swapped,
              LOOPBACK_SETUP, (), "is not the packed one", EXIT_HELPER_FAILED),
         ]
@@ -971,7 +977,7 @@ def pe_checksum_valid(path):
 class Signing(unittest.TestCase):
     """The build's signing steps, given a throw-away certificate: the program and the helper
     signed by sign.sh, the uninstaller and the setup by makensis's !uninstfinalize and !finalize
-    with the same script."""
+    in the build's two passes of the same script."""
 
     def setUp(self):
         self.files = Path(tempfile.mkdtemp(prefix="larkomir-signing-"))
@@ -1000,10 +1006,12 @@ class Signing(unittest.TestCase):
             subprocess.run(["sh", SIGN_SCRIPT, str(path)], env=env, check=True)
         setup = self.files / "Larkomir-Setup-signed.exe"
         settings = Path(SETUP_SCRIPT).parent
-        subprocess.run([MAKENSIS, "-V2", "-INPUTCHARSET", "UTF8", f"-DOUT_FILE={setup}",
+        # The build's own two passes (installer/make_setup.sh), signing as the build does.
+        subprocess.run(["sh", str(Path(SIGN_SCRIPT).parent / "make_setup.sh"), MAKENSIS,
+                        SIGN_SCRIPT, str(setup), "-V2", "-INPUTCHARSET", "UTF8",
                         f"-DPROGRAM_FILE={program}", f"-DHELPER_FILE={helper}",
-                        f"-DICON_FILE={SETUP_ICON}", f"-DSIGN_SCRIPT={SIGN_SCRIPT}",
-                        SETUP_SCRIPT], env=env, check=True, cwd=settings, capture_output=True)
+                        f"-DICON_FILE={SETUP_ICON}", SETUP_SCRIPT], env=env, check=True,
+                       cwd=settings, capture_output=True)
         for path in (program, helper, setup):
             self.verify(path)
         # Signed, it still keeps the setup's size limit (inspect_setup.py checks the build's).

@@ -147,6 +147,9 @@ std::expected<PlacedFiles, std::string> place_files(
       return std::unexpected("not a file the setup installs: " + shown(name));
     }
   }
+  if (digests.size() != names.size()) {
+    return std::unexpected("not one SHA-256 for each staged file");
+  }
   for (const auto& folder : {chosen, path_in(chosen, own_subfolder_name)}) {
     if (auto recovered = recover_placement(files, folder); !recovered) {
       return std::unexpected("what a run that did not end left could not be settled: " +
@@ -158,8 +161,7 @@ std::expected<PlacedFiles, std::string> place_files(
     InstallFileSystem& files;
     ~Release() { files.release_held_files(); }
   } release{files};
-  for (std::size_t i = 0; i < names.size() && i < digests.size(); ++i) {
-    if (digests[i].empty()) continue;
+  for (std::size_t i = 0; i < names.size(); ++i) {
     const auto staged = path_in(staging, names[i]);
     const auto digest = files.hold_and_digest(staged);
     if (!digest) return std::unexpected(digest.error());

@@ -98,8 +98,7 @@ struct Shortcut {
 };
 
 // Puts the staged files `names` from `staging`, each first held and checked against its SHA-256 in
-// `digests` (in the order of `names`; an empty one is not checked), into the folder chosen for
-// `chosen`, with the
+// `digests` (one for each, in the order of `names`), into the folder chosen for `chosen`, with the
 // record of them, the shortcuts and the uninstall entry (`entry`), replacing an installation of
 // ours; first it settles what a run that did not end left there. On failure everything is as
 // before (the folder removed again if it was created here, the entry's previous values back); a

@@ -178,6 +178,18 @@ HRESULT STDMETHODCALLTYPE Controller::put_AllowExternalDrop(BOOL value) {
   return S_OK;
 }
 
+namespace {
+
+constexpr RaisedEvent<ICoreWebView2AcceleratorKeyPressedEventHandler> accelerator_key_pressed{
+    "ICoreWebView2Controller::add_AcceleratorKeyPressed"};
+constexpr const char* raised[] = {accelerator_key_pressed.add_method};
+
+}  // namespace
+
+std::span<const char* const> Controller::raised_events() const {
+  return raised;
+}
+
 HRESULT Controller::refused_while_hidden(const char* method) const {
   const HRESULT reading = script().hidden_parent_result;
   if (SUCCEEDED(reading)) return S_OK;
@@ -187,22 +199,11 @@ HRESULT Controller::refused_while_hidden(const char* method) const {
   return reading;
 }
 
-HRESULT STDMETHODCALLTYPE Controller::add_AcceleratorKeyPressed(
-    ICoreWebView2AcceleratorKeyPressedEventHandler* h, EventRegistrationToken* token) {
-  return accelerator_key_pressed_.add("ICoreWebView2Controller::add_AcceleratorKeyPressed", h,
-                                      token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE Controller::remove_AcceleratorKeyPressed(EventRegistrationToken token) {
-  return accelerator_key_pressed_.remove("ICoreWebView2Controller::remove_AcceleratorKeyPressed",
-                                         token);
-}
-
 bool Controller::raise_accelerator_key(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key,
                                        const COREWEBVIEW2_PHYSICAL_KEY_STATUS& status) {
   if (closed_) return false;
   auto args = make_guarded<AcceleratorKeyPressedArgs>(kind, virtual_key, status);
-  for (const auto& [token, handler] : accelerator_key_pressed_.snapshot()) {
+  for (const auto& handler : handlers(accelerator_key_pressed)) {
     handler->Invoke(this, args.Get());
   }
   log_call("AcceleratorKeyPressed handled " + flag(args->handled()));

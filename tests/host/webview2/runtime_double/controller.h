@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 
 namespace larkomir::webview2::runtime_double {
 
-class Controller : public DoubleObject<StubICoreWebView2Controller4> {
+class Controller : public EventSource<DoubleObject<StubICoreWebView2Controller4>> {
  public:
   // The page's window shows `background` from the start, until a page paints.
   Controller(HWND parent, COREWEBVIEW2_COLOR background, std::function<void()> browser_exited);
@@ -46,9 +47,9 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override;
   HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override;
   HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override;
-  HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(
-      ICoreWebView2AcceleratorKeyPressedEventHandler* h, EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken token) override;
+
+ protected:
+  [[nodiscard]] std::span<const char* const> raised_events() const override;
 
  private:
   // What the runtime answers to put_Bounds and put_IsVisible while the top-level window is hidden
@@ -67,8 +68,6 @@ class Controller : public DoubleObject<StubICoreWebView2Controller4> {
   BOOL visible_ = TRUE;
   BOOL allow_external_drop_ = TRUE;
   COREWEBVIEW2_COLOR background_;
-  INT64 tokens_ = 0;
-  Subscriptions<ICoreWebView2AcceleratorKeyPressedEventHandler> accelerator_key_pressed_;
   Microsoft::WRL::ComPtr<WebView> web_view_ = [] {
     auto web_view = make_guarded<WebView>();
     return web_view;

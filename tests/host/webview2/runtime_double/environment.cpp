@@ -20,7 +20,11 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-class Environment : public DoubleObject<StubICoreWebView2Environment10> {
+constexpr RaisedEvent<ICoreWebView2BrowserProcessExitedEventHandler> browser_process_exited{
+    "ICoreWebView2Environment5::add_BrowserProcessExited"};
+constexpr const char* raised[] = {browser_process_exited.add_method};
+
+class Environment : public EventSource<DoubleObject<StubICoreWebView2Environment10>> {
  public:
   explicit Environment(LPCWSTR user_data_folder)
       : user_data_folder_(user_data_folder ? user_data_folder : L"") {}
@@ -37,15 +41,6 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
     log_call("ICoreWebView2Environment::get_BrowserVersionString");
     *version = co_task_copy(L"130.0.2849.39");
     return *version ? S_OK : E_OUTOFMEMORY;
-  }
-  HRESULT STDMETHODCALLTYPE add_BrowserProcessExited(
-      ICoreWebView2BrowserProcessExitedEventHandler* h, EventRegistrationToken* token) override {
-    return browser_process_exited_.add("ICoreWebView2Environment5::add_BrowserProcessExited", h,
-                                       token, tokens_);
-  }
-  HRESULT STDMETHODCALLTYPE remove_BrowserProcessExited(EventRegistrationToken token) override {
-    return browser_process_exited_.remove("ICoreWebView2Environment5::remove_BrowserProcessExited",
-                                          token);
   }
   HRESULT STDMETHODCALLTYPE get_UserDataFolder(LPWSTR* folder) override {
     log_call("ICoreWebView2Environment7::get_UserDataFolder");
@@ -74,6 +69,9 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
     if (ours == nullptr) return E_INVALIDARG;
     return create_controller(parent, ours->background(), handler);
   }
+
+ protected:
+  [[nodiscard]] std::span<const char* const> raised_events() const override { return raised; }
 
  private:
   static std::string describe_window(HWND window) {
@@ -127,15 +125,13 @@ class Environment : public DoubleObject<StubICoreWebView2Environment10> {
   void raise_browser_process_exited() {
     log_call("raise BrowserProcessExited");
     auto args = make_guarded<BrowserProcessExitedArgs>();
-    for (const auto& [token, handler] : browser_process_exited_.snapshot()) {
+    for (const auto& handler : handlers(browser_process_exited)) {
       handler->Invoke(this, args.Get());
     }
     log_call("BrowserProcessExited handled");
   }
 
   std::wstring user_data_folder_;
-  INT64 tokens_ = 0;
-  Subscriptions<ICoreWebView2BrowserProcessExitedEventHandler> browser_process_exited_;
 };
 
 }  // namespace

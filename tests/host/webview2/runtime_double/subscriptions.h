@@ -1,10 +1,11 @@
-// The handlers subscribed to an object's events, by their registration tokens: one event's
-// (Subscriptions), or every event's at once (EventHandlers).
+// The handlers subscribed to an object's events, by their registration tokens (EventHandlers), and
+// the events an object raises itself (EventSource).
 #pragma once
 
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,29 +16,9 @@
 
 namespace larkomir::webview2::runtime_double {
 
-template <class Handler>
-struct Subscriptions {
-  std::vector<std::pair<INT64, Microsoft::WRL::ComPtr<Handler>>> handlers;
-
-  HRESULT add(const char* method, Handler* handler, EventRegistrationToken* token, INT64& next) {
-    log_call(method);
-    if (handler == nullptr || token == nullptr) return E_POINTER;
-    token->value = ++next;
-    handlers.emplace_back(token->value, handler);
-    return S_OK;
-  }
-  HRESULT remove(const char* method, EventRegistrationToken token) {
-    log_call(std::string{method} + " " + std::to_string(token.value));
-    std::erase_if(handlers, [&](const auto& entry) { return entry.first == token.value; });
-    return S_OK;
-  }
-  // A copy: a handler may unsubscribe while it runs.
-  [[nodiscard]] auto snapshot() const { return handlers; }
-};
-
 // Every event of an object, keyed by the add_ method that added the handler
 // ("ICoreWebView2::add_NavigationStarting"): what an object answers through the stubs'
-// add_event_handler and remove_event_handler, for the events it does not implement one by one.
+// add_event_handler and remove_event_handler.
 class EventHandlers {
  public:
   HRESULT add(const char* method, IUnknown* handler, EventRegistrationToken* token) {
@@ -50,10 +31,7 @@ class EventHandlers {
   // "Interface::remove_Event" removes what "Interface::add_Event" added under `token`.
   HRESULT remove(const char* method, EventRegistrationToken token) {
     log_call(std::string{method} + " " + std::to_string(token.value));
-    std::string added{method};
-    if (const auto at = added.find("::remove_"); at != std::string::npos) {
-      added.replace(at, std::string_view{"::remove_"}.size(), "::add_");
-    }
+    const std::string added = add_method_of(method);
     std::erase_if(entries_, [&](const Entry& entry) {
       return entry.token == token.value && entry.add_method == added;
     });
@@ -73,6 +51,15 @@ class EventHandlers {
     }
     return handlers;
   }
+  // "Interface::add_Event" for "Interface::remove_Event".
+  [[nodiscard]] static std::string add_method_of(std::string_view remove_method) {
+    std::string added{remove_method};
+    if (const auto at = added.find("::remove_"); at != std::string::npos) {
+      added.replace(at, std::string_view{"::remove_"}.size(), "::add_");
+    }
+    return added;
+  }
+
   // Handlers added and not yet removed, over every event.
   [[nodiscard]] int live() const noexcept { return static_cast<int>(entries_.size()); }
 
@@ -84,6 +71,51 @@ class EventHandlers {
   };
   std::vector<Entry> entries_;
   INT64 next_token_ = 0;
+};
+
+// One event an object raises: the add_ method its handlers come through, and their type.
+template <class Handler>
+struct RaisedEvent {
+  const char* add_method;
+};
+
+// An object that raises some of its interfaces' events: their handlers are kept as subscribed; a
+// subscription to any other event stays the stubs' "not implemented", so that a host subscribing
+// to an event the double never raises shows in the call log and in its result.
+template <class Base>
+class EventSource : public Base {
+ protected:
+  // The add_ methods of the events the object raises.
+  [[nodiscard]] virtual std::span<const char* const> raised_events() const = 0;
+
+  // The event's handlers still subscribed, oldest first (a copy: one may unsubscribe as it runs).
+  template <class Handler>
+  [[nodiscard]] std::vector<Microsoft::WRL::ComPtr<Handler>> handlers(
+      const RaisedEvent<Handler>& event) const {
+    return events_.template snapshot<Handler>(event.add_method);
+  }
+
+  HRESULT add_event_handler(const char* method, IUnknown* handler,
+                            EventRegistrationToken* token) override {
+    if (!raises(method)) return Base::add_event_handler(method, handler, token);
+    return events_.add(method, handler, token);
+  }
+  HRESULT remove_event_handler(const char* method, EventRegistrationToken token) override {
+    if (!raises(EventHandlers::add_method_of(method))) {
+      return Base::remove_event_handler(method, token);
+    }
+    return events_.remove(method, token);
+  }
+
+ private:
+  [[nodiscard]] bool raises(std::string_view add_method) const {
+    for (const char* raised : raised_events()) {
+      if (add_method == raised) return true;
+    }
+    return false;
+  }
+
+  EventHandlers events_;
 };
 
 }  // namespace larkomir::webview2::runtime_double

@@ -28,6 +28,44 @@ using Microsoft::WRL::ComPtr;
 // COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED: a navigation the host cancelled.
 constexpr int operation_canceled = 14;
 
+// The events the web view raises.
+namespace event {
+constexpr RaisedEvent<ICoreWebView2NavigationStartingEventHandler> navigation_starting{
+    "ICoreWebView2::add_NavigationStarting"};
+constexpr RaisedEvent<ICoreWebView2NavigationCompletedEventHandler> navigation_completed{
+    "ICoreWebView2::add_NavigationCompleted"};
+constexpr RaisedEvent<ICoreWebView2SourceChangedEventHandler> source_changed{
+    "ICoreWebView2::add_SourceChanged"};
+constexpr RaisedEvent<ICoreWebView2HistoryChangedEventHandler> history_changed{
+    "ICoreWebView2::add_HistoryChanged"};
+constexpr RaisedEvent<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested{
+    "ICoreWebView2::add_NewWindowRequested"};
+constexpr RaisedEvent<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested{
+    "ICoreWebView2::add_WindowCloseRequested"};
+constexpr RaisedEvent<ICoreWebView2WebMessageReceivedEventHandler> web_message_received{
+    "ICoreWebView2::add_WebMessageReceived"};
+constexpr RaisedEvent<ICoreWebView2ProcessFailedEventHandler> process_failed{
+    "ICoreWebView2::add_ProcessFailed"};
+constexpr RaisedEvent<ICoreWebView2DownloadStartingEventHandler> download_starting{
+    "ICoreWebView2_4::add_DownloadStarting"};
+constexpr RaisedEvent<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
+    server_certificate_error_detected{"ICoreWebView2_14::add_ServerCertificateErrorDetected"};
+constexpr RaisedEvent<ICoreWebView2LaunchingExternalUriSchemeEventHandler>
+    launching_external_uri_scheme{"ICoreWebView2_18::add_LaunchingExternalUriScheme"};
+}  // namespace event
+
+constexpr const char* raised[] = {event::navigation_starting.add_method,
+                                  event::navigation_completed.add_method,
+                                  event::source_changed.add_method,
+                                  event::history_changed.add_method,
+                                  event::new_window_requested.add_method,
+                                  event::window_close_requested.add_method,
+                                  event::web_message_received.add_method,
+                                  event::process_failed.add_method,
+                                  event::download_starting.add_method,
+                                  event::server_certificate_error_detected.add_method,
+                                  event::launching_external_uri_scheme.add_method};
+
 // How often each method was called in this process, across objects.
 int& call_count(const std::string& call) {
   static std::map<std::string, int> counts;
@@ -35,6 +73,10 @@ int& call_count(const std::string& call) {
 }
 
 }  // namespace
+
+std::span<const char* const> WebView::raised_events() const {
+  return raised;
+}
 
 HRESULT WebView::admit(const char* method) {
   if (const HRESULT refused = DoubleObject::admit(method); FAILED(refused)) return refused;
@@ -93,24 +135,6 @@ HRESULT STDMETHODCALLTYPE WebView::Reload() {
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE WebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
-                                                     EventRegistrationToken* token) {
-  return process_failed_.add("ICoreWebView2::add_ProcessFailed", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_ProcessFailed(EventRegistrationToken token) {
-  return process_failed_.remove("ICoreWebView2::remove_ProcessFailed", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_NavigationCompleted(
-    ICoreWebView2NavigationCompletedEventHandler* h, EventRegistrationToken* token) {
-  return navigation_completed_.add("ICoreWebView2::add_NavigationCompleted", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_NavigationCompleted(EventRegistrationToken token) {
-  return navigation_completed_.remove("ICoreWebView2::remove_NavigationCompleted", token);
-}
-
 HRESULT STDMETHODCALLTYPE WebView::get_Source(LPWSTR* uri) {
   log_call("ICoreWebView2::get_Source");
   if (uri == nullptr) return E_POINTER;
@@ -118,28 +142,10 @@ HRESULT STDMETHODCALLTYPE WebView::get_Source(LPWSTR* uri) {
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE WebView::add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h,
-                                                     EventRegistrationToken* token) {
-  return source_changed_.add("ICoreWebView2::add_SourceChanged", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_SourceChanged(EventRegistrationToken token) {
-  return source_changed_.remove("ICoreWebView2::remove_SourceChanged", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* h,
-                                                      EventRegistrationToken* token) {
-  return history_changed_.add("ICoreWebView2::add_HistoryChanged", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_HistoryChanged(EventRegistrationToken token) {
-  return history_changed_.remove("ICoreWebView2::remove_HistoryChanged", token);
-}
-
 void WebView::raise_source_changed(const std::wstring& uri, bool new_document) {
   source_ = uri;
   auto args = make_guarded<SourceChangedArgs>(new_document);
-  for (const auto& [token, handler] : source_changed_.snapshot()) {
+  for (const auto& handler : handlers(event::source_changed)) {
     handler->Invoke(this, args.Get());
   }
   log_call(std::string{"SourceChanged new document "} + (new_document ? "1" : "0") + " handled");
@@ -147,7 +153,7 @@ void WebView::raise_source_changed(const std::wstring& uri, bool new_document) {
 
 void WebView::raise_history_changed(const std::wstring& uri) {
   source_ = uri;
-  for (const auto& [token, handler] : history_changed_.snapshot()) {
+  for (const auto& handler : handlers(event::history_changed)) {
     handler->Invoke(this, nullptr);  // HistoryChanged has no arguments
   }
   log_call("HistoryChanged handled");
@@ -162,74 +168,6 @@ void WebView::on_browser_crash(std::function<void()> close_controller,
 void WebView::close() {
   closed_ = true;
   drop_engine();
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_NavigationStarting(
-    ICoreWebView2NavigationStartingEventHandler* h, EventRegistrationToken* token) {
-  return navigation_starting_.add("ICoreWebView2::add_NavigationStarting", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_NavigationStarting(EventRegistrationToken token) {
-  return navigation_starting_.remove("ICoreWebView2::remove_NavigationStarting", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_NewWindowRequested(
-    ICoreWebView2NewWindowRequestedEventHandler* h, EventRegistrationToken* token) {
-  return new_window_requested_.add("ICoreWebView2::add_NewWindowRequested", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_NewWindowRequested(EventRegistrationToken token) {
-  return new_window_requested_.remove("ICoreWebView2::remove_NewWindowRequested", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_WindowCloseRequested(
-    ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* token) {
-  return window_close_requested_.add("ICoreWebView2::add_WindowCloseRequested", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_WindowCloseRequested(EventRegistrationToken token) {
-  return window_close_requested_.remove("ICoreWebView2::remove_WindowCloseRequested", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_WebMessageReceived(
-    ICoreWebView2WebMessageReceivedEventHandler* h, EventRegistrationToken* token) {
-  return web_message_received_.add("ICoreWebView2::add_WebMessageReceived", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_WebMessageReceived(EventRegistrationToken token) {
-  return web_message_received_.remove("ICoreWebView2::remove_WebMessageReceived", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_DownloadStarting(
-    ICoreWebView2DownloadStartingEventHandler* h, EventRegistrationToken* token) {
-  return download_starting_.add("ICoreWebView2_4::add_DownloadStarting", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_DownloadStarting(EventRegistrationToken token) {
-  return download_starting_.remove("ICoreWebView2_4::remove_DownloadStarting", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_ServerCertificateErrorDetected(
-    ICoreWebView2ServerCertificateErrorDetectedEventHandler* h, EventRegistrationToken* token) {
-  return server_certificate_error_detected_.add(
-      "ICoreWebView2_14::add_ServerCertificateErrorDetected", h, token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE
-WebView::remove_ServerCertificateErrorDetected(EventRegistrationToken token) {
-  return server_certificate_error_detected_.remove(
-      "ICoreWebView2_14::remove_ServerCertificateErrorDetected", token);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::add_LaunchingExternalUriScheme(
-    ICoreWebView2LaunchingExternalUriSchemeEventHandler* h, EventRegistrationToken* token) {
-  return launching_external_uri_scheme_.add("ICoreWebView2_18::add_LaunchingExternalUriScheme", h,
-                                            token, tokens_);
-}
-
-HRESULT STDMETHODCALLTYPE WebView::remove_LaunchingExternalUriScheme(EventRegistrationToken token) {
-  return launching_external_uri_scheme_.remove(
-      "ICoreWebView2_18::remove_LaunchingExternalUriScheme", token);
 }
 
 HRESULT STDMETHODCALLTYPE WebView::PostWebMessageAsJson(LPCWSTR json) {
@@ -361,7 +299,7 @@ bool WebView::start_navigation(const std::wstring& uri, BOOL user_initiated,
   const UINT64 id = redirect_of ? *redirect_of : ++navigation_id_;
   auto args =
       make_guarded<NavigationStartingArgs>(uri, user_initiated, id, redirect_of ? TRUE : FALSE);
-  for (const auto& [token, handler] : navigation_starting_.snapshot()) {
+  for (const auto& handler : handlers(event::navigation_starting)) {
     handler->Invoke(this, args.Get());
   }
   log_call("NavigationStarting cancelled " + flag(args->cancelled()));
@@ -383,7 +321,7 @@ void WebView::complete_navigation(UINT64 id, BOOL success, int status) {
   log_call("NavigationCompleted id " + std::to_string(id) + " success " + flag(success) +
            " status " + std::to_string(status));
   auto args = make_guarded<NavigationCompletedArgs>(id, success, status);
-  for (const auto& [token, handler] : navigation_completed_.snapshot()) {
+  for (const auto& handler : handlers(event::navigation_completed)) {
     handler->Invoke(this, args.Get());
   }
   log_call("NavigationCompleted handled");
@@ -414,13 +352,13 @@ void WebView::raise(const ScriptedEvent& event) {
   } else if (event.event == "WebMessageReceived") {
     auto args = make_guarded<WebMessageReceivedArgs>(
         argument(0), PostedMessage{.is_string = argument(1) != L"json", .text = argument(2)});
-    for (const auto& [token, handler] : web_message_received_.snapshot()) {
+    for (const auto& handler : handlers(event::web_message_received)) {
       handler->Invoke(this, args.Get());
     }
     log_call("WebMessageReceived handled");
   } else if (event.event == "NewWindowRequested") {
     auto args = make_guarded<NewWindowRequestedArgs>(argument(0), argument(1) == L"1");
-    for (const auto& [token, handler] : new_window_requested_.snapshot()) {
+    for (const auto& handler : handlers(event::new_window_requested)) {
       handler->Invoke(this, args.Get());
     }
     args->handlers_returned();
@@ -432,7 +370,7 @@ void WebView::raise(const ScriptedEvent& event) {
     }
   } else if (event.event == "DownloadStarting") {
     auto args = make_guarded<DownloadStartingArgs>(argument(0), argument(1));
-    for (const auto& [token, handler] : download_starting_.snapshot()) {
+    for (const auto& handler : handlers(event::download_starting)) {
       handler->Invoke(this, args.Get());
     }
     args->handlers_returned();
@@ -442,7 +380,7 @@ void WebView::raise(const ScriptedEvent& event) {
                                   event.arguments.size() > 1 ? std::stoi(event.arguments[1]) : 0);
   } else if (event.event == "LaunchingExternalUriScheme") {
     auto args = make_guarded<LaunchingExternalUriSchemeArgs>(argument(0), argument(1));
-    for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
+    for (const auto& handler : handlers(event::launching_external_uri_scheme)) {
       handler->Invoke(this, args.Get());
     }
     log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
@@ -451,7 +389,7 @@ void WebView::raise(const ScriptedEvent& event) {
     if (!event.arguments.empty() && event.arguments[0] == "2") hung_ = true;
     // Any kind, including values newer than the program knows.
     auto args = make_guarded<ProcessFailedArgs>(std::stoi(event.arguments.at(0)));
-    for (const auto& [token, handler] : process_failed_.snapshot()) {
+    for (const auto& handler : handlers(event::process_failed)) {
       handler->Invoke(this, args.Get());
     }
     log_call("ProcessFailed handled");
@@ -471,7 +409,7 @@ void WebView::raise(const ScriptedEvent& event) {
     if (exited_first && browser_exited) browser_exited();
     auto args =
         make_guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
-    for (const auto& [token, handler] : process_failed_.snapshot()) {
+    for (const auto& handler : handlers(event::process_failed)) {
       handler->Invoke(this, args.Get());
     }
     log_call("ProcessFailed handled");
@@ -513,7 +451,7 @@ void WebView::raise(const ScriptedEvent& event) {
   } else if (event.event == "HistoryChanged") {
     raise_history_changed(argument(0).empty() ? source_ : argument(0));
   } else if (event.event == "WindowCloseRequested") {
-    for (const auto& [token, handler] : window_close_requested_.snapshot()) {
+    for (const auto& handler : handlers(event::window_close_requested)) {
       handler->Invoke(this, nullptr);
     }
   } else {
@@ -573,7 +511,7 @@ void WebView::web_message_received(const std::wstring& source, bool is_string,
            (is_string ? "string " : "json ") + utf8(text.c_str()));
   auto args = make_guarded<WebMessageReceivedArgs>(
       source, PostedMessage{.is_string = is_string, .text = text});
-  for (const auto& [token, handler] : web_message_received_.snapshot()) {
+  for (const auto& handler : handlers(event::web_message_received)) {
     handler->Invoke(this, args.Get());
   }
   log_call("WebMessageReceived handled");
@@ -586,7 +524,7 @@ void WebView::new_window_requested(const std::wstring& uri, bool user_initiated,
   log_call("raise NewWindowRequested " + utf8(uri.c_str()));
   auto args = make_guarded<NewWindowRequestedArgs>(uri, user_initiated ? TRUE : FALSE);
   args->on_decided(std::move(decided));
-  for (const auto& [token, handler] : new_window_requested_.snapshot()) {
+  for (const auto& handler : handlers(event::new_window_requested)) {
     handler->Invoke(this, args.Get());
   }
   args->handlers_returned();
@@ -599,7 +537,7 @@ void WebView::download_starting(const std::wstring& uri, const std::wstring& pro
   log_call("raise DownloadStarting " + utf8(uri.c_str()));
   auto args = make_guarded<DownloadStartingArgs>(uri, proposed_path);
   args->on_decided(std::move(decided));
-  for (const auto& [token, handler] : download_starting_.snapshot()) {
+  for (const auto& handler : handlers(event::download_starting)) {
     handler->Invoke(this, args.Get());
   }
   args->handlers_returned();
@@ -611,7 +549,7 @@ bool WebView::launching_external_uri_scheme(const std::wstring& uri,
   ComPtr<WebView> self{this};
   log_call("raise LaunchingExternalUriScheme " + utf8(uri.c_str()));
   auto args = make_guarded<LaunchingExternalUriSchemeArgs>(uri, initiating_origin);
-  for (const auto& [token, handler] : launching_external_uri_scheme_.snapshot()) {
+  for (const auto& handler : handlers(event::launching_external_uri_scheme)) {
     handler->Invoke(this, args.Get());
   }
   log_call("LaunchingExternalUriScheme cancelled " + flag(args->cancelled()));
@@ -620,7 +558,7 @@ bool WebView::launching_external_uri_scheme(const std::wstring& uri,
 
 int WebView::raise_certificate_error(const std::wstring& uri, int status) {
   auto args = make_guarded<ServerCertificateErrorArgs>(uri, status);
-  for (const auto& [token, handler] : server_certificate_error_detected_.snapshot()) {
+  for (const auto& handler : handlers(event::server_certificate_error_detected)) {
     handler->Invoke(this, args.Get());
   }
   log_call("ServerCertificateErrorDetected action " +
@@ -642,7 +580,7 @@ void WebView::renderer_unresponsive() {
   log_call("raise ProcessFailed");
   auto args =
       make_guarded<ProcessFailedArgs>(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
-  for (const auto& [token, handler] : process_failed_.snapshot()) {
+  for (const auto& handler : handlers(event::process_failed)) {
     handler->Invoke(this, args.Get());
   }
   log_call("ProcessFailed handled");

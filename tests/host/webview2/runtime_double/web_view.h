@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@
 
 namespace larkomir::webview2::runtime_double {
 
-class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
+class WebView : public EventSource<DoubleObject<StubICoreWebView2_18>>, public PageEvents {
  public:
   ~WebView() override { drop_engine(); }
 
@@ -39,21 +40,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
   HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* id) override;
   HRESULT STDMETHODCALLTYPE Reload() override;
-  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
-                                              EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h,
-                                                    EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override;
   // The document's address: as the last SourceChanged or HistoryChanged left it ("about:blank"
   // before any).
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override;
-  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h,
-                                              EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* h,
-                                               EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken token) override;
 
   // The browser process's end, as the controller and its environment see it.
   void on_browser_crash(std::function<void()> close_controller,
@@ -64,31 +53,6 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
                                                   const COREWEBVIEW2_PHYSICAL_KEY_STATUS&)>;
   void on_accelerator_key(AcceleratorKeyRaiser raise) { accelerator_key_ = std::move(raise); }
   void close();
-  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h,
-                                                   EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h,
-                                                   EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
-      ICoreWebView2WindowCloseRequestedEventHandler* h, EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h,
-                                                   EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* h,
-                                                 EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE
-  add_ServerCertificateErrorDetected(ICoreWebView2ServerCertificateErrorDetectedEventHandler* h,
-                                     EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE
-  remove_ServerCertificateErrorDetected(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE
-  add_LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventHandler* h,
-                                 EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE
-  remove_LaunchingExternalUriScheme(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override;
   // The script runs, and its completion comes from the message loop, unless the page hangs (a
@@ -98,6 +62,9 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR javascript,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override;
+
+ protected:
+  [[nodiscard]] std::span<const char* const> raised_events() const override;
 
  private:
   // The call's own events (those for every call, and those for this occurrence), as one chain.
@@ -170,20 +137,7 @@ class WebView : public DoubleObject<StubICoreWebView2_18>, public PageEvents {
     auto settings = make_guarded<Settings>();
     return settings;
   }();
-  INT64 tokens_ = 0;
   int scripts_ = 0;
-  Subscriptions<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
-  Subscriptions<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
-  Subscriptions<ICoreWebView2WindowCloseRequestedEventHandler> window_close_requested_;
-  Subscriptions<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
-  Subscriptions<ICoreWebView2DownloadStartingEventHandler> download_starting_;
-  Subscriptions<ICoreWebView2ServerCertificateErrorDetectedEventHandler>
-      server_certificate_error_detected_;
-  Subscriptions<ICoreWebView2LaunchingExternalUriSchemeEventHandler> launching_external_uri_scheme_;
-  Subscriptions<ICoreWebView2ProcessFailedEventHandler> process_failed_;
-  Subscriptions<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
-  Subscriptions<ICoreWebView2SourceChangedEventHandler> source_changed_;
-  Subscriptions<ICoreWebView2HistoryChangedEventHandler> history_changed_;
   std::wstring source_ = L"about:blank";
   bool closed_ = false;
   HWND parent_ = nullptr;
