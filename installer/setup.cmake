@@ -49,8 +49,10 @@ function(add_larkomir_setup_helper target)
     larkomir_installer_core larkomir_webview2_loader_core larkomir::win32_support winhttp wintrust crypt32 version ole32 bcrypt)
   # Small, as it is packed into the setup: no symbols, unused sections dropped; and the hardening
   # flags of the program.
+  # A window-subsystem program, though it opens no window: the setup starts it without a console
+  # (ExecWait), which a console program would get, with a console host process, at each run.
   target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)
-  target_link_options(${target} PRIVATE -municode -s LINKER:--gc-sections
+  target_link_options(${target} PRIVATE -municode -mwindows -s LINKER:--gc-sections
     LINKER:--high-entropy-va LINKER:--dynamicbase LINKER:--nxcompat
     "LINKER:-Map=${CMAKE_BINARY_DIR}/bin/${target}.map")
   add_custom_command(TARGET ${target} POST_BUILD

@@ -599,7 +599,11 @@ int uninstall(Arguments args) {
     }
   }
   if (entry_is_ours) {
-    for (const auto link : {args[1], args[2]}) DeleteFileW(std::wstring(link).c_str());
+    for (const auto link : {args[1], args[2]}) {
+      const std::wstring shortcut(link);
+      if (files.kind(shortcut) == installer::PathKind::missing) continue;
+      if (auto removed = files.remove_file(shortcut); !removed) files.report(removed.error());
+    }
     if (auto removed = files.write_entry({}); !removed) files.report(removed.error());
   }
   // The program is gone: what stays of the rest is logged and taken by the next run.

@@ -35,6 +35,15 @@ std::string failed_with(std::string_view call, const std::wstring& path, HRESULT
 constexpr CLSID shell_link_class = {
     0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+// Whether a file's name is still listed in its folder.
+bool listed(const std::wstring& file) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(file.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
 }  // namespace
 
 // The tests meet what a run ended after each change leaves.
@@ -179,8 +188,30 @@ std::expected<void, std::string> WindowsFileSystem::write_shortcut(const std::ws
 }
 
 std::expected<void, std::string> WindowsFileSystem::remove_file(const std::wstring& file) {
-  if (!DeleteFileW(file.c_str())) return std::unexpected(failed("DeleteFileW", file));
+  // Another program may be reading the file for a moment (the shell a shortcut or the icon of a
+  // program, a scanner): a removal refused for that is tried again, briefly, as a replacement is.
+  constexpr int delete_attempts = 20;
+  constexpr DWORD pause_ms = 100;
+  for (int attempt = 1; !DeleteFileW(file.c_str()); ++attempt) {
+    const DWORD error = GetLastError();
+    if (attempt == delete_attempts ||
+        (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+      SetLastError(error);
+      return std::unexpected(failed("DeleteFileW", file));
+    }
+    Sleep(pause_ms);
+  }
   count_change();
+  // One that reads it with deletion allowed keeps its name listed, and so its folder from being
+  // removed, until it lets go: the removal waits for the name to go.
+  constexpr int listing_checks = 50;
+  for (int check = 1; listed(file); ++check) {
+    if (check == listing_checks) {
+      return std::unexpected("DeleteFileW on " + utf8_from_wide(file) +
+                             ": deleted, but another program still holds it open");
+    }
+    Sleep(pause_ms);
+  }
   return {};
 }
 

@@ -279,7 +279,7 @@ def registered_products(wine):
     `reg export`, whose UTF-16 file keeps the Cyrillic texts."""
     exported = wine.scratch / "uninstall.reg"
     exported.unlink(missing_ok=True)
-    assert run(wine, "reg", "export", UNINSTALL_KEYS, harness.windows_path(exported), "/y") == 0
+    assert wine.reg("export", UNINSTALL_KEYS, harness.windows_path(exported), "/y")[0] == 0
     products, values = {}, None
     for line in exported.read_text(encoding="utf-16").splitlines():
         if line.startswith("["):
@@ -297,7 +297,7 @@ def registered_products(wine):
 
 
 def key_exists(wine, key):
-    return run(wine, "reg", "query", key) == 0
+    return wine.reg("query", key)[0] == 0
 
 
 def assert_shortcut_to(test, shortcut, exe):

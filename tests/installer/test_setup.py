@@ -132,7 +132,7 @@ def registry_values(wine, key):
     `reg export`, whose UTF-16 file keeps the Cyrillic texts."""
     exported = wine.scratch / "export.reg"
     exported.unlink(missing_ok=True)
-    code = run(wine, "reg", "export", key, harness.windows_path(exported), "/y")
+    code, _ = wine.reg("export", key, harness.windows_path(exported), "/y")
     if code != 0:
         return None
     values = {}
@@ -336,7 +336,7 @@ class Downgrade(unittest.TestCase):
         with harness.Session() as wine:
             register_runtime(self, wine)
             install(self, wine)
-            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            self.assertEqual(wine.reg("delete", UNINSTALL_KEY, "/f")[0], 0)
             install(self, wine, OLDER_SETUP, expected=EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual((default_install_folder() / "Larkomir.exe").read_bytes(),
                              PACKED_PROGRAM[SETUP].read_bytes())
@@ -352,7 +352,7 @@ class Downgrade(unittest.TestCase):
             chosen.mkdir(parents=True)
             (chosen / "notes.txt").write_text("not ours")
             install(self, wine, SETUP, f"/D={windows_path_in_prefix(chosen)}")
-            self.assertEqual(run(wine, "reg", "delete", UNINSTALL_KEY, "/f"), 0)
+            self.assertEqual(wine.reg("delete", UNINSTALL_KEY, "/f")[0], 0)
             install(self, wine, OLDER_SETUP, f"/D={windows_path_in_prefix(chosen)}",
                     expected=EXIT_NEWER_VERSION_INSTALLED)
             self.assertEqual((chosen / "Larkomir" / "Larkomir.exe").read_bytes(),
@@ -558,16 +558,14 @@ class OnlyOurs(unittest.TestCase):
                         self.assertEqual((chosen / file).read_bytes(), data)
 
                     self.assertEqual(quiet_uninstall(wine), 0, setup_log())
-                    # The helper's copy removes the uninstaller, then the helper and last the
-                    # record, once the uninstaller has ended.
-                    harness.wait_until(lambda: not (folder / "larkomir-install.txt").exists() or
-                                       contents, "the record to go")
-                    self.assertTrue(chosen.is_dir())
                     self.assertFalse((folder / "Larkomir.exe").exists())
-                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()
-                                      if p.is_file()}, contents)
-                    if subfolder:
-                        harness.wait_until(lambda: not folder.exists(), "our subfolder to go")
+                    # The uninstaller, its helper and then the record go a moment later, and our
+                    # subfolder with them; what was there before stays.
+                    harness.wait_until(
+                        lambda: not (folder / "larkomir-install.txt").exists() and
+                        not (subfolder and folder.exists()), "the rest of ours to go")
+                    self.assertTrue(chosen.is_dir())
+                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()}, contents)
 
     def test_an_upgrade_into_another_folder_removes_the_old_copy(self):
         fresh_prefix()
@@ -601,6 +599,32 @@ class HeldUninstall(unittest.TestCase):
 
             self.assertEqual(quiet_uninstall(wine), 0, setup_log())
             self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+            harness.wait_until(lambda: not folder.exists(), "the program folder to go")
+
+
+    def test_a_program_read_with_deletion_allowed_is_waited_for(self):
+        # As the shell reads the program's icon for a shortcut: the deleted program keeps its
+        # name, and the folder cannot go, until the reader lets go a moment later.
+        fresh_prefix()
+        with harness.Session() as wine:
+            register_runtime(self, wine)
+            install(self, wine)
+            folder = default_install_folder()
+            _, release = wine.hold("reading", windows_path_in_prefix(folder / "Larkomir.exe"))
+
+            def let_go_during_the_uninstall():
+                harness.wait_until(lambda: "uninstaller started" in setup_log(),
+                                   "the uninstall to start")
+                time.sleep(1.5)
+                release()
+
+            reader = threading.Thread(target=let_go_during_the_uninstall)
+            reader.start()
+            try:
+                self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+            finally:
+                reader.join()
+            self.assertFalse(desktop_shortcut().exists())
             harness.wait_until(lambda: not folder.exists(), "the program folder to go")
 
 

@@ -69,9 +69,31 @@ def wait_for_wineserver(env):
     subprocess.run(["wineserver", "-w"], env=env, timeout=DEADLINE_S * 2, check=False)
 
 
+# On a loaded machine Wine now and then ends a console program with exit code 1 before the
+# program's own code runs: nothing printed, nothing said on standard error. Every program the
+# tests run this way (reg, our helpers) prints before it ends, so such a run is tried again, twice
+# at most, and never one that printed.
+ATTEMPTS = 3
+
+
+def never_ran(code, printed, said):
+    return code != 0 and not printed and not said
+
+
 def run_quietly(command, env):
-    subprocess.run(command, env=env, check=True, timeout=600,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with tempfile.TemporaryDirectory() as scratch:  # files, not pipes: see Program
+        printed, said = Path(scratch) / "printed", Path(scratch) / "said"
+        for attempt in range(ATTEMPTS):
+            with open(printed, "wb") as stdout, open(said, "wb") as stderr:
+                code = subprocess.run(command, env=env, timeout=600, stdout=stdout,
+                                      stderr=stderr).returncode
+            if not never_ran(code, printed.read_bytes(), said.read_bytes()):
+                break
+            print(f"harness: {command} ended with {code} before it ran; trying again",
+                  file=sys.stderr)
+            time.sleep(0.5)
+        if code != 0:
+            raise subprocess.CalledProcessError(code, command)
 
 
 def prepare_prefix():
@@ -148,11 +170,16 @@ LOCAL_APP_DATA_MOVED = PREFIX / ".larkomir-local-app-data-moved"
 
 def local_app_data(env):
     """The registered location, unexpanded (Wine's own is %USERPROFILE%\\AppData\\Local)."""
-    with tempfile.TemporaryFile() as output:  # a file, not a pipe: see Program
-        subprocess.run(["wine", "reg", "query", SHELL_FOLDERS, "/v", "Local AppData"], env=env,
-                       check=True, timeout=600, stdout=output, stderr=subprocess.DEVNULL)
-        output.seek(0)
-        listing = output.read().decode("utf-8", "replace")
+    for attempt in range(ATTEMPTS):
+        with tempfile.TemporaryFile() as output:  # a file, not a pipe: see Program
+            code = subprocess.run(["wine", "reg", "query", SHELL_FOLDERS, "/v", "Local AppData"],
+                                  env=env, timeout=600, stdout=output,
+                                  stderr=subprocess.DEVNULL).returncode
+            output.seek(0)
+            listing = output.read().decode("utf-8", "replace")
+        if not never_ran(code, listing, "") or attempt == ATTEMPTS - 1:
+            break
+        time.sleep(0.5)
     for line in listing.splitlines():
         name, _, rest = line.strip().partition("    ")
         kind, _, value = rest.strip().partition("    ")
@@ -278,28 +305,41 @@ class Session:
     def run_console(self, exe, *args):
         """Runs a console program of ours to its end; returns its exit code and the last line it
         printed, parsed as JSON."""
+        self.run_console_text(exe, *args)
+        self.last_output_empty = not self.last_printed
+        lines = self.last_printed.decode("utf-8").strip().splitlines()
+        return self.last_code, json.loads(lines[-1]) if lines else None
+
+    def reg(self, *args):
+        """Runs Wine's reg with `args` to its end (tried again if Wine ended it before it ran, as
+        run_quietly says) and returns its exit code and what it printed."""
+        for attempt in range(ATTEMPTS):
+            self.run_console_text("reg", *args)
+            if not never_ran(self.last_code, self.last_printed, self.last_errors.read_bytes()):
+                break
+            print(f"harness: reg {args} ended with {self.last_code} before it ran; trying again",
+                  file=sys.stderr)
+            time.sleep(0.5)
+        return self.last_code, self.last_printed.decode("utf-8", "replace")
+
+    def run_console_text(self, exe, *args):
+        """Runs a console program to its end; its exit code and output in last_code and
+        last_printed, what it said on standard error in the file last_errors."""
         self.outputs += 1
         output = self.scratch / f"output-{self.outputs}"
-        # Kept for helper(): what Wine itself said when a program ended before printing.
         self.last_errors = self.scratch / f"errors-{self.outputs}"
         with open(output, "wb") as stdout, open(self.last_errors, "wb") as stderr:
             program = Program(self, exe, args, stdout=stdout, stderr=stderr)
-            code = program.wait(DEADLINE_S * 2)
-        printed = output.read_bytes()
-        self.last_output_empty = not printed
-        lines = printed.decode("utf-8").strip().splitlines()
-        return code, json.loads(lines[-1]) if lines else None
+            self.last_code = program.wait(DEADLINE_S * 2)
+        self.last_printed = output.read_bytes()
 
     def helper(self, *args, expect_code=0):
-        """Runs one helper command and returns the JSON object it printed.
-
-        Every command of the helper prints before it ends, so an end with nothing printed and
-        nothing said on standard error is Wine not running it at all (seen on a loaded machine,
-        exit code 1): such a run is tried again, twice at most, and never one that printed."""
-        for attempt in range(3):
+        """Runs one helper command and returns the JSON object it printed; a run that Wine ended
+        before it ran is tried again, as run_quietly says."""
+        for attempt in range(ATTEMPTS):
             code, report = self.run_console(HELPER, *args)
             silent = report is None and self.last_output_empty and not self.last_errors.read_bytes()
-            if not (silent and code != expect_code) or attempt == 2:
+            if not (silent and code != expect_code) or attempt == ATTEMPTS - 1:
                 break
             print(f"harness: the helper {args} ended with {code} before it ran; trying again",
                   file=sys.stderr)

@@ -51,6 +51,12 @@ int hold(std::span<const std::wstring_view> args) {
     object = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
     if (object == INVALID_HANDLE_VALUE) object = nullptr;
+  } else if (kind == L"reading") {
+    // As the shell reads a shortcut or a program's icon: deletable by others, but a deleted file
+    // keeps its name in its folder until it is let go.
+    object = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (object == INVALID_HANDLE_VALUE) object = nullptr;
   } else if (kind == L"window") {
     window = create_window(name);
   } else {

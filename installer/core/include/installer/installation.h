@@ -44,6 +44,7 @@ class InstallFileSystem {
   // A new shell link `file` (fails when one exists) that starts `program` in its folder.
   [[nodiscard]] virtual std::expected<void, std::string> write_shortcut(
       const std::wstring& file, const std::wstring& program) = 0;
+  // Removes `file`: its name is gone from its folder when it returns.
   [[nodiscard]] virtual std::expected<void, std::string> remove_file(const std::wstring& file) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> remove_empty_folder(
       const std::wstring& folder) = 0;
