@@ -1,6 +1,7 @@
 #include "config/builtin_config.h"
 
 #include "config/identity.h"
+#include "config/web_engine_mode.h"
 #include "host/logging.h"
 
 namespace larkomir::config {
@@ -27,9 +28,12 @@ host::HostSettings host_settings() {
   return settings;
 }
 
-host::PackagingSettings packaging_settings() {
-  return {.web_view_install_mode = host::DownloadBootstrapper{.silent = true},
-          .icons = {"icons/icon.ico"}};
+// The mode the build was configured with, checked at configure time as well.
+std::expected<host::PackagingSettings, host::Error> packaging_settings() {
+  auto mode = configured_web_engine_mode();
+  if (!mode) return std::unexpected(host::Error(host::ErrorKind::config, mode.error()));
+  return host::PackagingSettings{.web_view_install_mode = std::move(*mode),
+                                 .icons = {"icons/icon.ico"}};
 }
 
 std::optional<host::Icon> default_window_icon(const IconLoader& load) {
@@ -64,7 +68,9 @@ std::expected<host::Config, host::Error> create_configuration(
                      .identifier = std::string(app_identifier),
                      .main_executable_name = std::nullopt};
   config.host = host_settings();
-  config.packaging = packaging_settings();
+  auto packaging = packaging_settings();
+  if (!packaging) return std::unexpected(packaging.error());
+  config.packaging = std::move(*packaging);
   config.default_window_icon = default_window_icon(load_default_window_icon);
   config.other_platforms_icon = std::nullopt;
 

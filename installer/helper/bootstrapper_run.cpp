@@ -1,5 +1,6 @@
-// Starting the checked bootstrapper while its file is still held (and held until it has ended),
-// and waiting for it; removing it and its folder; the setup's log.
+// Holding a carried installer; starting the checked bootstrapper or installer while its file is
+// still held (and held until it has ended), and waiting for it; removing a downloaded one and its
+// folder, or letting go of a carried one; the setup's log.
 #include <string>
 
 #include "last_error_text.h"
@@ -9,9 +10,23 @@
 
 namespace larkomir::installer::helper {
 
+std::expected<void, std::string> WindowsRuntimePlatform::hold(const std::wstring& file) {
+  // Shared for reading only: no one can write, rename or delete it while it is held, and Windows
+  // can still start it.
+  held_ = larkomir::win32_support::UniqueFile(CreateFileW(file.c_str(), GENERIC_READ,
+                                                          FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!held_) return std::unexpected(last_error_text("CreateFileW"));
+  return {};
+}
+
+void WindowsRuntimePlatform::release() {
+  held_.close();
+}
+
 std::expected<std::uint32_t, std::string> WindowsRuntimePlatform::run(
     const std::wstring& file, std::wstring_view arguments, std::chrono::milliseconds limit) {
-  if (!held_) return std::unexpected("the downloaded file is not held");
+  if (!held_) return std::unexpected("the file is not held");
   std::wstring command_line = L"\"" + file + L"\" ";
   command_line += arguments;
   STARTUPINFOW startup{};

@@ -23,7 +23,6 @@ using win32_support::UniqueFile;
 constexpr DWORD longest_step_ms = 60'000;
 // Microsoft's bootstrapper is about 2 MB; anything far larger is not it.
 constexpr std::uint64_t largest_download = 64ull * 1024 * 1024;
-constexpr wchar_t bootstrapper_file_name[] = L"MicrosoftEdgeWebview2Setup.exe";
 
 using InternetHandle = larkomir::win32_support::UniqueHandleOf<HINTERNET, &WinHttpCloseHandle>;
 using Clock = std::chrono::steady_clock;
@@ -182,7 +181,7 @@ std::expected<std::wstring, DownloadError> WindowsRuntimePlatform::download(
   auto folder = new_folder();
   if (!folder) return failure(folder.error());
   folder_ = *folder;
-  const std::wstring file = folder_ + L"\\" + bootstrapper_file_name;
+  const std::wstring file = folder_ + L"\\" + std::wstring(bootstrapper_file_name);
   // Written through a handle that no one may share, then reopened for reading only: Windows starts
   // no program from a file that a handle holds open for writing. Between the two, the folder's
   // only file can be replaced at most by one that must pass the same check on the handle that

@@ -32,6 +32,7 @@
 #include "config/identity.h"
 #include "installed_version.h"
 #include "installer/installation.h"
+#include "installer/runtime_files.h"
 #include "installer/runtime_setup.h"
 #include "installer/temporary_leftovers.h"
 #include "installer/text.h"
@@ -90,11 +91,13 @@ constexpr bool allow_loopback_http = true;
 constexpr bool allow_loopback_http = false;
 #endif
 
-int ensure_runtime(Arguments args) {
-  if (!args.empty()) return wrong_arguments;
+// Brings the runtime when it is missing: by the bootstrapper downloaded from its source, or by the
+// installer file given (carried by the setup or beside it), checked and run the same way.
+int ensure_runtime(std::wstring_view carried_file) {
   installer::helper::WindowsRuntimePlatform platform;
-  const auto source = bootstrapper_source();
-  if (!installer::address_allowed(source.address, allow_loopback_http)) {
+  auto source = bootstrapper_source();
+  source.carried_file = std::wstring(carried_file);
+  if (carried_file.empty() && !installer::address_allowed(source.address, allow_loopback_http)) {
     platform.report("refused bootstrapper address: " + source.address);
     return outcome(installer::SetupOutcome::runtime_download_failed);
   }
@@ -139,10 +142,27 @@ void swap_staged_file_for_the_test([[maybe_unused]] std::wstring_view staging) {
 #endif
 }
 
+// The fixed runtime's staged files with their digests, from the list the setup unpacked, once the
+// list itself is the one the setup was built with (held, like the files, until they are placed).
+std::expected<std::vector<installer::CarriedFile>, std::string> runtime_files(
+    installer::helper::WindowsFileSystem& files, std::wstring_view list, std::string_view digest) {
+  const auto list_digest = files.hold_and_digest(std::wstring(list));
+  if (!list_digest) return std::unexpected(list_digest.error());
+  if (*list_digest != digest) {
+    return std::unexpected("the runtime's file list " + utf8(list) +
+                           " is not the one the setup packed (SHA-256 " + *list_digest + ")");
+  }
+  const auto text = files.read_file(std::wstring(list));
+  if (!text) return std::unexpected(text.error());
+  return installer::parse_runtime_files(*text);
+}
+
 // Places the staged files, the shortcuts and the entry (install's arguments 0 to 8: the last two
-// the packed program's and uninstaller's SHA-256), and writes the folder installed to into the
-// result file; the folder, or the outcome.
-std::expected<std::wstring, int> place_files(Arguments args) {
+// the packed program's and uninstaller's SHA-256), with the fixed runtime's files when
+// `runtime_list` names their list (checked against `runtime_list_digest`), and writes the folder
+// installed to into the result file; the folder, or the outcome.
+std::expected<std::wstring, int> place_files(Arguments args, std::wstring_view runtime_list,
+                                             std::string_view runtime_list_digest) {
   installer::helper::WindowsFileSystem files;
   // The shell's link object lives in a single-threaded apartment.
   larkomir::win32_support::OleInitialization com;
@@ -151,9 +171,9 @@ std::expected<std::wstring, int> place_files(Arguments args) {
     return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
   }
   // The helper too: the uninstaller runs a copy of the installed one rather than carry its own.
-  const std::wstring names[] = {std::wstring(installer::program_file_name),
-                                std::wstring(installer::uninstaller_file_name),
-                                std::wstring(installer::helper_file_name)};
+  std::vector<std::wstring> names = {std::wstring(installer::program_file_name),
+                                     std::wstring(installer::uninstaller_file_name),
+                                     std::wstring(installer::helper_file_name)};
   swap_staged_file_for_the_test(args[0]);
   // The program's and the uninstaller's digests were taken when the setup was built; the helper's
   // copy must be this running helper, whose file cannot change while it runs.
@@ -166,7 +186,19 @@ std::expected<std::wstring, int> place_files(Arguments args) {
     files.report(own_digest.error());
     return std::unexpected(outcome(installer::SetupOutcome::helper_failed));
   }
-  const std::string digests[] = {utf8(args[7]), utf8(args[8]), *own_digest};
+  std::vector<std::string> digests = {utf8(args[7]), utf8(args[8]), *own_digest};
+  if (!runtime_list.empty()) {
+    auto runtime = runtime_files(files, runtime_list, runtime_list_digest);
+    if (!runtime) {
+      files.report(runtime.error());
+      files.release_held_files();
+      return std::unexpected(outcome(installer::SetupOutcome::files_not_placed));
+    }
+    for (auto& file : *runtime) {
+      names.push_back(std::move(file.path));
+      digests.push_back(std::move(file.sha256));
+    }
+  }
   const installer::Shortcut shortcuts[] = {
       {.path = std::wstring(args[3]), .wanted = true},
       {.path = std::wstring(args[4]), .wanted = args[5] == L"yes"}};
@@ -433,12 +465,34 @@ int logged_exit(int code) {
 // the setup's outcome.
 //   install <staging> <folder> <out> <start-menu-link> <desktop-link> yes|no <version>
 //           <program's SHA-256> <uninstaller's SHA-256> refuse|ask|allow <owner window>
-//           runtime|no-runtime
+//           <runtime step>
 //           -- <the setup's command line>
+// where the runtime step is one of
+//   runtime                   the bootstrapper downloaded and run when the runtime is missing
+//   run=<file>                the installer file the setup carries (or finds beside itself), run
+//                             the same way
+//   fixed=<SHA-256>=<list>    a fixed runtime placed with the program's files: the staged files
+//                             of the list (installer/runtime_files.h), whose own digest is given
+//   no-runtime                nothing
 int install(Arguments args) {
   const auto command_line = words_after_separator(args);
   if (args.size() != 12 || (args[5] != L"yes" && args[5] != L"no") ||
       (args[9] != L"refuse" && args[9] != L"ask" && args[9] != L"allow")) {
+    return wrong_arguments;
+  }
+  const std::wstring_view step = args[11];
+  constexpr std::wstring_view run_prefix = L"run=";
+  constexpr std::wstring_view fixed_prefix = L"fixed=";
+  constexpr std::size_t digest_length = 64;
+  std::wstring_view runtime_list;
+  std::string runtime_list_digest;
+  if (step.starts_with(fixed_prefix)) {
+    const auto rest = step.substr(fixed_prefix.size());
+    if (rest.size() <= digest_length + 1 || rest[digest_length] != L'=') return wrong_arguments;
+    runtime_list_digest = utf8(rest.substr(0, digest_length));
+    runtime_list = rest.substr(digest_length + 1);
+  } else if (step != L"runtime" && step != L"no-runtime" &&
+             (!step.starts_with(run_prefix) || step.size() == run_prefix.size())) {
     return wrong_arguments;
   }
   const std::wstring chosen(args[1]);
@@ -495,7 +549,7 @@ int install(Arguments args) {
     installer::helper::append_to_log("no Larkomir runs");
   }
 
-  const auto folder = place_files(args.first(9));
+  const auto folder = place_files(args.first(9), runtime_list, runtime_list_digest);
   if (!folder) return logged_exit(folder.error());
   installer::helper::append_to_log("installed " + version + " in " + utf8(*folder));
   if (!old_location.empty() &&
@@ -503,8 +557,11 @@ int install(Arguments args) {
     // An installation moved to another folder: the old copy goes, by its own record.
     (void)remove_files(std::array{std::wstring_view(old_location), std::wstring_view(L"all")});
   }
-  if (args[11] != L"runtime") return logged_exit(0);
-  return logged_exit(ensure_runtime({}));
+  if (step == L"runtime") return logged_exit(ensure_runtime({}));
+  if (step.starts_with(run_prefix)) {
+    return logged_exit(ensure_runtime(step.substr(run_prefix.size())));
+  }
+  return logged_exit(0);
 }
 
 // A whole uninstall in one run: the program closed and its recorded files removed first (while any

@@ -229,9 +229,10 @@ std::expected<std::string, std::string> WindowsFileSystem::read_file(const std::
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle) return std::unexpected(failed("CreateFileW", file));
   LARGE_INTEGER size{};
-  // A record is a few lines; anything large is not one.
-  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart > 64 * 1024) {
-    return std::unexpected("not a record: " + utf8_from_wide(file));
+  // A record, a journal or a fixed runtime's file list: at most some thousand lines (a runtime has
+  // a few hundred files); anything far larger is none of them.
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart > 4 * 1024 * 1024) {
+    return std::unexpected("not a file of the setup's: " + utf8_from_wide(file));
   }
   std::string contents(static_cast<std::size_t>(size.QuadPart), '\0');
   DWORD read = 0;

@@ -1,11 +1,13 @@
 // Writes the NSIS include with the configuration's decisions for the setup script. Run under Wine
 // at build time, with the built-in configuration that Larkomir.exe carries; a web-engine
 // installation mode the setup does not carry out ends it with the reason and exit code 1, which
-// fails the build.
+// fails the build. A build for tests may give another mode (LARKOMIR_SETUP_SETTINGS_MODE, with
+// LARKOMIR_SETUP_SETTINGS_FIXED_PATH), for setups that are never shipped.
 #include <cstdio>
 #include <fstream>
 
 #include "config/builtin_config.h"
+#include "config/web_engine_mode.h"
 #include "installer/engine_step.h"
 #include "installer/nsis_settings.h"
 
@@ -14,12 +16,21 @@ int main(int argc, char** argv) {
     std::fputs("usage: larkomir-setup-settings <output.nsh>\n", stderr);
     return 2;
   }
-  const auto configuration = larkomir::config::create_builtin_configuration({});
+  auto configuration = larkomir::config::create_builtin_configuration({});
   if (!configuration) {
     std::fprintf(stderr, "the built-in configuration failed: %s\n",
                  configuration.error().detail().c_str());
     return 1;
   }
+#ifdef LARKOMIR_SETUP_SETTINGS_MODE
+  auto test_mode = larkomir::config::web_engine_mode_named(LARKOMIR_SETUP_SETTINGS_MODE,
+                                                           LARKOMIR_SETUP_SETTINGS_FIXED_PATH);
+  if (!test_mode) {
+    std::fprintf(stderr, "the test setup's mode: %s\n", test_mode.error().c_str());
+    return 1;
+  }
+  configuration->packaging.web_view_install_mode = std::move(*test_mode);
+#endif
   const auto step =
       larkomir::installer::engine_step_for(configuration->packaging.web_view_install_mode);
   if (!step) {

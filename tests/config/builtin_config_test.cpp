@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/identity.h"
+#include "config/web_engine_mode.h"
 #include "host/logging.h"
 #include "larkomir/product.h"
+#include "larkomir/web_engine_mode.h"
 #include "url/url.h"
 
 namespace {
@@ -52,9 +55,17 @@ TEST(BuiltinConfig, EveryHostAndPackagingSettingIsOffOrNone) {
   EXPECT_TRUE(host.extension_settings.empty());
   EXPECT_TRUE(host.extension_global_scripts.empty());
 
-  EXPECT_EQ(
-      config->packaging.web_view_install_mode,
-      larkomir::host::WebViewInstallMode(larkomir::host::DownloadBootstrapper{.silent = true}));
+  // The mode the build was configured with (LARKOMIR_WEBVIEW_INSTALL_MODE); by default, the
+  // bootstrapper downloaded and run silently.
+  const auto configured = larkomir::config::web_engine_mode_named(
+      LARKOMIR_WEBVIEW_INSTALL_MODE, LARKOMIR_WEBVIEW_FIXED_RUNTIME_PATH);
+  ASSERT_TRUE(configured.has_value());
+  EXPECT_EQ(config->packaging.web_view_install_mode, *configured);
+  if (std::string_view(LARKOMIR_WEBVIEW_INSTALL_MODE) == "download-bootstrapper") {
+    EXPECT_EQ(
+        config->packaging.web_view_install_mode,
+        larkomir::host::WebViewInstallMode(larkomir::host::DownloadBootstrapper{.silent = true}));
+  }
   EXPECT_EQ(config->packaging.icons, std::vector<std::string>{"icons/icon.ico"});
   EXPECT_EQ(config->pages, larkomir::host::PackagedPages{});
 }

@@ -533,6 +533,88 @@ TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
   }
 }
 
+// A fixed runtime's folder, placed with the program's files: its subfolders are created under the
+// same journal, so that a refused call or a killed run leaves no trace of them, and the record
+// lists its files, so that the uninstaller takes them and their folders away again.
+TEST(PlaceFiles, ARuntimeFolderGoesInAndOutWithTheProgram) {
+  const std::vector<std::wstring> runtime = {L"WebView2Runtime\\msedgewebview2.exe",
+                                             L"WebView2Runtime\\EBWebView\\x64\\engine.dll"};
+  auto all_names = names;
+  auto all_digests = digests;
+  for (const auto& name : runtime) {
+    all_names.push_back(name);
+    all_digests.push_back(digest_of("runtime " + utf8_from_wide(name)));
+  }
+  const auto stage_runtime = [&](MemoryFileSystem files) {
+    for (const auto* folder : {L"\\WebView2Runtime", L"\\WebView2Runtime\\EBWebView",
+                               L"\\WebView2Runtime\\EBWebView\\x64"}) {
+      files.add_folder(staging + folder);
+    }
+    for (const auto& name : runtime) {
+      files.add_file(staging + L"\\" + name, "runtime " + utf8_from_wide(name));
+    }
+    return files;
+  };
+  const auto place = [&](MemoryFileSystem& files, const std::wstring& chosen) {
+    return place_files(files, staging, chosen, all_names, all_digests, both_shortcuts, facts);
+  };
+  for (const auto& c : placement_cases) {
+    auto probe = stage_runtime(c.machine());
+    ASSERT_TRUE(place(probe, c.chosen).has_value()) << c.name;
+    const auto after = probe.installed();
+    const auto engine = c.chosen + L"\\WebView2Runtime\\EBWebView\\x64\\engine.dll";
+    EXPECT_EQ(after.at(engine), "runtime WebView2Runtime\\EBWebView\\x64\\engine.dll") << c.name;
+    const auto listed = read_record(probe, c.chosen);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->files, all_names);
+
+    for (int call = 1; call <= probe.changes; ++call) {
+      auto files = stage_runtime(c.machine());
+      const auto before = files.installed();
+      files.fail_at = call;
+      if (place(files, c.chosen)) continue;
+      EXPECT_EQ(files.installed(), before) << c.name << ", call " << call << " refused";
+    }
+    for (int step = 1; step <= probe.changes; ++step) {
+      auto files = stage_runtime(c.machine());
+      const auto before = files.installed();
+      files.stop_after = step;
+      (void)place(files, c.chosen);
+      files.stop_after = 0;
+      ASSERT_TRUE(recover_placement(files, c.chosen).has_value()) << c.name << ", step " << step;
+      auto state = files.installed();
+      if (state.size() == before.size() + 1 && files.kind(c.chosen) == PathKind::folder &&
+          files.folder_empty(c.chosen)) {
+        state.erase(c.chosen);
+      }
+      EXPECT_TRUE(state == before || state == after) << c.name << ", killed after step " << step;
+      ASSERT_TRUE(place(files, c.chosen).has_value()) << c.name << ", step " << step;
+      EXPECT_EQ(files.installed().at(engine), after.at(engine));
+    }
+
+    // Removed by its record, its folders with it; a file of the user's keeps its folder.
+    for (const bool users_file : {false, true}) {
+      auto files = probe;
+      const auto notes = c.chosen + L"\\WebView2Runtime\\notes.txt";
+      if (users_file) files.add_file(notes, "mine");
+      ASSERT_TRUE(remove_installation(files, c.chosen, RemovalPart::program, L"T:\\parking"));
+      EXPECT_EQ(files.kind(engine), PathKind::missing);
+      EXPECT_EQ(files.kind(c.chosen + L"\\WebView2Runtime\\EBWebView"), PathKind::missing);
+      EXPECT_EQ(files.kind(c.chosen + L"\\WebView2Runtime"),
+                users_file ? PathKind::folder : PathKind::missing)
+          << c.name;
+    }
+  }
+
+  // An upgrade to a setup without the runtime takes the old runtime's files and folders away.
+  auto files = stage_runtime(machine_with_installation());
+  ASSERT_TRUE(place(files, L"C:\\Apps\\Larkomir").has_value());
+  ASSERT_TRUE(
+      place_files(files, staging, L"C:\\Apps\\Larkomir", names, digests, both_shortcuts, facts)
+          .has_value());
+  EXPECT_EQ(files.kind(L"C:\\Apps\\Larkomir\\WebView2Runtime"), PathKind::missing);
+}
+
 // What a run cut short can leave, met by the next setup: the only copy of a file is never removed,
 // a partial new copy goes before the previous copy comes back, a journal that reaches outside its
 // folder is refused and nothing is touched.
@@ -656,7 +738,9 @@ TEST(PlacementJournal, RoundTripAndRefusals) {
   const PlacementJournal journal{
       .state = PlacementJournal::State::finish,
       .folder_created = true,
+      .subfolders_created = {L"WebView2Runtime", L"WebView2Runtime\\EBWebView"},
       .entries = {{L"C:\\Apps\\Larkomir\\Larkomir.exe", true, false},
+                  {L"C:\\Apps\\Larkomir\\WebView2Runtime\\EBWebView\\x.dll", false, false},
                   {L"C:\\Users\\Я\\Desktop\\Ларкомир.lnk", false, true}},
       .previous_entry =
           UninstallEntry{.exists = true,
@@ -673,7 +757,15 @@ TEST(PlacementJournal, RoundTripAndRefusals) {
       "larkomir-install-journal 1\nstate maybe\nfolder-created no\n",
       "larkomir-install-journal 1\nstate undo\nfolder-created no\nchange no no C:\\x.exe\n",
       "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
-      "change no no C:\\Apps\\Larkomir\\sub\\x.exe\n",
+      "change no no C:\\Apps\\Larkomir\\sub\\..\\..\\x.exe\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
+      "change no no C:\\Apps\\Larkomir\\sub\\\\x.exe\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
+      "change no no C:\\Apps\\Larkomir-other\\x.exe\n",
+      // Subfolders: relative paths of plain names inside the folder only.
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nsubfolder ..\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nsubfolder C:\\Windows\n",
+      "larkomir-install-journal 1\nstate undo\nfolder-created no\nsubfolder a\\..\\..\n",
       "larkomir-install-journal 1\nstate undo\nfolder-created no\n"
       "change no no C:\\Apps\\..\\x.lnk\n",
       "larkomir-install-journal 1\nstate undo\nfolder-created no\nchange yes "

@@ -23,6 +23,7 @@ class FakeRuntimePlatform final : public RuntimePlatform {
   SignatureCheck signature{
       .trust_status = 0, .signer = "Microsoft Corporation", .root_policy_status = 0};
   std::expected<std::uint32_t, std::string> run_result = 0u;
+  std::expected<void, std::string> hold_result;
 
   std::vector<std::string> steps;
   int registry_reads = 0;
@@ -36,6 +37,10 @@ class FakeRuntimePlatform final : public RuntimePlatform {
     steps.push_back("download " + std::string(address));
     EXPECT_EQ(limit, std::chrono::minutes(5));
     return download_result;
+  }
+  std::expected<void, std::string> hold(const std::wstring& file) override {
+    steps.push_back("hold " + utf8_from_wide(file));
+    return hold_result;
   }
   SignatureCheck check_signature(const std::wstring& file) override {
     steps.push_back("check " + utf8_from_wide(file));
@@ -52,6 +57,7 @@ class FakeRuntimePlatform final : public RuntimePlatform {
   void remove(const std::wstring& file) override {
     steps.push_back("remove " + utf8_from_wide(file));
   }
+  void release() override { steps.push_back("release"); }
   void report(std::string_view) override {}
 };
 
@@ -132,6 +138,70 @@ TEST(EnsureRuntime, OutcomeAfterTheBootstrapperFollowsTheRegistry) {
     platform.registered_after = c.registered_after;
     EXPECT_EQ(ensure_runtime(platform, source), c.expected);
     EXPECT_EQ(platform.steps.at(4), "remove C:/Temp/wv2A.exe");
+  }
+}
+
+// The installer the setup carries or finds beside itself: held before its check and run on the
+// same terms as a downloaded one, but never downloaded and never deleted (it is not ours).
+TEST(EnsureRuntime, CarriedInstallerIsHeldCheckedAndRunButNeverDeleted) {
+  constexpr auto offline = L"D:/Setups/MicrosoftEdgeWebView2RuntimeInstallerX64.exe";
+  const SignatureCheck untrusted{.trust_status = static_cast<std::int32_t>(0x800B0100),
+                                 .signer = std::nullopt};
+  const SignatureCheck test_signer{
+      .trust_status = 0, .signer = "Larkomir Test Bootstrapper Signer", .root_policy_status = 0};
+  struct Case {
+    const char* name;
+    std::expected<void, std::string> held;
+    SignatureCheck signature;
+    bool registered_after;
+    SetupOutcome expected;
+    std::vector<std::string> steps;
+  };
+  const std::string hold = "hold D:/Setups/MicrosoftEdgeWebView2RuntimeInstallerX64.exe";
+  const std::string check = "check D:/Setups/MicrosoftEdgeWebView2RuntimeInstallerX64.exe";
+  const std::string run =
+      "run D:/Setups/MicrosoftEdgeWebView2RuntimeInstallerX64.exe /silent /install";
+  const std::vector<Case> cases{
+      {"signed by Microsoft",
+       {},
+       FakeRuntimePlatform{}.signature,
+       true,
+       SetupOutcome::installed,
+       {"registry", hold, check, run, "release", "registry"}},
+      {"signed by Microsoft, no runtime after it",
+       {},
+       FakeRuntimePlatform{}.signature,
+       false,
+       SetupOutcome::runtime_still_missing,
+       {"registry", hold, check, run, "release", "registry"}},
+      {"unsigned",
+       {},
+       untrusted,
+       true,
+       SetupOutcome::runtime_signature_refused,
+       {"registry", hold, check, "release"}},
+      {"signed by someone else",
+       {},
+       test_signer,
+       true,
+       SetupOutcome::runtime_signature_refused,
+       {"registry", hold, check, "release"}},
+      {"not beside the setup",
+       std::unexpected("CreateFileW failed: error 2"),
+       FakeRuntimePlatform{}.signature,
+       true,
+       SetupOutcome::runtime_installer_missing,
+       {"registry", hold}},
+  };
+  auto carried = source;
+  carried.carried_file = offline;
+  for (const auto& c : cases) {
+    FakeRuntimePlatform platform;
+    platform.hold_result = c.held;
+    platform.signature = c.signature;
+    platform.registered_after = c.registered_after;
+    EXPECT_EQ(ensure_runtime(platform, carried), c.expected) << c.name;
+    EXPECT_EQ(platform.steps, c.steps) << c.name;
   }
 }
 

@@ -18,25 +18,47 @@
 namespace larkomir::installer {
 namespace {
 
-TEST(EngineStep, ImplementedModesAndClearRefusals) {
-  EXPECT_EQ(engine_step_for(host::DownloadBootstrapper{.silent = true}),
-            EngineStep::download_bootstrapper_silently);
-  EXPECT_EQ(engine_step_for(host::SkipRuntimeInstall{}), EngineStep::skip);
-  const host::WebViewInstallMode refused[] = {host::DownloadBootstrapper{.silent = false},
-                                              host::EmbedBootstrapper{}, host::OfflineInstaller{},
-                                              host::FixedRuntime{"runtime"}};
-  for (const auto& mode : refused) {
-    const auto step = engine_step_for(mode);
+TEST(EngineStep, EveryModeAndClearRefusals) {
+  using Kind = EngineStep::Kind;
+  struct Case {
+    host::WebViewInstallMode mode;
+    EngineStep step;
+  };
+  const Case carried_out[] = {
+      {host::DownloadBootstrapper{.silent = true}, {Kind::download_bootstrapper, {}}},
+      {host::EmbedBootstrapper{.silent = true}, {Kind::run_bootstrapper, {}}},
+      {host::OfflineInstaller{.silent = true}, {Kind::run_offline_installer, {}}},
+      {host::FixedRuntime{"WebView2Runtime"}, {Kind::place_fixed_runtime, L"WebView2Runtime"}},
+      // Forward slashes are Windows' too; the script and the helper get backslashes.
+      {host::FixedRuntime{"runtimes/WebView2"}, {Kind::place_fixed_runtime, L"runtimes\\WebView2"}},
+      {host::SkipRuntimeInstall{}, {Kind::skip, {}}},
+  };
+  for (const auto& c : carried_out) EXPECT_EQ(engine_step_for(c.mode), c.step);
+  struct Refusal {
+    host::WebViewInstallMode mode;
+    std::string_view says;
+  };
+  const Refusal refused[] = {
+      {host::DownloadBootstrapper{.silent = false}, "silently only"},
+      {host::EmbedBootstrapper{.silent = false}, "silently only"},
+      {host::OfflineInstaller{.silent = false}, "silently only"},
+      // Only a folder inside the program's can be installed with it.
+      {host::FixedRuntime{"C:/WebView2"}, "inside the program's folder"},
+      {host::FixedRuntime{"../WebView2"}, "inside the program's folder"},
+      {host::FixedRuntime{""}, "inside the program's folder"},
+  };
+  for (const auto& r : refused) {
+    const auto step = engine_step_for(r.mode);
     ASSERT_FALSE(step.has_value());
-    EXPECT_NE(step.error().find("not implemented"), std::string::npos) << step.error();
+    EXPECT_NE(step.error().find(r.says), std::string::npos) << step.error();
   }
 }
 
-TEST(EngineStep, TheBuiltInConfigurationDownloadsTheBootstrapperSilently) {
+// The build's own mode (config/CMakeLists.txt): the step the setup was built with.
+TEST(EngineStep, TheBuiltInConfigurationsModeIsCarriedOut) {
   const auto configuration = config::create_builtin_configuration({});
   ASSERT_TRUE(configuration.has_value());
-  EXPECT_EQ(engine_step_for(configuration->packaging.web_view_install_mode),
-            EngineStep::download_bootstrapper_silently);
+  EXPECT_TRUE(engine_step_for(configuration->packaging.web_view_install_mode).has_value());
 }
 
 // Results recorded from WinVerifyTrust: only a trusted chain with Microsoft's exact signer name
@@ -131,9 +153,9 @@ TEST(NsisSettings, QuotingKeepsTextLiteral) {
 }
 
 TEST(NsisSettings, DefinesEveryCodeAndMessage) {
-  const auto text = nsis_settings(EngineStep::download_bootstrapper_silently);
-  EXPECT_NE(text.find("!define ENGINE_STEP \"download_bootstrapper_silently\"\n"),
-            std::string::npos);
+  const auto text = nsis_settings({EngineStep::Kind::download_bootstrapper, {}});
+  EXPECT_NE(text.find("!define ENGINE_STEP \"download_bootstrapper\"\n"), std::string::npos);
+  EXPECT_EQ(text.find("FIXED_RUNTIME_PATH"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_INSTALLED 0\n"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_RUNTIME_SIGNATURE_REFUSED 11\n"), std::string::npos);
   EXPECT_NE(text.find("!define EXIT_NEWER_VERSION_INSTALLED 21\n"), std::string::npos);
@@ -145,8 +167,14 @@ TEST(NsisSettings, DefinesEveryCodeAndMessage) {
   EXPECT_EQ(text.find("OUTCOME_MESSAGE_INSTALLED"), std::string::npos);
   // Line breaks inside messages are escaped, so each define stays on one line.
   EXPECT_NE(text.find("$\\n$\\nУстановите её со страницы Microsoft:$\\n"), std::string::npos);
-  EXPECT_NE(nsis_settings(EngineStep::skip).find("!define ENGINE_STEP \"skip\"\n"),
+  EXPECT_NE(text.find("!define OFFLINE_INSTALLER_NAME "
+                      "\"MicrosoftEdgeWebView2RuntimeInstallerX64.exe\"\n"),
             std::string::npos);
+  EXPECT_NE(nsis_settings({EngineStep::Kind::skip, {}}).find("!define ENGINE_STEP \"skip\"\n"),
+            std::string::npos);
+  const auto fixed = nsis_settings({EngineStep::Kind::place_fixed_runtime, L"runtimes\\Web$View2"});
+  EXPECT_NE(fixed.find("!define ENGINE_STEP \"place_fixed_runtime\"\n"), std::string::npos);
+  EXPECT_NE(fixed.find("!define FIXED_RUNTIME_PATH \"runtimes\\Web$$View2\"\n"), std::string::npos);
 }
 
 TEST(TemporaryLeftovers, OnlyOurFoldersOfRunsThatHaveEnded) {

@@ -20,17 +20,27 @@ from pathlib import Path
 
 import harness
 import pefile
+import test_installers
 import texts
 from fresh_prefix import fresh_prefix, user_folder, windows_path_in_prefix
 from signing_certificates import make_signing_certificates
 
 GROUP, SETUP, TEST_SETUPS, TEST_SIGNER = sys.argv[1:5]
 MAKENSIS, SETUP_SCRIPT, SETUP_ICON, SIGN_SCRIPT = sys.argv[5:9]
-SHIPPED_BUILD, TEST_BUILD = map(Path, sys.argv[9:11])
+SHIPPED_BUILD, TEST_BUILD, TEST_INSTALLERS = map(Path, sys.argv[9:12])
 SETUP = Path(SETUP)
 OLDER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-0.9.0.exe"
 NEWER_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-99.0.0.exe"
 LOOPBACK_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-loopback-test.exe"
+EMBED_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-embed-test.exe"
+EMBED_UNSIGNED_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-embed-unsigned-test.exe"
+OFFLINE_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-offline-test.exe"
+OFFLINE_BESIDE_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-offline-beside-test.exe"
+FIXED_RUNTIME_SETUP = Path(TEST_SETUPS) / "Larkomir-Setup-fixed-runtime-test.exe"
+OFFLINE_INSTALLER_NAME = test_installers.OFFLINE_INSTALLER_NAME
+# The runtime double as the build lays it out, the fixed runtime folder of the fixed-runtime setup.
+RUNTIME_DOUBLE = (harness.BIN_DIR.parent / "tests" / "host" / "webview2" / "runtime_double" /
+                  "runtime" / "EBWebView" / "x64" / "EmbeddedBrowserWebView.dll")
 SHIPPED_HELPER = harness.BIN_DIR / "larkomir-setup-helper.exe"
 LOOPBACK_HELPER = harness.BIN_DIR / "larkomir-setup-helper-loopback-test.exe"
 TEST_BOOTSTRAPPER = harness.BIN_DIR / "larkomir-test-bootstrapper.exe"
@@ -53,6 +63,7 @@ EXIT_INSTALLED = 0
 EXIT_RUNTIME_DOWNLOAD_FAILED = 10
 EXIT_RUNTIME_SIGNATURE_REFUSED = 11
 EXIT_RUNTIME_DOWNLOAD_TOO_SLOW = 14
+EXIT_RUNTIME_INSTALLER_MISSING = 16
 EXIT_PROGRAM_STILL_RUNNING = 20
 EXIT_NEWER_VERSION_INSTALLED = 21
 EXIT_ANOTHER_SETUP_RUNNING = 22
@@ -778,31 +789,9 @@ class LocalServer:
 
 
 def make_signed_bootstrapper(folder):
-    """The test bootstrapper signed with osslsigncode by a code-signing certificate of a test
-    root; returns the signed file and the root in DER."""
-    def openssl(*args):
-        subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True)
-
-    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "root.key", "-out",
-            "root.pem", "-days", "2", "-subj", "/CN=Larkomir Test Root", "-addext",
-            "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "signer.key", "-out", "signer.csr",
-            "-subj", f"/CN={TEST_SIGNER}")
-    (folder / "signer.ext").write_text(
-        "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
-        "extendedKeyUsage=codeSigning\n")
-    openssl("x509", "-req", "-in", "signer.csr", "-CA", "root.pem", "-CAkey", "root.key",
-            "-CAcreateserial", "-out", "signer.pem", "-days", "2", "-extfile", "signer.ext")
-    openssl("x509", "-in", "root.pem", "-outform", "DER", "-out", "root.der")
-    (folder / "chain.pem").write_text((folder / "signer.pem").read_text() +
-                                      (folder / "root.pem").read_text())
-    signed = folder / "signed" / "MicrosoftEdgeWebview2Setup.exe"
-    signed.parent.mkdir()
-    subprocess.run(["osslsigncode", "sign", "-certs", str(folder / "chain.pem"), "-key",
-                    str(folder / "signer.key"), "-n", "WebView2 test bootstrapper", "-h", "sha256",
-                    "-in", str(TEST_BOOTSTRAPPER), "-out", str(signed)],
-                   check=True, capture_output=True)
-    return signed, folder / "root.der"
+    """The test bootstrapper signed by the test signer under a new test root; returns the signed
+    file and the root in DER."""
+    return test_installers.make_signed_bootstrapper(folder, TEST_BOOTSTRAPPER, TEST_SIGNER)
 
 
 class Bootstrapper(unittest.TestCase):
@@ -965,6 +954,150 @@ class Bootstrapper(unittest.TestCase):
             self.assertEqual(source(SHIPPED_HELPER), [
                 "https://go.microsoft.com/fwlink/p/?LinkId=2124703", "Microsoft Corporation"])
             self.assertEqual(source(LOOPBACK_HELPER), ["http://127.0.0.1:9/x.exe", TEST_SIGNER])
+
+
+def test_bootstrapper_runs():
+    """The sizes of the test bootstrapper files that ran, from its log in the temporary folder."""
+    runs = []
+    for temp in (local_app_data() / "Temp", user_folder() / "Temp"):
+        log = temp / "larkomir-test-bootstrapper.log"
+        if log.exists():
+            runs += [int(line.split()[1]) for line in log.read_text().splitlines()]
+    return runs
+
+
+class CarriedInstaller(unittest.TestCase):
+    """The setups that carry Microsoft's installer, or find the offline one beside themselves
+    (the test bootstrapper standing in, signed by the test signer under the build's test root,
+    which the prefix trusts): held, checked and run as a downloaded one, with the same outcomes;
+    a foreign one is refused unrun and, beside the setup, left where the administrator put it."""
+
+    SIGNED = TEST_INSTALLERS / "signed" / OFFLINE_INSTALLER_NAME
+    UNSIGNED = TEST_INSTALLERS / "unsigned" / OFFLINE_INSTALLER_NAME
+
+    def altered(self):
+        """The signed installer with a byte of its code changed after signing."""
+        data = bytearray(self.SIGNED.read_bytes())
+        data[0x400] ^= 0xFF
+        return bytes(data)
+
+    def wrongly_signed(self):
+        """The test bootstrapper signed, under a root the prefix trusts too, by someone other than
+        the signer the test setups expect; returns its bytes and that root."""
+        folder = Path(tempfile.mkdtemp(prefix="larkomir-wrong-signer-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        signed, root = test_installers.make_signed_bootstrapper(folder, TEST_BOOTSTRAPPER,
+                                                                "Someone Else")
+        return signed.read_bytes(), root
+
+    def test_each_carried_or_found_installer(self):
+        wrongly_signed, other_root = self.wrongly_signed()
+        # setup | the file beside it (None: none) | exit code | whether the installer ran
+        cases = [
+            ("embedded bootstrapper", EMBED_SETUP, None, EXIT_INSTALLED, True),
+            ("embedded unsigned bootstrapper", EMBED_UNSIGNED_SETUP, None,
+             EXIT_RUNTIME_SIGNATURE_REFUSED, False),
+            ("carried offline installer", OFFLINE_SETUP, None, EXIT_INSTALLED, True),
+            ("offline installer beside the setup", OFFLINE_BESIDE_SETUP, self.SIGNED.read_bytes(),
+             EXIT_INSTALLED, True),
+            ("unsigned one beside the setup", OFFLINE_BESIDE_SETUP, self.UNSIGNED.read_bytes(),
+             EXIT_RUNTIME_SIGNATURE_REFUSED, False),
+            ("altered one beside the setup", OFFLINE_BESIDE_SETUP, self.altered(),
+             EXIT_RUNTIME_SIGNATURE_REFUSED, False),
+            ("one signed by someone else beside the setup", OFFLINE_BESIDE_SETUP, wrongly_signed,
+             EXIT_RUNTIME_SIGNATURE_REFUSED, False),
+            ("none beside the setup", OFFLINE_BESIDE_SETUP, None, EXIT_RUNTIME_INSTALLER_MISSING,
+             False),
+        ]
+        for name, setup, beside, expected, runs in cases:
+            with self.subTest(name):
+                fresh_prefix()
+                # The setup as an administrator copies it, with the installer beside it.
+                share = user_folder() / "Downloads" / "IT share"
+                share.mkdir(parents=True)
+                shutil.copyfile(setup, share / setup.name)
+                if beside is not None:
+                    (share / OFFLINE_INSTALLER_NAME).write_bytes(beside)
+                with harness.Session() as wine:
+                    for root in (TEST_INSTALLERS / "root.der", other_root):
+                        self.assertEqual(run(wine, TRUST_ROOT, harness.windows_path(root)), 0)
+                    install(self, wine, share / setup.name, expected=expected)
+                    self.assertTrue((default_install_folder() / "Larkomir.exe").exists())
+                    self.assertEqual(bool(test_bootstrapper_runs()), runs, setup_log())
+                    if beside is not None:
+                        self.assertEqual((share / OFFLINE_INSTALLER_NAME).read_bytes(), beside,
+                                         "the administrator's file is left as it was")
+                    if expected != EXIT_INSTALLED:
+                        self.assertIsNone(registry_values(wine, RUNTIME_PV_KEY))
+                        continue
+                    self.assertEqual(registry_values(wine, RUNTIME_PV_KEY),
+                                     {"pv": "120.0.2210.91"})
+                    if setup == EMBED_SETUP:
+                        # The program finds the runtime the installer brought.
+                        program = start_installed_program(self, wine)
+                        wine.helper("close", TITLE)
+                        self.assertEqual(program.wait(), 0)
+
+
+class FixedRuntimeSetup(unittest.TestCase):
+    """The setup built in the fixed-runtime mode, its program (Larkomir-fixed-runtime.exe) set to
+    the runtime folder "fixed-runtime" beside it and the runtime double as that folder: installed
+    into a prefix without any WebView2 Runtime, the program starts on the runtime it carries, as a
+    user and elevated, and the uninstaller takes the runtime folder away with the program."""
+
+    def start_on_its_runtime(self, wine, exe, log, elevated):
+        path = windows_path_in_prefix(exe)
+        program = harness.Program(wine, exe) if elevated else \
+            harness.Program(wine, harness.HELPER, ("as-invoker", path))
+        wine.programs.append(program)
+        harness.wait_until(
+            lambda: any(" ICoreWebView2::Navigate " in f" {line}" for line in
+                        harness.double_log(log)) or (not program.running() and self.fail(
+                            f"the program ended with {program.process.returncode}")),
+            "the program to navigate on the runtime it carries")
+        created = [line for line in harness.double_log(log)
+                   if line.startswith("CreateWebViewEnvironmentWithOptionsInternal ")]
+        self.assertTrue(created and "runtimeType 0" not in created[-1], created)
+        wine.wait_window(TITLE)
+        wine.helper("close", TITLE)
+        self.assertEqual(program.wait(), 0)
+        log.unlink()
+
+    def test_a_swapped_runtime_file_or_list_is_refused(self):
+        # The test setup's helper overwrites a staged file before checking it
+        # (LARKOMIR_TEST_SWAP_STAGED, a path from its staging folder), as another process could.
+        for swapped in (r"fixed-runtime\EBWebView\x64\EmbeddedBrowserWebView.dll",
+                        r"..\runtime-files.txt"):
+            with self.subTest(swapped):
+                fresh_prefix()
+                with harness.Session() as wine:
+                    wine.env["LARKOMIR_TEST_SWAP_STAGED"] = swapped
+                    install(self, wine, FIXED_RUNTIME_SETUP, expected=EXIT_FILES_NOT_PLACED)
+                    self.assertIn("not the", setup_log())
+                    self.assertFalse(default_install_folder().exists())
+                    self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
+                    self.assertEqual(temporary_leftovers(), [])
+
+    def test_installs_starts_on_its_runtime_and_uninstalls_it(self):
+        fresh_prefix()
+        with harness.Session() as wine:
+            log = wine.scratch / "calls.log"
+            wine.env["LARKOMIR_WEBVIEW2_DOUBLE_LOG"] = harness.windows_path(log)
+            install(self, wine, FIXED_RUNTIME_SETUP)
+            self.assertNotIn("WebView2 Runtime", setup_log())
+            self.assertIsNone(registry_values(wine, RUNTIME_PV_KEY))
+            folder = default_install_folder()
+            runtime_file = r"fixed-runtime\EBWebView\x64\EmbeddedBrowserWebView.dll"
+            dll = folder.joinpath(*runtime_file.split("\\"))
+            self.assertEqual(dll.read_bytes(), RUNTIME_DOUBLE.read_bytes())
+            record = (folder / "larkomir-install.txt").read_text(encoding="utf-8")
+            self.assertIn(f"file {runtime_file}\n", record)
+            exe = folder / "Larkomir.exe"
+            for elevated in (False, True):
+                self.start_on_its_runtime(wine, exe, log, elevated)
+            self.assertEqual(quiet_uninstall(wine), 0, setup_log())
+            self.assertFalse((folder / "fixed-runtime").exists())
+            harness.wait_until(lambda: not folder.exists(), "the program folder to go")
 
 
 def pe_checksum_valid(path):

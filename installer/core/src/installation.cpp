@@ -84,6 +84,22 @@ std::expected<void, std::string> clear_the_way(InstallFileSystem& files, const C
   return {};
 }
 
+// The subfolders of `folder` that held `removed` files and hold nothing now, each file's deepest
+// first: once all of them are gone, a folder that is still not empty stops the walk up.
+void remove_emptied_subfolders(InstallFileSystem& files, const std::wstring& folder,
+                               std::span<const std::wstring> removed) {
+  for (const auto& name : removed) {
+    for (const auto& parent : parent_folders(name)) {
+      const auto path = path_in(folder, parent);
+      if (files.kind(path) != PathKind::folder || !files.folder_empty(path)) break;
+      if (auto gone = files.remove_empty_folder(path); !gone) {
+        files.report(gone.error());
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::wstring path_in(std::wstring_view folder, std::wstring_view name) {
@@ -143,7 +159,7 @@ std::expected<PlacedFiles, std::string> place_files(
     std::span<const std::wstring> names, std::span<const std::string> digests,
     std::span<const Shortcut> shortcuts, const EntryFacts& entry) {
   for (const auto& name : names) {
-    if (!plain_file_name(name) || name == install_record_file_name) {
+    if (!relative_file_path(name) || name == install_record_file_name) {
       return std::unexpected("not a file the setup installs: " + shown(name));
     }
   }
@@ -211,6 +227,20 @@ std::expected<PlacedFiles, std::string> place_files(
   const auto new_entry = new_uninstall_entry(entry, folder->path, bytes);
 
   const bool create_folder = files.kind(folder->path) == PathKind::missing;
+  // The subfolders the files need (a runtime folder of ours), each after its parent.
+  std::vector<std::wstring> subfolders;
+  for (const auto& name : names) {
+    const auto parents = parent_folders(name);
+    for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent) {
+      if (std::find(subfolders.begin(), subfolders.end(), *parent) != subfolders.end()) continue;
+      const auto kind = files.kind(path_in(folder->path, *parent));
+      if (kind == PathKind::file) {
+        return std::unexpected("a file is in the way of the folder " +
+                               shown(path_in(folder->path, *parent)));
+      }
+      if (kind == PathKind::missing) subfolders.push_back(*parent);
+    }
+  }
   for (const auto& change : changes) {
     if (auto cleared = clear_the_way(files, change); !cleared) {
       return std::unexpected(cleared.error());
@@ -225,6 +255,7 @@ std::expected<PlacedFiles, std::string> place_files(
   // From the journal on, whatever fails (or ends this run) is undone by the journal.
   PlacementJournal journal{.state = PlacementJournal::State::undo,
                            .folder_created = create_folder,
+                           .subfolders_created = subfolders,
                            .entries = {},
                            .previous_entry = std::move(*previous_entry)};
   for (const auto& change : changes) {
@@ -243,6 +274,11 @@ std::expected<PlacedFiles, std::string> place_files(
     }
     return std::unexpected(error);
   };
+  for (const auto& subfolder : subfolders) {
+    if (auto created = files.create_folder(path_in(folder->path, subfolder)); !created) {
+      return undo(created.error());
+    }
+  }
   for (const auto& change : changes) {
     if (auto written = write_new_copy(files, change); !written) return undo(written.error());
   }
@@ -273,12 +309,16 @@ std::expected<PlacedFiles, std::string> place_files(
     files.report(settled.error());
   }
   if (previous) {
+    std::vector<std::wstring> stale_files;
     for (const auto& name : previous->files) {
-      if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+      if (std::find(names.begin(), names.end(), name) == names.end()) stale_files.push_back(name);
+    }
+    for (const auto& name : stale_files) {
       const auto stale = path_in(folder->path, name);
       if (files.kind(stale) != PathKind::file) continue;
       if (auto removed = files.remove_file(stale); !removed) files.report(removed.error());
     }
+    remove_emptied_subfolders(files, folder->path, stale_files);
   }
   return PlacedFiles{.folder = folder->path, .bytes = bytes};
 }
@@ -306,6 +346,7 @@ std::expected<void, std::string> remove_installation(InstallFileSystem& files,
       }
     }
     if (failed) return std::unexpected(*failed);
+    remove_emptied_subfolders(files, folder, record->files);
   }
   if (part == RemovalPart::program) return {};
 

@@ -24,6 +24,24 @@ bool plain_file_name(std::wstring_view name) noexcept {
   return true;
 }
 
+bool relative_file_path(std::wstring_view path) noexcept {
+  while (true) {
+    const auto separator = path.find(L'\\');
+    if (!plain_file_name(path.substr(0, separator))) return false;
+    if (separator == std::wstring_view::npos) return true;
+    path.remove_prefix(separator + 1);
+  }
+}
+
+std::vector<std::wstring> parent_folders(std::wstring_view path) {
+  std::vector<std::wstring> folders;
+  for (auto separator = path.rfind(L'\\'); separator != std::wstring_view::npos && separator > 0;
+       separator = path.rfind(L'\\', separator - 1)) {
+    folders.emplace_back(path.substr(0, separator));
+  }
+  return folders;
+}
+
 std::string record_text(const InstallRecord& record) {
   std::string text(header);
   text += "\n";
@@ -56,7 +74,7 @@ std::expected<InstallRecord, std::string> parse_record(std::string_view text) {
       folder_seen = true;
     } else if (line.starts_with(file_line)) {
       auto name = wide_from_utf8(line.substr(file_line.size()));
-      if (!name || !plain_file_name(*name) || *name == install_record_file_name) {
+      if (!name || !relative_file_path(*name) || *name == install_record_file_name) {
         record.ignored.emplace_back(line);
       } else {
         record.files.push_back(std::move(*name));

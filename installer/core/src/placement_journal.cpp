@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view header = "larkomir-install-journal 1";
 constexpr std::string_view state_line = "state ";
 constexpr std::string_view folder_created_line = "folder-created ";
+// "subfolder <relative path>": a subfolder the placement creates.
+constexpr std::string_view subfolder_line = "subfolder ";
 // "change <previous> <removed> <path>": previous and removed are "yes" or "no".
 constexpr std::string_view change_line = "change ";
 // "entry <existed>", then one "entry-value <name> text|number <value>" for each previous value.
@@ -121,11 +123,15 @@ std::wstring_view file_name_of(std::wstring_view path) {
   return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
 }
 
-// A target the journal may name: a file of ours in the folder, or a shortcut.
+// A target the journal may name: a file of ours in the folder or its subfolders, or a shortcut.
 bool target_allowed(std::wstring_view target, std::wstring_view folder) {
   const auto name = file_name_of(target);
   if (!plain_file_name(name)) return false;
-  if (target.size() == folder.size() + 1 + name.size() && target.starts_with(folder)) return true;
+  if (target.size() > folder.size() + 1 && target.starts_with(folder) &&
+      (target[folder.size()] == L'\\' || target[folder.size()] == L'/') &&
+      relative_file_path(target.substr(folder.size() + 1))) {
+    return true;
+  }
   return name.ends_with(L".lnk") && target.find(L"..") == std::wstring_view::npos;
 }
 
@@ -174,6 +180,10 @@ std::string journal_text(const PlacementJournal& journal) {
   text += journal.state == PlacementJournal::State::undo ? "undo\n" : "finish\n";
   text += folder_created_line;
   text += yes_no(journal.folder_created) + "\n";
+  for (const auto& subfolder : journal.subfolders_created) {
+    text += subfolder_line;
+    text += utf8_from_wide(subfolder) + "\n";
+  }
   for (const auto& entry : journal.entries) {
     text += change_line;
     text += yes_no(entry.had_previous) + " " + yes_no(entry.removed) + " " +
@@ -212,6 +222,10 @@ std::expected<PlacementJournal, std::string> parse_journal(std::string_view text
       if (!value) return bad();
       journal.folder_created = *value;
       folder_seen = true;
+    } else if (line.starts_with(subfolder_line)) {
+      auto subfolder = wide_from_utf8(line.substr(subfolder_line.size()));
+      if (!subfolder || !relative_file_path(*subfolder)) return bad();
+      journal.subfolders_created.push_back(std::move(*subfolder));
     } else if (line.starts_with(change_line)) {
       auto rest = line.substr(change_line.size());
       const auto previous = parse_yes_no(rest.substr(0, rest.find(' ')));
@@ -288,6 +302,14 @@ std::expected<void, std::string> settle_journal(InstallFileSystem& files,
     if (auto removed = files.remove_file(fresh); !removed) return removed;
   }
   if (auto removed = files.remove_file(file); !removed) return removed;
+  if (undo) {
+    for (auto subfolder = journal.subfolders_created.rbegin();
+         subfolder != journal.subfolders_created.rend(); ++subfolder) {
+      const auto path = path_in(folder, *subfolder);
+      if (files.kind(path) != PathKind::folder || !files.folder_empty(path)) continue;
+      if (auto removed = files.remove_empty_folder(path); !removed) return removed;
+    }
+  }
   if (undo && journal.folder_created && files.folder_empty(folder)) {
     if (auto removed = files.remove_empty_folder(folder); !removed) return removed;
   }

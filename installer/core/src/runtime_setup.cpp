@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "installer/text.h"
+
 namespace larkomir::installer {
 namespace {
 
@@ -33,39 +35,58 @@ SetupOutcome ensure_runtime(RuntimePlatform& platform, const BootstrapperSource&
     platform.report("WebView2 Runtime present");
     return SetupOutcome::installed;
   }
-  platform.report("WebView2 Runtime missing, downloading " + source.address);
-  auto file = platform.download(source.address, source.download_limit);
-  if (!file) {
-    platform.report("download failed: " + file.error().reason);
-    return file.error().deadline_passed ? SetupOutcome::runtime_download_too_slow
-                                        : SetupOutcome::runtime_download_failed;
+  const bool carried = !source.carried_file.empty();
+  std::wstring file;
+  if (carried) {
+    platform.report("WebView2 Runtime missing, running " + utf8_from_wide(source.carried_file));
+    if (auto held = platform.hold(source.carried_file); !held) {
+      platform.report("the runtime's installer cannot be opened: " + held.error());
+      return SetupOutcome::runtime_installer_missing;
+    }
+    file = source.carried_file;
+  } else {
+    platform.report("WebView2 Runtime missing, downloading " + source.address);
+    auto downloaded = platform.download(source.address, source.download_limit);
+    if (!downloaded) {
+      platform.report("download failed: " + downloaded.error().reason);
+      return downloaded.error().deadline_passed ? SetupOutcome::runtime_download_too_slow
+                                                : SetupOutcome::runtime_download_failed;
+    }
+    file = std::move(*downloaded);
   }
-  const auto signature = platform.check_signature(*file);
+  const auto let_go = [&] {
+    if (carried) {
+      platform.release();
+    } else {
+      platform.remove(file);
+    }
+  };
+  const auto signature = platform.check_signature(file);
   if (!signature_accepted(signature, source.signer, source.microsoft_root_required)) {
     platform.report("signature refused: WinVerifyTrust " +
                     hex(static_cast<std::uint32_t>(signature.trust_status)) + ", signer '" +
                     signature.signer.value_or("") + "', Microsoft root policy " +
                     hex(signature.root_policy_status));
-    platform.remove(*file);
+    let_go();
     return SetupOutcome::runtime_signature_refused;
   }
   platform.report("signature accepted: " + signature.signer.value_or(""));
-  const auto ran = platform.run(*file, bootstrapper_arguments, source.run_limit);
-  platform.remove(*file);
-  // The registration decides: a bootstrapper may report a failure after a runtime has landed.
+  const auto ran = platform.run(file, bootstrapper_arguments, source.run_limit);
+  let_go();
+  // The registration decides: an installer may report a failure after a runtime has landed.
   if (platform.runtime_registered()) {
     platform.report("WebView2 Runtime installed");
     return SetupOutcome::installed;
   }
   if (!ran) {
-    platform.report("bootstrapper did not run to its end: " + ran.error());
+    platform.report("the runtime's installer did not run to its end: " + ran.error());
     return SetupOutcome::runtime_bootstrapper_failed;
   }
   if (*ran != 0) {
-    platform.report("bootstrapper failed with exit code " + hex(*ran));
+    platform.report("the runtime's installer failed with exit code " + hex(*ran));
     return SetupOutcome::runtime_bootstrapper_failed;
   }
-  platform.report("bootstrapper succeeded, but no runtime is registered");
+  platform.report("the runtime's installer succeeded, but no runtime is registered");
   return SetupOutcome::runtime_still_missing;
 }
 

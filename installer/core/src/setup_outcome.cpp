@@ -1,6 +1,8 @@
 #include "installer/setup_outcome.h"
 
 #include "config/identity.h"
+#include "installer/runtime_setup.h"
+#include "installer/text.h"
 
 namespace larkomir::installer {
 namespace {
@@ -40,6 +42,8 @@ std::string_view outcome_name(SetupOutcome outcome) noexcept {
       return "RUNTIME_DOWNLOAD_TOO_SLOW";
     case SetupOutcome::runtime_helper_failed:
       return "RUNTIME_HELPER_FAILED";
+    case SetupOutcome::runtime_installer_missing:
+      return "RUNTIME_INSTALLER_MISSING";
     case SetupOutcome::program_still_running:
       return "PROGRAM_STILL_RUNNING";
     case SetupOutcome::newer_version_installed:
@@ -64,8 +68,7 @@ std::string outcome_message(SetupOutcome outcome) {
       return runtime_missing("не удалось загрузить её установщик (нет соединения с сервером).");
     case SetupOutcome::runtime_signature_refused:
       return runtime_missing(
-          "загруженный установщик не прошёл проверку цифровой подписи Microsoft и удалён, не "
-          "запускаясь.");
+          "её установщик не прошёл проверку цифровой подписи Microsoft и не запускался.");
     case SetupOutcome::runtime_bootstrapper_failed:
       return runtime_missing("её установщик завершился с ошибкой.");
     case SetupOutcome::runtime_still_missing:
@@ -74,6 +77,9 @@ std::string outcome_message(SetupOutcome outcome) {
       return runtime_missing("её установщик загружался слишком долго, загрузка прервана.");
     case SetupOutcome::runtime_helper_failed:
       return runtime_missing("не удалось запустить программу проверки среды выполнения.");
+    case SetupOutcome::runtime_installer_missing:
+      return runtime_missing("рядом с программой установки нет её установщика " +
+                             utf8_from_wide(offline_installer_file_name) + ".");
     case SetupOutcome::program_still_running:
       return product() + " запущен и не закрылся. Закройте его и запустите установку снова.";
     case SetupOutcome::newer_version_installed:

@@ -59,7 +59,7 @@ const expectedResponses = {
 };
 expect(JSON.stringify(responses) === JSON.stringify(expectedResponses),
        `ExpectedReturnCodes ${JSON.stringify(responses)}`);
-expect(JSON.stringify(nullsoft.InstallerSuccessCodes) === JSON.stringify([10, 11, 12, 13, 14, 15]),
+expect(JSON.stringify(nullsoft.InstallerSuccessCodes) === JSON.stringify([10, 11, 12, 13, 14, 15, 16]),
        `InstallerSuccessCodes ${nullsoft.InstallerSuccessCodes}`);
 
 // The MSI's codes as Windows Installer reads them from its Property table.

@@ -19,7 +19,8 @@ inline constexpr std::wstring_view own_subfolder_name = L"Larkomir";
 
 struct InstallRecord {
   bool folder_created = false;
-  // Plain file names inside the installation's folder, the record's own name not among them.
+  // Files inside the installation's folder, as plain names or relative paths of plain names
+  // joined by backslashes (a runtime folder of ours), the record's own name not among them.
   std::vector<std::wstring> files;
   // File lines read back that name no plain file of the folder (a record edited to reach outside
   // it): passed over, for the log.
@@ -31,13 +32,20 @@ struct InstallRecord {
 // A plain name inside one folder: no separators, no drive or stream colon, not "." or "..".
 [[nodiscard]] bool plain_file_name(std::wstring_view name) noexcept;
 
+// Plain names joined by single backslashes: a file inside one folder or its subfolders, never
+// outside it.
+[[nodiscard]] bool relative_file_path(std::wstring_view path) noexcept;
+
+// The folders a relative path passes through, deepest first ("a\b\c" gives "a\b", "a").
+[[nodiscard]] std::vector<std::wstring> parent_folders(std::wstring_view path);
+
 // The record as UTF-8 text, one fact a line.
 [[nodiscard]] std::string record_text(const InstallRecord& record);
 
-// The record read back. A file line whose name is not plain (a record edited to reach outside its
-// folder) is passed over and kept in `ignored`, so that one bad line neither blocks the uninstall
-// nor makes the folder look like someone else's; a record without its header or folder line, or
-// with a line of another kind, is not a record of ours.
+// The record read back. A file line whose path is not a relative path of plain names (a record
+// edited to reach outside its folder) is passed over and kept in `ignored`, so that one bad line
+// neither blocks the uninstall nor makes the folder look like someone else's; a record without its
+// header or folder line, or with a line of another kind, is not a record of ours.
 [[nodiscard]] std::expected<InstallRecord, std::string> parse_record(std::string_view text);
 
 }  // namespace larkomir::installer

@@ -12,8 +12,9 @@ namespace larkomir::installer {
 // `text` as the inside of an NSIS double-quoted string: $ doubled, quotes and line breaks escaped.
 [[nodiscard]] std::string nsis_quoted(std::string_view text);
 
-// !define lines: ENGINE_STEP ("download_bootstrapper_silently" or "skip"), EXIT_<NAME> for every
-// outcome and OUTCOME_MESSAGE_<NAME> for every outcome that has a message.
-[[nodiscard]] std::string nsis_settings(EngineStep step);
+// !define lines: ENGINE_STEP (the step's name) and, for a fixed runtime, FIXED_RUNTIME_PATH; the
+// file names; EXIT_<NAME> for every outcome and OUTCOME_MESSAGE_<NAME> for every outcome that has a
+// message.
+[[nodiscard]] std::string nsis_settings(const EngineStep& step);
 
 }  // namespace larkomir::installer

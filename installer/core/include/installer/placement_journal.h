@@ -37,6 +37,9 @@ struct PlacementJournal {
   enum class State { undo, finish };
   State state = State::undo;
   bool folder_created = false;  // the installation's folder, created by this placement
+  // Subfolders of it that this placement creates (relative paths, each after its parent), taken
+  // away again on undo when they are empty.
+  std::vector<std::wstring> subfolders_created = {};
   std::vector<JournalEntry> entries;
   // The uninstall entry as it was, put back on undo; none when the placement leaves it alone.
   std::optional<UninstallEntry> previous_entry;
@@ -45,8 +48,9 @@ struct PlacementJournal {
 };
 
 [[nodiscard]] std::string journal_text(const PlacementJournal& journal);
-// A journal whose targets are plain names in `folder` or shortcuts (".lnk"); anything else refuses
-// the whole journal, as a journal edited to reach other files would.
+// A journal whose targets are files inside `folder` (relative paths of plain names) or shortcuts
+// (".lnk"), and whose subfolders are relative paths of plain names; anything else refuses the
+// whole journal, as a journal edited to reach other files would.
 [[nodiscard]] std::expected<PlacementJournal, std::string> parse_journal(std::string_view text,
                                                                          std::wstring_view folder);
 
@@ -57,9 +61,9 @@ struct PlacementJournal {
                                                              const PlacementJournal& journal);
 
 // Carries out what the journal says: puts every previous copy and the entry's previous values back
-// (undo) or clears the copies (finish), removes every new copy, the journal, and on undo a folder
-// the placement created. Nothing is removed that is the only copy of a file. An error names what
-// could not be restored.
+// (undo) or clears the copies (finish), removes every new copy, the journal, and on undo the
+// subfolders and the folder the placement created, once empty. Nothing is removed that is the only
+// copy of a file. An error names what could not be restored.
 [[nodiscard]] std::expected<void, std::string> settle_journal(InstallFileSystem& files,
                                                               const std::wstring& folder,
                                                               const PlacementJournal& journal);

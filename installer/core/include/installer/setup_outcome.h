@@ -17,6 +17,7 @@ enum class SetupOutcome : int {
   runtime_still_missing = 13,
   runtime_download_too_slow = 14,
   runtime_helper_failed = 15,
+  runtime_installer_missing = 16,  // the installer to be found beside the setup is not there
   // Nothing installed, changed or removed.
   program_still_running = 20,
   newer_version_installed = 21,
@@ -35,6 +36,7 @@ inline constexpr SetupOutcome all_outcomes[] = {
     SetupOutcome::runtime_still_missing,
     SetupOutcome::runtime_download_too_slow,
     SetupOutcome::runtime_helper_failed,
+    SetupOutcome::runtime_installer_missing,
     SetupOutcome::program_still_running,
     SetupOutcome::newer_version_installed,
     SetupOutcome::another_setup_running,
