@@ -634,7 +634,9 @@ class TwoSetups(unittest.TestCase):
         with harness.Session() as wine:
             register_runtime(self, wine)
             overlapped = False
-            for _ in range(3):
+            # Started in the same instant, NSIS once gave both the same plug-in folder about one
+            # run in ten: six rounds make that show.
+            for _ in range(6):
                 older = harness.Program(wine, SETUP, ("/S",))
                 newer = harness.Program(wine, NEWER_SETUP, ("/S",))
                 wine.programs += [older, newer]
