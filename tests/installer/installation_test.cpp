@@ -161,6 +161,20 @@ class MemoryFileSystem final : public InstallFileSystem {
     return result;
   }
 
+  // What a run killed part-way leaves once the next run has settled it, to compare with the tree
+  // `before` it. Killed between creating the folder `chosen` and writing the journal into it, it
+  // leaves that folder empty, which the next run takes for one of the user's: not counted.
+  std::map<std::wstring, std::optional<std::string>> settled_installation(
+      const std::map<std::wstring, std::optional<std::string>>& before,
+      const std::wstring& chosen) {
+    auto state = installed();
+    if (state.size() == before.size() + 1 && kind(chosen) == PathKind::folder &&
+        folder_empty(chosen)) {
+      state.erase(chosen);
+    }
+    return state;
+  }
+
   static constexpr std::wstring_view entry_path = L"HKCU:\\Uninstall\\Larkomir";
 
   static std::string entry_text(const UninstallEntry& entry) {
@@ -509,13 +523,7 @@ TEST(PlaceFiles, ARunKilledAfterAnyStepIsSettledByTheNext) {
       files.stop_after = 0;
       auto settled = files;
       ASSERT_TRUE(recover_placement(settled, c.chosen).has_value()) << c.name << ", step " << step;
-      auto state = settled.installed();
-      // Killed between creating the folder and writing the journal into it: an empty folder,
-      // which the next run takes for one of the user's.
-      if (state.size() == before.size() + 1 && settled.kind(c.chosen) == PathKind::folder &&
-          settled.folder_empty(c.chosen)) {
-        state.erase(c.chosen);
-      }
+      const auto state = settled.settled_installation(before, c.chosen);
       EXPECT_TRUE(state == before || state == after) << c.name << ", killed after step " << step;
 
       const auto placed =
@@ -582,11 +590,7 @@ TEST(PlaceFiles, ARuntimeFolderGoesInAndOutWithTheProgram) {
       (void)place(files, c.chosen);
       files.stop_after = 0;
       ASSERT_TRUE(recover_placement(files, c.chosen).has_value()) << c.name << ", step " << step;
-      auto state = files.installed();
-      if (state.size() == before.size() + 1 && files.kind(c.chosen) == PathKind::folder &&
-          files.folder_empty(c.chosen)) {
-        state.erase(c.chosen);
-      }
+      const auto state = files.settled_installation(before, c.chosen);
       EXPECT_TRUE(state == before || state == after) << c.name << ", killed after step " << step;
       ASSERT_TRUE(place(files, c.chosen).has_value()) << c.name << ", step " << step;
       EXPECT_EQ(files.installed().at(engine), after.at(engine));

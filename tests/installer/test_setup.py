@@ -601,7 +601,6 @@ class HeldUninstall(unittest.TestCase):
             self.assertIsNone(registry_values(wine, UNINSTALL_KEY))
             harness.wait_until(lambda: not folder.exists(), "the program folder to go")
 
-
     def test_a_program_read_with_deletion_allowed_is_waited_for(self):
         # As the shell reads the program's icon for a shortcut: the deleted program keeps its
         # name, and the folder cannot go, until the reader lets go a moment later.
